@@ -1,0 +1,53 @@
+// What the machine shows: the frame buffer of the graphics output, and the cells of the text console.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace sandbox {
+
+struct Resolution {
+  int width = 0;
+  int height = 0;
+
+  bool operator==(const Resolution&) const = default;
+};
+
+struct BltArea {
+  int x = 0, y = 0, width = 0, height = 0;
+
+  bool operator==(const BltArea&) const = default;
+};
+
+class Screen {
+ public:
+  Resolution Size() const;
+  void SetMode(Resolution resolution);
+  uint32_t Pixel(int x, int y) const;        // 0xRRGGBB
+  std::span<const uint32_t> Pixels() const;  // Row by row; the top byte is whatever was written.
+  uint64_t Blts() const;                     // Those that changed the screen.
+  BltArea LastBlt() const;
+
+  // Writes NAME.png into the build folder's screenshots/ and gives its path. Console text is not in the picture.
+  std::string Screenshot(std::string_view name) const;
+};
+
+struct TextCell {
+  char16_t character = u' ';
+  uint8_t attribute = 0;
+};
+
+class TextScreen {
+ public:
+  int Columns() const;
+  int Rows() const;
+  TextCell Cell(int column, int row) const;
+  std::string Row(int row) const;  // UTF-8, without trailing spaces.
+  std::string Contents() const;    // All rows, each ending in a line feed.
+  bool Contains(std::string_view text) const;
+  const std::string& Transcript() const;  // All that was written since power was applied.
+};
+
+}  // namespace sandbox
