@@ -1,0 +1,64 @@
+// Pixels on the power-on screen: placing a picture, filling, and keeping the bounding box of the logo.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "platform/uefi/graphics_output.h"
+
+// The display attributes of the OEM badging protocol. x and y are distances from the edges that a code names; any
+// other value places the picture at (x, y).
+enum Placement : uint32_t {
+  PLACE_LEFT_TOP = 0,
+  PLACE_CENTER_TOP = 1,
+  PLACE_RIGHT_TOP = 2,
+  PLACE_CENTER_RIGHT = 3,
+  PLACE_RIGHT_BOTTOM = 4,
+  PLACE_CENTER_BOTTOM = 5,
+  PLACE_LEFT_BOTTOM = 6,
+  PLACE_CENTER_LEFT = 7,
+  PLACE_CENTER = 8,
+  PLACE_CUSTOM = 9,
+};
+
+struct PixelSize {
+  size_t width = 0;
+  size_t height = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+
+struct PixelRect {
+  size_t x = 0;
+  size_t y = 0;
+  size_t width = 0;
+  size_t height = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+
+// Operating systems expect a boot logo within 40 % of the screen's sides, centred 38.2 % down from the top.
+constexpr size_t LogoBoxSide(size_t screenSide) { return screenSide * 4 / 10; }
+constexpr size_t LogoCenterRow(size_t screenHeight) { return screenHeight * 382 / 1000; }
+
+// Nothing without a graphics output.
+std::optional<PixelSize> GetGraphicsResolution();
+
+// Draws what of the picture lies on the screen.
+void DrawBltImage(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* pixels, uint32_t placement, size_t width, size_t height,
+                  int64_t x, int64_t y, size_t rowLength);
+// Only on the graphical logo screen.
+void FillGraphicsRect(const PixelRect& rect, EFI_GRAPHICS_OUTPUT_BLT_PIXEL color);
+void ClearGraphicsScreen();
+
+// While one exists, every picture drawn counts as the logo: the first replaces LogoBounds, later ones widen it.
+class LogoDrawScope {
+ public:
+  LogoDrawScope();
+  ~LogoDrawScope();
+  LogoDrawScope(const LogoDrawScope&) = delete;
+  LogoDrawScope& operator=(const LogoDrawScope&) = delete;
+};
+
+bool LogoDrawActive();
+PixelRect LogoBounds();
+void AddToLogoBounds(const PixelRect& rect);

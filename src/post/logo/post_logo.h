@@ -1,0 +1,18 @@
+// The logos of the power-on screen: the large one of a quiet boot, and the small one above the text screen.
+#pragma once
+
+#include "post/logo/post_graphics.h"
+
+// The decoded size of the last picture that DrawPostLogo drew. The overlays place themselves by it.
+extern PixelSize LogoPictureSize;
+
+// Whether the user asked for the logo scaled into the logo box, in the monitor's own mode.
+bool IsScaledLogoSelected();
+// Screens of this size get the key prompt as a picture: the console font would be too small to read.
+bool IsLargeScreen(PixelSize screen);
+
+// The logo, the OEM badges, the BGRT and the key prompt.
+void DrawPostLogo();
+
+// Starts the text screen: the small logo, with the post messages below it.
+void DrawOemLogo();

@@ -1,0 +1,23 @@
+// What the power-on code needs of the graphical setup pages, which define these calls.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+struct GuiHotKey {
+  uint16_t scanCode;
+  char16_t character;
+  uint32_t shiftState;
+  void (*handler)();
+  bool flag;
+};
+
+// The rows of GUI_HOT_KEY_TABLE.
+std::span<const GuiHotKey> GuiHotKeyTable();
+
+// True when the hosted drawing window takes the pointer at this position.
+bool RouteClientPointer(int32_t x, int32_t y);
+
+// GetCoreMhz of the operation set for the board's processor; nothing when this build has no set for it.
+std::optional<uint32_t> ReadCoreMhz(std::span<const uint8_t> overclockSettings);
