@@ -1,0 +1,20 @@
+// The firmware's HII services.
+#pragma once
+
+#include "platform/uefi/hii.h"
+#include "platform/uefi/unicode_collation.h"
+
+struct HiiProtocols {
+  EFI_HII_FONT_PROTOCOL* font = nullptr;
+  EFI_HII_DATABASE_PROTOCOL* database = nullptr;
+  EFI_HII_STRING_PROTOCOL* string = nullptr;
+  EFI_HII_CONFIG_ROUTING_PROTOCOL* configRouting = nullptr;
+};
+// All four are set once LocateHiiProtocols has succeeded.
+extern HiiProtocols Hii;
+EFI_STATUS LocateHiiProtocols();
+
+// The config-access protocol of the driver that owns the package list.
+EFI_STATUS LocateConfigAccess(EFI_HII_HANDLE handle, EFI_HII_CONFIG_ACCESS_PROTOCOL*& access);
+// Version 2, else version 1; null when there is neither.
+EFI_UNICODE_COLLATION_PROTOCOL* LocateUnicodeCollation();

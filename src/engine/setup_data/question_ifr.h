@@ -1,0 +1,52 @@
+// What the rest of the system wants to know of a question's IFR. Given no opcode, or one that lacks the field, an
+// accessor answers 0.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/setup_data/records.h"
+
+uint16_t GetQuestionPromptId(const IfrOp* opcode);
+uint16_t GetQuestionHelpId(const IfrOp* opcode);
+// Of a FORM, SUBTITLE or FORM_SET.
+uint16_t GetTitleStringId(const IfrOp* opcode);
+// A NUMERIC's range; a PASSWORD's or STRING's length in characters.
+uint64_t GetQuestionMinimum(const IfrOp* opcode);
+uint64_t GetQuestionMaximum(const IfrOp* opcode);
+uint64_t GetNumericStep(const IfrOp* opcode);
+// The bytes that the value takes in its variable; 0 for an ordered list.
+size_t GetQuestionWidth(const IfrOp* opcode);
+size_t GetControlValueWidth(const QuestionRecord& question);
+// As GetQuestionWidth, but an ordered list gives its element width times its containers.
+size_t GetQuestionStorageWidth(const QuestionRecord& question);
+// Where the value lies in its variable: 0 in a name/value varstore, NO_STORAGE_OFFSET when the question has no
+// varstore.
+uint16_t GetQuestionVarOffset(const QuestionRecord& question);
+
+ControlType GetCheckboxControlType(const IfrOp* checkbox);
+
+struct QuestionOption {
+  uint16_t textId = 0;
+  uint64_t value = 0;
+};
+struct QuestionOptions {
+  EFI_HII_HANDLE hiiHandle = nullptr;  // the package of the texts
+  std::vector<QuestionOption> options;
+  bool callsBack = false;
+  uint16_t questionId = 0;  // set when it calls back
+};
+// The options that no SUPPRESS_IF hides at the moment; "Disabled" and "Enabled" for a CHECKBOX.
+QuestionOptions GetQuestionOptions(const QuestionRecord& question);
+
+struct OrderedListElement {
+  uint8_t type = 0;  // EFI_IFR_TYPE_NUM_SIZE_*
+  uint8_t width = 1;
+};
+OrderedListElement GetOrderedListElementSize(const QuestionRecord& question);
+
+// Gives the record a private, writable copy of its IFR: the conditions that lead to the question and the question
+// opcode, followed by zeroed room for `extraOptions` options and their END. Returns the copy from the question opcode
+// on; nothing, and the record unchanged, when it has no opcode or memory is short.
+std::span<uint8_t> CloneControlIfr(size_t extraOptions, QuestionRecord& question);

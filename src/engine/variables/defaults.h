@@ -1,0 +1,21 @@
+// Builds StandardDefaults and ManufacturingDefaults: the stored values, overlaid by the questions' defaults, overlaid
+// by the firmware's default images.
+#pragma once
+
+#include <functional>
+
+#include "engine/setup_data/records.h"
+#include "engine/variables/variable_cache.h"
+
+// Builds both arrays, with the platform's default boot, driver and legacy orders, and remembers the language.
+EFI_STATUS LoadDefaultOrders();
+EFI_STATUS ApplyStdMfgDefaults();
+// Writes the page's question defaults into both arrays, and into the cache too for the variables that `seedCache`
+// picks.
+void ApplyPageDefaults(const PageRecord& page, const std::function<bool(uint32_t variableIndex)>& seedCache = {});
+
+// Stores the language that was current at the last LoadDefaultOrders.
+EFI_STATUS RestoreEntryLanguage();
+
+// Parses the forms, lets their drivers know, and loads the defaults and the cache.
+EFI_STATUS PrepareSetupData();

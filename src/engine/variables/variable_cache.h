@@ -1,0 +1,57 @@
+// Setup never edits NVRAM directly. Every question edits the cache, which is written back when the user saves.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/variables/variable_store.h"
+
+// One value per variable index; an empty one is no value.
+using ValueArray = std::vector<PoolBuffer>;
+
+// Empty while there is no cache.
+extern ValueArray VariableCache;
+extern ValueArray StandardDefaults;
+extern ValueArray ManufacturingDefaults;
+
+// Set by every edit of a setting.
+extern bool VariablesChanged;
+// Setup resets the machine when it ends with this set.
+extern bool ResetRequired;
+// Set once settings have been saved, so that a later discard still ends in the reset.
+extern bool SettingsSaved;
+
+// Builds the cache from the store. A variable that cannot be read takes its value from `defaults`, when given.
+EFI_STATUS LoadVariableCache(const ValueArray* defaults = nullptr);
+// Gives `values` a copy of every stored value.
+EFI_STATUS ReadStoreCopy(ValueArray& values);
+void FreeStoreCopy();
+// Drops the cache and the values of the questions without storage.
+void ReleaseVariableCache();
+// Gives the cache and both default arrays, where they exist, one entry per variable of the current tables.
+void GrowValueArrays();
+void ReloadCacheEntry(uint32_t index);
+
+// A read zero-fills what lies beyond the value; a write grows the value. Both first fill an empty entry from the
+// store, and refuse an empty range and NO_STORAGE_OFFSET.
+EFI_STATUS ReadCacheRange(ValueArray& values, uint32_t index, size_t offset, std::span<uint8_t> bytes);
+EFI_STATUS WriteCacheRange(ValueArray& values, uint32_t index, size_t offset, std::span<const uint8_t> bytes);
+
+enum class ValueSource { Cache, Defaults };
+// The language variable reads as its 16-bit index in the LanguageTable.
+EFI_STATUS ReadVariablePart(uint32_t index, size_t offset, size_t width, void* buffer,
+                            ValueSource source = ValueSource::Cache);
+// The language variable takes a 16-bit index and is stored at once. The three order variables take one 16-bit entry
+// and rearrange the others around it.
+EFI_STATUS WriteVariablePart(uint32_t index, size_t offset, size_t width, const void* buffer);
+// The cache write alone: nothing is stored, announced or marked as changed.
+EFI_STATUS WriteVariablePartNoHook(uint32_t index, size_t offset, size_t width, const void* buffer);
+// Runs HOOK_VARIABLE_CHANGED and sets VariablesChanged, unless the variable only holds the engine's bookkeeping.
+void NoteVariableChanged(uint32_t index);
+
+// The cache's own bytes; empty when the variable is not cached.
+std::span<uint8_t> CachedValue(uint32_t index);
+// A copy of the cached value, or of its first `size` bytes.
+PoolBuffer GetCachedVariable(uint32_t index, size_t size = 0);
+// The cached value, else the stored one.
+PoolBuffer GetVariableCopy(uint32_t index);

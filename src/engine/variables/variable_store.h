@@ -1,0 +1,23 @@
+// Where the setup variables live: NVRAM, or the varstore of an HII driver.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "engine/variables/variable_index.h"
+#include "platform/pool.h"
+#include "platform/uefi/base.h"
+
+// Read and written with GetVariable and SetVariable rather than through config routing.
+bool IsNvramVariable(uint32_t index);
+
+// The stored value (the cached one for a cache-only variable); empty when there is none.
+PoolBuffer ReadVariableByIndex(uint32_t index);
+// Stores the value, then refreshes its cache entry. An empty value is refused: it would delete the variable.
+EFI_STATUS WriteVariableByIndex(uint32_t index, std::span<const uint8_t> value);
+// Stores the value and leaves the cache as it is.
+EFI_STATUS StoreVariable(uint32_t index, std::span<const uint8_t> value);
+
+// The variable in which a save marks a pending reset.
+constexpr uint32_t RESET_MARK_VARSTORE_ID = 0xF017;
+std::optional<uint32_t> FindVariableByVarStoreId(uint32_t varStoreId = RESET_MARK_VARSTORE_ID);

@@ -1,0 +1,16 @@
+// What the engine needs of the text-mode setup view. Setup runs graphically and nothing starts that view, so the
+// pointer is normally null; the view sets it for as long as it exists.
+#pragma once
+
+class SetupView {
+ public:
+  // Destroys the view, which clears ActiveSetupView.
+  virtual void Destroy() = 0;
+  // Makes the view's loop end without freeing what an outer run still uses.
+  virtual void StopRunning() = 0;
+
+ protected:
+  ~SetupView() = default;
+};
+
+inline SetupView* ActiveSetupView = nullptr;

@@ -1,0 +1,71 @@
+// How other drivers reach the settings, the dialogs and the defaults while setup runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/uefi/base.h"
+
+// A message box's two texts.
+struct MessageRecord {
+  uint16_t reserved1 = 0;
+  uint16_t titleId = 0;
+  uint32_t reserved2 = 0;
+  EFI_HII_HANDLE hiiHandle = nullptr;
+  uint16_t messageId = 0;
+};
+static_assert(offsetof(MessageRecord, titleId) == 2 && offsetof(MessageRecord, hiiHandle) == 8 &&
+              offsetof(MessageRecord, messageId) == 16);
+
+struct VariableCacheEntry {
+  uint8_t* buffer;
+  uint64_t size;
+};
+static_assert(sizeof(VariableCacheEntry) == 16);
+
+struct StoredVariableRecord {
+  EFI_GUID guid;
+  char16_t name[40];
+  uint32_t attributes;
+  uint32_t varStoreId;
+  uint32_t flags;
+  uint16_t storageInfo;
+  uint16_t reserved1;
+  uint64_t hiiHandle;
+  uint16_t size;
+  uint16_t reserved2[3];
+};
+static_assert(sizeof(StoredVariableRecord) == 128 && offsetof(StoredVariableRecord, attributes) == 96 &&
+              offsetof(StoredVariableRecord, hiiHandle) == 112 && offsetof(StoredVariableRecord, size) == 120);
+
+struct VariableTables {
+  VariableCacheEntry* cache;  // one entry per variable
+  // A 32-bit count, then one 32-bit offset per variable, from the list's start to its StoredVariableRecord.
+  const uint8_t* list;
+};
+
+// Makes (mode 1) or checks (mode 0) the content of a user profile. The profile page knows the full signature.
+using UserProfileCallback = void*;
+
+inline constexpr EFI_GUID SetupServicesReadyGuid = {
+    0x56A12F31, 0x1AE8, 0x47E8, {0xAB, 0x28, 0x4A, 0xAF, 0x6B, 0xDA, 0xA8, 0x34}};
+
+struct SetupServicesProtocol {
+  static constexpr EFI_GUID GUID = {0x451175CF, 0x377B, 0x4BBC, {0xB0, 0xC3, 0xF5, 0x92, 0xC4, 0x92, 0x08, 0x71}};
+
+  EFI_STATUS(EFIAPI* GetVariableTables)(VariableTables* tables);
+  EFI_STATUS(EFIAPI* WriteVariable)(uint32_t index, const void* buffer, size_t size);
+  // A pool copy of the stored value, which the caller frees; null when there is none.
+  void*(EFIAPI* ReadVariable)(uint32_t index, size_t* size);
+  // The chosen button; 255 when the box failed.
+  uint8_t(EFIAPI* ShowMessage)(const MessageRecord* message, uint8_t type);
+  // Gives the cache's own buffer: what is written there is saved with the other settings.
+  EFI_STATUS(EFIAPI* FindVariable)(const char16_t* name, const EFI_GUID* guid, void** buffer, size_t* size);
+  uint64_t(EFIAPI* GetEditKeyState)();
+  uint64_t(EFIAPI* Reserved6)();
+  EFI_STATUS(EFIAPI* InputDialog)
+  (EFI_HII_HANDLE hiiHandle, uint16_t titleId, uint16_t promptId, char16_t* text, size_t maxCharacters);
+  EFI_STATUS(EFIAPI* LaunchUserProfile)(UserProfileCallback callback);
+  EFI_STATUS(EFIAPI* RestoreDefaults)();
+};
+static_assert(sizeof(SetupServicesProtocol) == 10 * sizeof(void*));
