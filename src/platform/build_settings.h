@@ -1,0 +1,10 @@
+// What a board maker sets for a product. The values are in driver/build_settings.cpp.
+#pragma once
+
+#include <cstdint>
+
+extern const char16_t BOARD_MODEL[];
+extern const char16_t FIRMWARE_VERSION_MAJOR[];
+extern const char16_t FIRMWARE_VERSION_MINOR[];
+// Month/day/year.
+extern const char16_t FIRMWARE_DATE[];
