@@ -28,4 +28,4 @@ EFI_STATUS ShowTextPopupMenu(EFI_HII_HANDLE handle, uint16_t titleId, uint16_t h
 
 // EFI_ABORTED when cancelled, and then no value is changed.
 EFI_STATUS RunTextEntryBox(EFI_HII_HANDLE handle, uint16_t titleId, TextEntryItem* items, uint16_t count,
-                           TextEntryFilter filter);
+                           TextEntryFilterFunction filter);

@@ -1,0 +1,14 @@
+// The Key#### variables: keys that boot an option straight from the power-on screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "post/boot/load_option.h"
+
+extern std::vector<BootHotKey> BootHotKeyList;
+
+// Rebuilds the list, and tells the operating system that hot keys are supported.
+void LoadBootOptionHotKeys();
+// Leaves out a key whose option is missing or has changed since the key was made.
+void AddBootOptionHotKey(const std::u16string& variableName);

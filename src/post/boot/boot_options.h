@@ -1,0 +1,53 @@
+// The boot manager's model: the Boot#### and Driver#### variables as two lists, and their order variables.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/pool.h"
+#include "platform/uefi/base.h"
+#include "post/boot/load_option.h"
+
+struct LegacyDeviceRecord {
+  uint16_t bbsIndex = 0;
+  std::u16string name;
+};
+
+struct BootOption {
+  uint16_t number = 0;
+  std::u16string variableName;  // as NVRAM spells it, which may be in any case
+  uint32_t attributes = 0;
+  std::u16string description;
+  PoolBuffer devicePath;  // the whole file-path list; its first path is well formed
+  PoolBuffer optionalData;
+
+  // A legacy option stands for a group of devices. Without a group it has none.
+  size_t groupOffset = 0;  // in the cached LegacyDevOrder
+  std::vector<LegacyDeviceRecord> devices;
+
+  bool IsActive() const { return (attributes & LOAD_OPTION_ACTIVE) != 0; }
+  bool IsHidden() const { return (attributes & LOAD_OPTION_HIDDEN) != 0; }
+  bool IsLegacy() const;
+  // Of a legacy option.
+  uint16_t BbsType() const;
+  size_t DeviceCount() const { return IsLegacy() ? devices.size() : 1; }
+};
+
+// In the order in which NVRAM lists them; no number occurs twice. A load or a deletion ends all pointers into them.
+extern std::vector<BootOption> BootOptionList;
+extern std::vector<BootOption> DriverOptionList;
+
+// Rebuilds both lists and the hot keys from NVRAM, skipping what is malformed, and normalises the orders. Under
+// BOOT_FLOW_FIRST_OPTION_ONLY it loads the first boot option alone and writes nothing.
+EFI_STATUS LoadBootOptions();
+
+// Each rewrites the order to hold every option once: the active ones first, in the order they had.
+void NormalizeBootOrder();
+void NormalizeDriverOrder();
+
+BootOption* FindBootOption(uint16_t number);
+BootOption* FindDriverOption(uint16_t number);
+
+// BootOrder as NVRAM has it, without repeated numbers.
+std::vector<uint16_t> ReadBootOrder();

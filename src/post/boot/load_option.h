@@ -1,0 +1,32 @@
+// The formats of the Boot####, Driver#### and Key#### variables. The operating system can write them, so none of
+// their lengths is trusted.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+inline constexpr uint32_t LOAD_OPTION_ACTIVE = 0x01;
+inline constexpr uint32_t LOAD_OPTION_HIDDEN = 0x08;
+
+struct LoadOptionView {
+  uint32_t attributes;
+  std::u16string description;
+  std::span<const uint8_t> filePaths;  // the first is well formed
+  std::span<const uint8_t> optionalData;
+};
+std::optional<LoadOptionView> ParseLoadOption(std::span<const uint8_t> bytes);
+
+struct BootHotKey {
+  uint16_t scanCode = 0;
+  char16_t character = 0;
+  uint32_t shiftState = 0;
+  uint16_t optionNumber = 0;
+  uint32_t optionCrc = 0;
+};
+std::optional<BootHotKey> ParseKeyOption(std::span<const uint8_t> bytes);
+
+// The number in a name made of `prefix` and four hexadecimal digits, all in either case.
+std::optional<uint16_t> ParseOptionName(std::u16string_view name, std::u16string_view prefix);
