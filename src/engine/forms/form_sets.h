@@ -1,0 +1,54 @@
+// The forms packages that the working copy was made from, and the way to get them out of the HII database.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/setup_data/records.h"
+#include "platform/uefi/hii_database.h"
+
+struct FormSetClass {
+  uint16_t formSetClass = 0;
+  uint16_t subclass = 0;
+
+  bool operator==(const FormSetClass&) const = default;
+};
+
+// One package list that holds forms.
+struct FormSetRecord {
+  EFI_HII_HANDLE handle = nullptr;
+  Ref<IfrBuffer> package;  // null once the package has been removed
+  FormSetClass classes;
+  bool parsed = false;
+  bool buildTime = false;  // the build-time pages describe it, so it is never a dynamic page set
+  bool counted = false;    // in "DynamicPageCount"
+
+  // These two need a package.
+  const IfrOp* FormSetOpcode() const;
+  size_t PackageLength() const;
+};
+
+// Empty without a working copy.
+extern std::deque<FormSetRecord> FormSetRecords;
+FormSetRecord* FindFormSetByHandle(EFI_HII_HANDLE handle);
+std::optional<FormSetClass> FindDynamicSetByHandle(EFI_HII_HANDLE handle);
+FormSetClass GetFormSetClass(const IfrOp* formSet);
+// Takes the class or subclass from a GUID opcode that carries one.
+void ApplyClassOpcode(const IfrOp* op, FormSetClass& classes);
+
+// Writes the number of counted form sets to "DynamicPageCount" and to its cache entry.
+void PublishDynamicPageCount();
+
+// Every package list in the database.
+std::vector<EFI_HII_HANDLE> ListHiiHandles();
+// A terminated copy of the list's first forms package; null unless it is well formed and starts with a FORM_SET.
+Ref<IfrBuffer> ExportFormsPackage(EFI_HII_HANDLE handle);
+inline bool HasFormsPackage(EFI_HII_HANDLE handle) { return ExportFormsPackage(handle) != nullptr; }
+
+// The storage controllers' package lists in turn: gives match number `ordinal` and advances it; nothing past the last.
+std::optional<EFI_HII_HANDLE> FindHiiHandleByClassGuid(size_t& ordinal);
+
+// The device path of the driver that owns the package list, as text.
+std::optional<std::u16string> GetHiiHandleDevicePathText(EFI_HII_HANDLE handle);

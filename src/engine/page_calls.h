@@ -1,0 +1,33 @@
+// What the engine asks of the graphical pages, which define everything declared here.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/setup_data/records.h"
+#include "platform/uefi/hii_config.h"
+
+// The pages that show the engine's forms. Drivers are called back, and may change their forms, before any page is
+// built and after the last is gone, so the engine reaches the pages only through ActiveFormPages.
+class FormPages {
+ public:
+  // Carries out what a driver's callback asked for. Sets FormApplied when the edit in progress must be dropped.
+  virtual EFI_STATUS HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) = 0;
+  // The page's package is being removed: put its tab, if it has one, on the list of tabs to remove. The page still has
+  // its handle. Its records stay valid until setup ends, but may come to describe the form that replaces it.
+  virtual void RemovePageTab(const PageRecord& page) = 0;
+  // A form set has been parsed; a page index that it took over has new questions.
+  virtual void RebindPageNodes() = 0;
+  // Builds or rebuilds the rows of the pages in [firstPage, endPage).
+  virtual void BuildPageContent(uint16_t firstPage, uint16_t endPage) = 0;
+  virtual void ShowAdvancedPageById(uint16_t pageIndex) = 0;
+
+ protected:
+  ~FormPages() = default;
+};
+
+// Set by the pages for as long as they exist.
+inline FormPages* ActiveFormPages = nullptr;
+
+// The page under which the top-level pages of other drivers' form sets are placed. The pages set it while they build
+// the page that lists them.
+inline uint16_t DynamicPageParent = 0;
