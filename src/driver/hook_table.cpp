@@ -1,6 +1,7 @@
 // What runs at each hook, in call order. A board attaches its own behaviour by adding handlers here.
 #include "driver/hook_dispatch.h"
 #include "engine/exit_actions/exit_actions.h"
+#include "engine/hooks.h"
 #include "engine/security/password.h"
 #include "engine/services/setup_services.h"
 #include "post/boot/boot_devices.h"
@@ -15,7 +16,9 @@
 namespace {
 
 const HookEntry HOOK_TABLE[] = {
-    {HOOK_DRAW_POST_LOGO, {Run<DrawPostLogo>, Run<DrawLargeScreenLogoOverlay>, Run<DrawOverclockBadge>, Run<DrawOverclockTensDigit>, Run<DrawOverclockUnitsDigit>, Run<DrawOverclockPercentSign>}},
+    {HOOK_DRAW_POST_LOGO,
+     {Run<DrawPostLogo>, Run<DrawLargeScreenLogoOverlay>, Run<DrawOverclockBadge>, Run<DrawOverclockTensDigit>,
+      Run<DrawOverclockUnitsDigit>, Run<DrawOverclockPercentSign>}},
     {HOOK_CHECK_POST_PASSWORD, {Run<CheckUserPswOverride>}},
     {HOOK_CHECK_BOOT_PASSWORD, {Run<CheckBootPassword>}},
     {HOOK_CONTINUE_BOOT, {EmptyHandler}},
@@ -35,7 +38,7 @@ const HookEntry HOOK_TABLE[] = {
     {HOOK_RESERVED_12, {EmptyHandler}},
     {HOOK_RESERVED_13, {EmptyHandler}},
     {HOOK_ENCODE_PASSWORD, {Run<EncodePassword>}},
-    {HOOK_GET_COLOR_SCHEME, {}},
+    {HOOK_GET_COLOR_SCHEME, {Run<GetColorScheme>}},
     {HOOK_EDIT_KEY_REJECTED, {EmptyHandler}},
     {HOOK_AFTER_RESTORE_SNAPSHOT, {EmptyHandler}},
     {HOOK_AFTER_LOAD_DEFAULT_ORDERS, {EmptyHandler}},

@@ -4,3 +4,5 @@
 #include "platform/uefi/post_services.h"
 
 inline PostPhase PostStatus = POST_STATUS_INSTALLED;
+// How many calls of RunPostFlow are under way.
+inline uint64_t RunPostFlowNesting = 0;

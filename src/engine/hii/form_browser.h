@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/uefi/hii.h"
+#include "platform/uefi/hii_config.h"
 
 extern EFI_FORM_BROWSER2_PROTOCOL FormBrowser;
 

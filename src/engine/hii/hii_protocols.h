@@ -1,8 +1,11 @@
 // The firmware's HII services.
 #pragma once
 
-#include "platform/uefi/hii.h"
-#include "platform/uefi/unicode_collation.h"
+#include "platform/uefi/hii_config.h"
+#include "platform/uefi/hii_font.h"
+#include "platform/uefi/hii_string.h"
+
+struct EFI_UNICODE_COLLATION_PROTOCOL;
 
 struct HiiProtocols {
   EFI_HII_FONT_PROTOCOL* font = nullptr;

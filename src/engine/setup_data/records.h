@@ -7,7 +7,7 @@
 
 #include "platform/pool.h"
 #include "platform/ref.h"
-#include "platform/uefi/base.h"
+#include "platform/uefi/hii_database.h"
 #include "platform/uefi/ifr.h"
 
 enum ControlType : uint16_t {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/hii_database.h"
 
 // A message box's two texts.
 struct MessageRecord {

@@ -19,6 +19,7 @@ void StartPostKeyTimer();
 EFI_EVENT CreatePostKeyTimer(uint64_t period);
 // A handler of HOOK_INIT_POST_STATE.
 EFI_STATUS InstallPostKeyStatusProtocol();
+void UninstallPostKeyStatusProtocol();
 
 // The boot option whose hot key was pressed.
 std::optional<uint16_t> HotKeyOption();

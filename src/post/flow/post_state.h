@@ -16,5 +16,3 @@ inline uint8_t QuietBootFlag = 0;
 inline uint32_t PendingBootFlow = BOOT_FLOW_NORMAL;
 // The boot flow forbids booting: setup opens again whenever it is left.
 inline bool StayInSetupFlag = false;
-// How many calls of RunPostFlow are under way.
-inline uint64_t RunPostFlowNesting = 0;
