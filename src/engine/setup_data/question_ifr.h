@@ -21,9 +21,12 @@ size_t GetQuestionWidth(const IfrOp* opcode);
 size_t GetControlValueWidth(const QuestionRecord& question);
 // As GetQuestionWidth, but an ordered list gives its element width times its containers.
 size_t GetQuestionStorageWidth(const QuestionRecord& question);
-// Where the value lies in its variable: 0 in a name/value varstore, NO_STORAGE_OFFSET when the question has no
-// varstore.
+// Where the value lies in its variable; 0 in a name/value varstore.
 uint16_t GetQuestionVarOffset(const QuestionRecord& question);
+// EFI_IFR_STORAGE_*: where a DATE or TIME keeps its value.
+uint8_t GetDateTimeStorage(const IfrOp* opcode);
+// False for statements, for questions without storage, and for a date or time that the clock keeps.
+bool IsStoredInVariable(const QuestionRecord& question);
 
 ControlType GetCheckboxControlType(const IfrOp* checkbox);
 

@@ -112,9 +112,6 @@ struct QuestionRecord {
   uint8_t RefreshInterval() const { return (flags & QUESTION_REFRESH_MASK) >> QUESTION_REFRESH_SHIFT; }
 };
 
-// Marks the pages of a removed package until its replacement takes them over or they are released.
-inline const EFI_HII_HANDLE REPLACED_PAGE_HANDLE = reinterpret_cast<EFI_HII_HANDLE>(0xFFFF);
-
 // One form.
 struct PageRecord {
   EFI_HII_HANDLE hiiHandle = nullptr;
@@ -129,7 +126,7 @@ struct PageRecord {
 
   bool HasFlag(uint32_t flag) const { return (flags & flag) != 0; }
   // Whether the form's package is in the HII database. Page walks skip the other pages.
-  bool IsLive() const { return hiiHandle != nullptr && hiiHandle != REPLACED_PAGE_HANDLE; }
+  bool IsLive() const { return hiiHandle != nullptr; }
 };
 
 struct VariableRecord {

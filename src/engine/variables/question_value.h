@@ -1,16 +1,8 @@
-// Moves a question's value between its widget, the variable cache and its store.
+// Moves a question's value between the variable cache and its store.
 #pragma once
-
-#include <span>
 
 #include "engine/setup_data/records.h"
 #include "platform/uefi/runtime_services.h"
-
-// ReadVariablePart and WriteVariablePart at the question's place. Prefer these: a question without storage has no
-// place, and they keep its value apart from every variable, so that it is never saved.
-EFI_STATUS ReadQuestionValue(const QuestionRecord& question, size_t width, void* buffer);
-EFI_STATUS WriteQuestionValue(const QuestionRecord& question, size_t width, const void* buffer);
-void ForgetUnstoredValues();
 
 // Brings the cached value up to date with the store; when it already is, asks the question's driver to RETRIEVE.
 EFI_STATUS ReadControlValue(const QuestionRecord& question);

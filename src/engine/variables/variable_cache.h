@@ -26,10 +26,10 @@ EFI_STATUS LoadVariableCache(const ValueArray* defaults = nullptr);
 // Gives `values` a copy of every stored value.
 EFI_STATUS ReadStoreCopy(ValueArray& values);
 void FreeStoreCopy();
-// Drops the cache and the values of the questions without storage.
 void ReleaseVariableCache();
 // Gives the cache and both default arrays, where they exist, one entry per variable of the current tables.
 void GrowValueArrays();
+// The buffer stays where it is unless the size changed: other drivers hold pointers into it.
 void ReloadCacheEntry(uint32_t index);
 
 // A read zero-fills what lies beyond the value; a write grows the value. Both first fill an empty entry from the

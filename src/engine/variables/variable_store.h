@@ -13,7 +13,7 @@ bool IsNvramVariable(uint32_t index);
 
 // The stored value (the cached one for a cache-only variable); empty when there is none.
 PoolBuffer ReadVariableByIndex(uint32_t index);
-// Stores the value, then refreshes its cache entry. An empty value is refused: it would delete the variable.
+// Stores the value, then refreshes its cache entry. A null value is refused.
 EFI_STATUS WriteVariableByIndex(uint32_t index, std::span<const uint8_t> value);
 // Stores the value and leaves the cache as it is.
 EFI_STATUS StoreVariable(uint32_t index, std::span<const uint8_t> value);
