@@ -30,6 +30,8 @@ MessageRecord GetConfirmationRecord(Confirmation confirmation);
 
 // The number of the boot option that VARIABLE_BOOT_OVERRIDE names. It survives a reload of the cache.
 extern std::optional<uint16_t> BootOverrideOption;
+// Falls back to option 0 when that option is gone; false when there is then no override.
+bool RefreshBootOverride();
 
 // Both ask in a text box first when told to, and return its non-zero answer when the user declines.
 enum class Ask { No, Yes };

@@ -1,8 +1,12 @@
 // The languages that the platform offers.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/bytes.h"
 
 struct Language {
   std::string code;
@@ -15,3 +19,16 @@ struct Language {
 extern std::vector<Language> LanguageTable;
 
 void InitPlatformLanguage();
+std::optional<uint16_t> FindLanguage(std::string_view code);
+// The text of a language variable, whose terminator may be missing.
+std::string_view LanguageCodeIn(ByteSpan value);
+
+// The table as an external post UI reads it.
+struct SharedLanguage {
+  const char* code;
+  const char16_t* wideCode;
+  const char16_t* name;
+  uint16_t nameId;
+};
+static_assert(sizeof(SharedLanguage) == 32);
+extern const SharedLanguage* SharedLanguageTable;

@@ -1,7 +1,7 @@
 // The platform may bring a power-on user interface of its own, which then takes over the prompts.
 #pragma once
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/external_post_ui.h"
 
-// Hands it the engine's data and initialises it. Fails when there is none.
-EFI_STATUS ConnectExternalUi();
+// Hands it the engine's data and initialises it. Null when there is none, or when it refuses the data.
+ExternalPostUiProtocol* ConnectExternalUi();

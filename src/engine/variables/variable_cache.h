@@ -55,3 +55,5 @@ std::span<uint8_t> CachedValue(uint32_t index);
 PoolBuffer GetCachedVariable(uint32_t index, size_t size = 0);
 // The cached value, else the stored one.
 PoolBuffer GetVariableCopy(uint32_t index);
+// Replaces the whole cached value, with no conversion and no announcement.
+EFI_STATUS SetCachedValue(uint32_t index, std::span<const uint8_t> value);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 constexpr uint32_t VARIABLE_SETUP = 0;
 constexpr uint32_t VARIABLE_LANGUAGE = 1;
@@ -22,3 +23,20 @@ constexpr uint32_t VARIABLE_DRIVER_OPTION_COUNT = 22;
 constexpr uint32_t VARIABLE_DRIVER_ORDER = 23;
 constexpr uint32_t VARIABLE_ADD_DRIVER_OPTION = 24;
 constexpr uint32_t VARIABLE_DELETE_DRIVER_OPTION = 25;
+
+// The boot manager rearranges these as lists, and their cached form holds disabled markers that must never be stored.
+constexpr bool IsOrderVariable(uint32_t index) {
+  return index == VARIABLE_BOOT_ORDER || index == VARIABLE_LEGACY_DEV_ORDER || index == VARIABLE_DRIVER_ORDER;
+}
+
+struct IndexRange {
+  uint32_t first;
+  uint32_t last;
+};
+
+constexpr bool IsInRanges(uint32_t index, std::span<const IndexRange> ranges) {
+  for (const IndexRange& range : ranges) {
+    if (index >= range.first && index <= range.last) return true;
+  }
+  return false;
+}

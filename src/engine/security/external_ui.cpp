@@ -1,0 +1,41 @@
+#include "engine/security/external_ui.h"
+
+#include "engine/hii/hii_protocols.h"
+#include "engine/hii/language.h"
+#include "engine/post_calls.h"
+#include "engine/post_status.h"
+#include "platform/firmware.h"
+
+namespace {
+
+// The external UI expects a word of the engine's here, which the engine itself has no use for.
+uint64_t spareWord = 0;
+
+}  // namespace
+
+ExternalPostUiProtocol* ConnectExternalUi() {
+  auto* ui = LocateProtocol<ExternalPostUiProtocol>();
+  if (!ui) return nullptr;
+
+  const PostStateAddresses post = GetPostStateAddresses();
+  const struct {
+    ExternalUiItem item;
+    void* address;
+    uint64_t value = 0;
+  } items[] = {
+      {EXTERNAL_UI_HII_HANDLE, &SetupHiiHandle},
+      {EXTERNAL_UI_LANGUAGES, &SharedLanguageTable, LanguageTable.size()},
+      {EXTERNAL_UI_GRAPHICS_OUTPUT, post.graphicsOutput},
+      {EXTERNAL_UI_POST_STATUS, &PostStatus},
+      {EXTERNAL_UI_QUIET_BOOT, post.quietBootFlag},
+      {EXTERNAL_UI_SPARE_WORD, &spareWord},
+      {EXTERNAL_UI_BOOT_MARKER, &BootDisabledMarker},
+      {EXTERNAL_UI_DRIVER_MARKER, &DriverDisabledMarker},
+      {EXTERNAL_UI_BGRT_TABLE, post.bgrtValues[0]},
+      {EXTERNAL_UI_BGRT_KEY, post.bgrtValues[1]},
+  };
+  EFI_STATUS lastStatus = EFI_SUCCESS;
+  for (const auto& [item, address, value] : items) lastStatus = ui->ShareItem(item, true, address, value);
+  ui->Initialize(ImageHandle(), SystemTable());
+  return IsError(lastStatus) ? nullptr : ui;
+}

@@ -1,0 +1,130 @@
+#include "engine/security/password.h"
+
+#include <algorithm>
+
+#include "engine/hooks.h"
+#include "engine/post_calls.h"
+#include "engine/security/external_ui.h"
+#include "engine/setup_data/setup_data.h"
+#include "engine/support/variables.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/build_settings.h"
+#include "platform/byte_reader.h"
+#include "platform/firmware.h"
+
+Access AccessLevel = ACCESS_NONE;
+bool PostPasswordChecked = false;
+
+namespace {
+
+constexpr uint64_t PASSWORD_ATTEMPTS = 3;
+constexpr UINTN LOCK_POLL_MICROSECONDS = 50'000;
+
+constexpr EFI_GUID CHECK_USER_PSW_GUID = Guid("EF08280A-BC68-491B-AB3B-592562DAE583");
+// The two bytes of the platform's power-on state record that waive and insist on the prompt.
+constexpr size_t POST_STATE_SKIP_PROMPT = 0;
+constexpr size_t POST_STATE_FORCE_PROMPT = 70;
+
+// Where a board overrules, for single questions, the test by variable index.
+struct PasswordOverride {
+  EFI_GUID formSet;
+  uint32_t questionId;
+  bool isEnginePassword;
+};
+constexpr PasswordOverride PASSWORD_OVERRIDES[] = {{}};
+
+bool IsSet(ByteSpan field) {
+  return std::ranges::any_of(field, [](uint8_t byte) { return byte != 0; });
+}
+
+// Only a reset leaves this. It polls because the prompt may run inside a notification, where waiting is not allowed.
+[[noreturn]] void LockConsole() {
+  for (;;) {
+    EFI_INPUT_KEY key;
+    if (auto* input = SystemTable()->ConIn) input->ReadKeyStroke(input, &key);
+    BootServices()->Stall(LOCK_POLL_MICROSECONDS);
+  }
+}
+
+void RequirePassword(ExternalPromptKind kind) {
+  uint64_t attempts = PASSWORD_ATTEMPTS;
+  if (ExternalPostUiProtocol* ui = ConnectExternalUi()) {
+    AccessLevel = static_cast<Access>(ui->PromptPassword(kind, &attempts, 0));
+  } else {
+    AccessLevel = PromptPostPassword(attempts);
+  }
+  if (AccessLevel == ACCESS_NONE) LockConsole();
+}
+
+bool PlatformWaivesPrompt() {
+  if (!PostStateData || PostStateData[POST_STATE_SKIP_PROMPT] == 0) return false;
+  if (PostStateData[POST_STATE_FORCE_PROMPT] == 1) return false;
+  return ReadAt<uint8_t>(GetVariableAlloc(u"CheckUserPSW", CHECK_USER_PSW_GUID), 0) == 0;
+}
+
+}  // namespace
+
+std::optional<PasswordRecord> LoadPasswordVariable() {
+  const ByteSpan cached = CachedValue(VARIABLE_PASSWORDS);
+  if (cached.size() == sizeof(PasswordRecord)) return ReadAt<PasswordRecord>(cached, 0);
+
+  // Straight into the record: running out of memory must not pass for having no password.
+  const VariableRecord* variable = GetVariableRecord(VARIABLE_PASSWORDS);
+  if (!variable) return std::nullopt;
+  PasswordRecord record = {};
+  UINTN size = sizeof(record);
+  const EFI_STATUS status =
+      RuntimeServices()->GetVariable(variable->name.c_str(), &variable->guid, nullptr, &size, &record);
+  if (IsError(status) || size != sizeof(record)) return std::nullopt;
+  return record;
+}
+
+uint32_t GetPasswordState() {
+  const std::optional<PasswordRecord> record = LoadPasswordVariable();
+  if (!record) return 0;
+  return (IsSet(record->first) ? FIRST_PASSWORD_SET : 0) | (IsSet(record->second) ? SECOND_PASSWORD_SET : 0);
+}
+
+void EncodePassword(char16_t* password, size_t sizeInBytes) {
+  for (size_t i = 0; i < sizeInBytes / sizeof(char16_t); ++i) {
+    if (password[i] >= u'a' && password[i] <= u'z') password[i] -= u'a' - u'A';
+    password[i] ^= static_cast<char16_t>((i + 1) * PASSWORD_MULTIPLIER);
+  }
+}
+
+PoolBuffer EncodePasswordCopy(std::u16string_view text, size_t sizeInBytes) {
+  PoolBuffer field = PoolBuffer::Zeroed(sizeInBytes);
+  text = text.substr(0, std::min(text.find(u'\0'), sizeInBytes / sizeof(char16_t)));
+  if (!field || text.empty()) return field;
+  std::ranges::copy(BytesIn(text), field.begin());
+  EncodePasswordHook(reinterpret_cast<char16_t*>(field.data()), sizeInBytes);
+  return field;
+}
+
+bool IsEnginePasswordControl(const QuestionRecord& question) {
+  const PageRecord* page = GetPageByIndex(question.pageIndex);
+  if (const FormSetGuidRecord* formSet = page ? GetPageFormSet(*page) : nullptr) {
+    for (const PasswordOverride& row : PASSWORD_OVERRIDES) {
+      if (row.questionId == question.questionId && row.formSet == formSet->guid) return row.isEnginePassword;
+    }
+  }
+  return question.variableIndex == VARIABLE_PASSWORDS || question.variableIndex == VARIABLE_SECOND_PASSWORDS;
+}
+
+bool CheckUserPswOverride() { return !PlatformWaivesPrompt() && CheckPostPassword(); }
+
+bool CheckPostPassword() {
+  PostPasswordChecked = true;
+  if (AccessLevel != ACCESS_NONE || !(GetPasswordState() & FIRST_PASSWORD_SET)) return false;
+  RequirePassword(EXTERNAL_PROMPT_POWER_ON);
+  return true;
+}
+
+void CheckBootPassword() {
+  if (AccessLevel != ACCESS_NONE) return;
+  if (GetPasswordState() & SECOND_PASSWORD_SET) {
+    RequirePassword(EXTERNAL_PROMPT_BOOT);
+  } else {
+    SetAccessLevel(ACCESS_FULL);
+  }
+}

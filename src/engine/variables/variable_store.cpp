@@ -1,0 +1,69 @@
+#include "engine/variables/variable_store.h"
+
+#include "engine/hii/hii_strings.h"
+#include "engine/hii/language.h"
+#include "engine/hii/varstore.h"
+#include "engine/setup_data/setup_data.h"
+#include "engine/support/variables.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/firmware.h"
+
+namespace {
+
+constexpr IndexRange NVRAM_INDEXES[] = {{1, 15}, {22, 25}, {47, 54}};
+
+PoolBuffer ReadNvram(VariableRecord& variable) {
+  uint32_t attributes = 0;
+  PoolBuffer value = GetVariableAlloc(variable.name.c_str(), variable.guid, &attributes);
+  // SetVariable refuses to change a variable's attributes, so a record that names none adopts those it finds.
+  if (variable.attributes == 0) variable.attributes = value.empty() ? VARIABLE_NV_BS_RT : attributes;
+  return value;
+}
+
+EFI_STATUS WriteNvram(VariableRecord& variable, ByteSpan value) {
+  // Attributes of 0 would delete the variable.
+  if (variable.attributes == 0) ReadNvram(variable);
+  return RuntimeServices()->SetVariable(variable.name.c_str(), &variable.guid, variable.attributes, value.size(),
+                                        value.data());
+}
+
+}  // namespace
+
+bool IsNvramVariable(uint32_t index) {
+  const VariableRecord* variable = GetVariableRecord(index);
+  return variable && (variable->HasFlag(VARIABLE_FLAG_NVRAM) || IsInRanges(index, NVRAM_INDEXES));
+}
+
+PoolBuffer ReadVariableByIndex(uint32_t index) {
+  VariableRecord* variable = GetVariableRecord(index);
+  if (!variable) return {};
+  if (variable->HasFlag(VARIABLE_FLAG_CACHE_ONLY)) return GetCachedVariable(index);
+  if (IsNvramVariable(index)) return ReadNvram(*variable);
+  if (variable->size == 0) return {};
+  PoolBuffer value = PoolBuffer::Zeroed(variable->size);
+  if (!value || IsError(ExtractVarstoreValue(*variable, 0, value))) return {};
+  return value;
+}
+
+EFI_STATUS StoreVariable(uint32_t index, ByteSpan value) {
+  VariableRecord* variable = GetVariableRecord(index);
+  if (!variable || !value.data()) return EFI_INVALID_PARAMETER;
+  if (variable->HasFlag(VARIABLE_FLAG_NEVER_WRITTEN)) return EFI_SUCCESS;
+  if (variable->HasFlag(VARIABLE_FLAG_CACHE_ONLY)) return SetCachedValue(index, value);
+  const EFI_STATUS status = IsNvramVariable(index) ? WriteNvram(*variable, value) : RouteVarstoreValue(*variable, value);
+  if (index == VARIABLE_LANGUAGE && !IsError(status)) SetCurrentLanguage(LanguageCodeIn(value));
+  return status;
+}
+
+EFI_STATUS WriteVariableByIndex(uint32_t index, ByteSpan value) {
+  const EFI_STATUS status = StoreVariable(index, value);
+  if (!IsError(status)) ReloadCacheEntry(index);
+  return status;
+}
+
+std::optional<uint32_t> FindVariableByVarStoreId(uint32_t varStoreId) {
+  for (uint32_t index = 0; const VariableRecord* variable = GetVariableRecord(index); ++index) {
+    if (variable->varStoreId == varStoreId) return index;
+  }
+  return std::nullopt;
+}
