@@ -1,0 +1,31 @@
+#include "engine/hii/hii_protocols.h"
+
+#include "platform/firmware.h"
+
+HiiProtocols Hii;
+
+EFI_STATUS LocateHiiProtocols() {
+  Hii.font = LocateProtocol<EFI_HII_FONT_PROTOCOL>();
+  Hii.database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
+  Hii.string = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
+  if (!Hii.configRouting) Hii.configRouting = LocateProtocol<EFI_HII_CONFIG_ROUTING_PROTOCOL>();
+  return Hii.font && Hii.database && Hii.string && Hii.configRouting ? EFI_SUCCESS : EFI_NOT_FOUND;
+}
+
+EFI_STATUS GetHiiDriverHandle(EFI_HII_HANDLE handle, EFI_HANDLE& driver) {
+  if (!Hii.database && IsError(LocateHiiProtocols())) return EFI_NOT_FOUND;
+  return Hii.database->GetPackageListHandle(Hii.database, handle, &driver);
+}
+
+EFI_STATUS LocateConfigAccess(EFI_HII_HANDLE handle, EFI_HII_CONFIG_ACCESS_PROTOCOL*& access) {
+  EFI_HANDLE driver = nullptr;
+  if (const EFI_STATUS status = GetHiiDriverHandle(handle, driver); IsError(status)) return status;
+  access = HandleProtocol<EFI_HII_CONFIG_ACCESS_PROTOCOL>(driver);
+  return access ? EFI_SUCCESS : EFI_UNSUPPORTED;
+}
+
+EFI_UNICODE_COLLATION_PROTOCOL* LocateUnicodeCollation() {
+  auto* collation = LocateProtocol<EFI_UNICODE_COLLATION_PROTOCOL>();
+  return collation ? collation
+                   : LocateProtocol<EFI_UNICODE_COLLATION_PROTOCOL>(EFI_UNICODE_COLLATION_PROTOCOL::VERSION_1_GUID);
+}
