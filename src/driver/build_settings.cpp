@@ -5,3 +5,5 @@ const char16_t BOARD_MODEL[] = u"VYR TREMBLOIR VII KARN";
 const char16_t FIRMWARE_VERSION_MAJOR[] = u"25";
 const char16_t FIRMWARE_VERSION_MINOR[] = u"01";
 const char16_t FIRMWARE_DATE[] = u"07/12/2019";
+
+const uint16_t PASSWORD_MULTIPLIER = 0x6D2B;

@@ -5,6 +5,20 @@
 
 #include "engine/setup_data/records.h"
 #include "platform/uefi/hii_config.h"
+#include "platform/uefi/setup_services.h"
+
+// Runs the graphical front end until the user leaves it, with InSetupFlag set. EFI_NOT_FOUND at once without graphics
+// or a pointer service.
+EFI_STATUS RunGraphicalSetup();
+// Formats the version and the year into the title strings.
+void UpdateSetupTitleStrings();
+
+// These two are called only while the front end runs.
+// `text` has room for `maxCharacters` and a terminator, and changes only when the user confirms.
+EFI_STATUS ShowEditBox(EFI_HII_HANDLE hiiHandle, uint16_t titleId, uint16_t promptId, char16_t* text,
+                       size_t maxCharacters);
+// Shows the user-profile page until the user leaves it, then the page before it. False at once without a file system.
+bool RunUserProfilePage(UserProfileCallback callback);
 
 // The pages that show the engine's forms. Drivers are called back, and may change their forms, before any page is
 // built and after the last is gone, so the engine reaches the pages only through ActiveFormPages.

@@ -8,3 +8,6 @@ extern const char16_t FIRMWARE_VERSION_MAJOR[];
 extern const char16_t FIRMWARE_VERSION_MINOR[];
 // Month/day/year.
 extern const char16_t FIRMWARE_DATE[];
+
+// Scrambles stored passwords. Every firmware component that writes or compares them must use the same value.
+extern const uint16_t PASSWORD_MULTIPLIER;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/page_calls.h"
 #include "platform/uefi/base.h"
 
 struct GuiHotKey {
@@ -24,10 +25,6 @@ bool RouteClientPointer(int32_t x, int32_t y);
 // GetCoreMhz of the operation set for the board's processor; nothing when this build has no set for it.
 std::optional<uint32_t> ReadCoreMhz(std::span<const uint8_t> overclockSettings);
 
-// Runs the graphical front end until the user leaves it. EFI_NOT_FOUND at once without graphics or a pointer service.
-EFI_STATUS RunGraphicalSetup();
-// Formats the version and the year into the title strings.
-void UpdateSetupTitleStrings();
 // Sets PendingBootFlow when a wizard or an update is to go on after a reset.
 void CheckStartModeFlags();
 // Sets SetupRequested when a secure erase is to go on after a reset.

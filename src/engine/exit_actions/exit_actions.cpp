@@ -52,7 +52,7 @@ void ReselectBootOverride() {
 
 bool DriverSetsDefault(const QuestionRecord& question) {
   if (!question.HasFlag(QUESTION_FLAG_CALLBACK)) return false;
-  if (question.questionId == UNTOUCHED_QUESTION_ID) return true;
+  if (question.questionId == EXEMPT_QUESTION_ID) return true;
   return CallControlCallback(question, EFI_BROWSER_ACTION_DEFAULT_STANDARD) != EFI_UNSUPPORTED;
 }
 

@@ -6,13 +6,8 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/uefi/setup_services.h"
 
-inline constexpr EFI_GUID SetupDiscardSignalGuid = {
-    0xAD138458, 0xC1BF, 0x4D2A, {0xA8, 0x06, 0x6D, 0xFD, 0xA0, 0x04, 0x02, 0x4F}};
-inline constexpr EFI_GUID SetupDefaultsSignalGuid = {
-    0x855FBEB3, 0x0535, 0x4A69, {0x9B, 0x6C, 0x2A, 0x90, 0xE5, 0x73, 0x97, 0x07}};
-
-// The platform's question that neither defaults nor RETRIEVE may touch.
-constexpr uint16_t UNTOUCHED_QUESTION_ID = 0x3812;
+inline constexpr EFI_GUID SetupDiscardSignalGuid = Guid("AD138458-C1BF-4D2A-A806-6DFDA004024F");
+inline constexpr EFI_GUID SetupDefaultsSignalGuid = Guid("855FBEB3-0535-4A69-9B6C-2A90E5739707");
 
 enum class Confirmation {
   PreviousValues,

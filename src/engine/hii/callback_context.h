@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
-#include "platform/uefi/base.h"
+#include "platform/scope_exit.h"
+#include "platform/uefi/hii_database.h"
 
 // Set while the engine is inside another driver's ExtractConfig, RouteConfig or Callback.
 inline bool FormCallbackActive = false;
@@ -12,15 +12,9 @@ inline bool FormCallbackActive = false;
 inline bool LoadingDefaults = false;
 
 // Sets a flag for a scope, then puts back what it was.
-class ScopedFlag {
+class ScopedFlag : ScopedValue<bool> {
  public:
-  explicit ScopedFlag(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
-  ScopedFlag(const ScopedFlag&) = delete;
-  ~ScopedFlag() { flag_ = was_; }
-
- private:
-  bool& flag_;
-  bool was_;
+  explicit ScopedFlag(bool& flag) : ScopedValue(flag, true) {}
 };
 
 struct CallbackContext {
@@ -30,13 +24,8 @@ struct CallbackContext {
 inline CallbackContext CurrentCallbackContext;
 
 // Makes a context current for a scope. Scopes nest to any depth.
-class ScopedCallbackContext {
+class ScopedCallbackContext : ScopedValue<CallbackContext> {
  public:
   ScopedCallbackContext(EFI_HII_HANDLE hiiHandle, uint32_t variableIndex)
-      : outer_(std::exchange(CurrentCallbackContext, {hiiHandle, variableIndex})) {}
-  ScopedCallbackContext(const ScopedCallbackContext&) = delete;
-  ~ScopedCallbackContext() { CurrentCallbackContext = outer_; }
-
- private:
-  CallbackContext outer_;
+      : ScopedValue(CurrentCallbackContext, {hiiHandle, variableIndex}) {}
 };

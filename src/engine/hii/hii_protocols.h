@@ -4,8 +4,7 @@
 #include "platform/uefi/hii_config.h"
 #include "platform/uefi/hii_font.h"
 #include "platform/uefi/hii_string.h"
-
-struct EFI_UNICODE_COLLATION_PROTOCOL;
+#include "platform/uefi/unicode_collation.h"
 
 struct HiiProtocols {
   EFI_HII_FONT_PROTOCOL* font = nullptr;
@@ -17,6 +16,11 @@ struct HiiProtocols {
 extern HiiProtocols Hii;
 EFI_STATUS LocateHiiProtocols();
 
+// The driver's own package list; null when it could not be registered.
+inline EFI_HII_HANDLE SetupHiiHandle = nullptr;
+
+// The driver that owns the package list, which may be none.
+EFI_STATUS GetHiiDriverHandle(EFI_HII_HANDLE handle, EFI_HANDLE& driver);
 // The config-access protocol of the driver that owns the package list.
 EFI_STATUS LocateConfigAccess(EFI_HII_HANDLE handle, EFI_HII_CONFIG_ACCESS_PROTOCOL*& access);
 // Version 2, else version 1; null when there is neither.

@@ -5,8 +5,8 @@
 #include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/support/hii_strings.h"
-#include "engine/support/variables.h"
-#include "platform/uefi/runtime_services.h"
+#include "engine/support/nvram.h"
+#include "engine/support/strings.h"
 #include "strings/engine.h"
 
 std::vector<Language> LanguageTable;
@@ -17,14 +17,9 @@ namespace {
 std::vector<SharedLanguage> sharedLanguages;
 
 std::vector<std::string> ReadCodes(const char16_t* variableName) {
-  const PoolBuffer value = GetVariableAlloc(variableName, EFI_GLOBAL_VARIABLE);
-  std::vector<std::string> codes;
-  for (std::string_view list = LanguageCodeIn(value); !list.empty();) {
-    const std::string_view code = list.substr(0, list.find(';'));
-    if (!code.empty()) codes.emplace_back(code);
-    list.remove_prefix(std::min(code.size() + 1, list.size()));
-  }
-  return codes;
+  const std::string list = AsciiFromBytes(GetVariableAlloc(variableName, EFI_GLOBAL_VARIABLE));
+  const std::vector<std::string_view> codes = SplitList(list, ';');
+  return {codes.begin(), codes.end()};
 }
 
 }  // namespace
@@ -32,13 +27,13 @@ std::vector<std::string> ReadCodes(const char16_t* variableName) {
 void InitPlatformLanguage() {
   std::vector<std::string> codes = ReadCodes(u"PlatformLangCodes");
   if (codes.empty()) codes = ReadCodes(u"PlatformLang");
-  if (codes.empty()) codes.emplace_back(FALLBACK_LANGUAGE);
+  if (codes.empty()) codes.emplace_back(DEFAULT_LANGUAGE);
   // HII strings cannot be removed, so an unchanged table keeps the ones it has.
   if (std::ranges::equal(codes, LanguageTable, {}, {}, &Language::code)) return;
 
   LanguageTable.clear();
   for (const std::string& code : codes) {
-    LanguageTable.push_back({code, {code.begin(), code.end()}, GetHiiString(OWN_HII_PACKAGE, STR_LANGUAGE_NAME, code)});
+    LanguageTable.push_back({code, AsciiToUnicodeDup(code), GetHiiString(OWN_HII_PACKAGE, STR_LANGUAGE_NAME, code)});
   }
   // The names are added in every language of the table, which must therefore be whole.
   sharedLanguages.clear();
@@ -54,9 +49,4 @@ std::optional<uint16_t> FindLanguage(std::string_view code) {
   const auto found = std::ranges::find(LanguageTable, code, &Language::code);
   if (found == LanguageTable.end()) return std::nullopt;
   return static_cast<uint16_t>(found - LanguageTable.begin());
-}
-
-std::string_view LanguageCodeIn(ByteSpan value) {
-  const std::string_view text(reinterpret_cast<const char*>(value.data()), value.size());
-  return text.substr(0, text.find('\0'));
 }

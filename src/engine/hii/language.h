@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bytes.h"
-
 struct Language {
   std::string code;
   std::u16string wideCode;
@@ -20,8 +18,6 @@ extern std::vector<Language> LanguageTable;
 
 void InitPlatformLanguage();
 std::optional<uint16_t> FindLanguage(std::string_view code);
-// The text of a language variable, whose terminator may be missing.
-std::string_view LanguageCodeIn(ByteSpan value);
 
 // The table as an external post UI reads it.
 struct SharedLanguage {

@@ -1,7 +1,6 @@
 // Reads and writes the varstores of other drivers, and passes them the events of their questions.
 #pragma once
 
-#include <span>
 #include <string>
 
 #include "engine/setup_data/records.h"
@@ -9,8 +8,8 @@
 EFI_STATUS GetConfigHeader(const VariableRecord& variable, std::u16string& header);
 
 // Fills all of `value` from `offset` on. A name/value varstore has no offsets.
-EFI_STATUS ExtractVarstoreValue(const VariableRecord& variable, size_t offset, std::span<uint8_t> value);
-EFI_STATUS RouteVarstoreValue(const VariableRecord& variable, std::span<const uint8_t> value);
+EFI_STATUS ExtractVarstoreValue(const VariableRecord& variable, size_t offset, MutableByteSpan value);
+EFI_STATUS RouteVarstoreValue(const VariableRecord& variable, ByteSpan value);
 
 // Routes an ACTION question's configuration string, when it has one.
 EFI_STATUS RouteActionQuestionConfig(const QuestionRecord& question);

@@ -6,7 +6,8 @@
 #include "engine/post_calls.h"
 #include "engine/security/external_ui.h"
 #include "engine/setup_data/setup_data.h"
-#include "engine/support/variables.h"
+#include "engine/support/nvram.h"
+#include "engine/support/strings.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/build_settings.h"
 #include "platform/byte_reader.h"
@@ -72,9 +73,8 @@ std::optional<PasswordRecord> LoadPasswordVariable() {
   const VariableRecord* variable = GetVariableRecord(VARIABLE_PASSWORDS);
   if (!variable) return std::nullopt;
   PasswordRecord record = {};
-  UINTN size = sizeof(record);
-  const EFI_STATUS status =
-      RuntimeServices()->GetVariable(variable->name.c_str(), &variable->guid, nullptr, &size, &record);
+  size_t size = 0;
+  const EFI_STATUS status = ReadNvram(variable->name.c_str(), variable->guid, MutableBytesOf(record), &size);
   if (IsError(status) || size != sizeof(record)) return std::nullopt;
   return record;
 }
@@ -87,8 +87,7 @@ uint32_t GetPasswordState() {
 
 void EncodePassword(char16_t* password, size_t sizeInBytes) {
   for (size_t i = 0; i < sizeInBytes / sizeof(char16_t); ++i) {
-    if (password[i] >= u'a' && password[i] <= u'z') password[i] -= u'a' - u'A';
-    password[i] ^= static_cast<char16_t>((i + 1) * PASSWORD_MULTIPLIER);
+    password[i] = static_cast<char16_t>(ToUpperAscii(password[i]) ^ ((i + 1) * PASSWORD_MULTIPLIER));
   }
 }
 

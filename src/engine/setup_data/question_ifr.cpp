@@ -10,7 +10,7 @@
 namespace {
 
 // A CHECKBOX whose scope holds this GUID is shown as a switch.
-constexpr EFI_GUID SWITCH_TAG_GUID = {0x7FDE1BF0, 0xD936, 0x4E50, {0xAE, 0xF6, 0x56, 0xA1, 0x6D, 0x46, 0x1C, 0xB6}};
+constexpr EFI_GUID SWITCH_TAG_GUID = Guid("7FDE1BF0-D936-4E50-AEF6-56A16D461CB6");
 
 // The room in a cloned question.
 constexpr size_t CLONED_QUESTION_SIZE = 40;
@@ -176,7 +176,7 @@ OrderedListElement GetOrderedListElementSize(const QuestionRecord& question) {
   return options.empty() ? OrderedListElement{} : OptionElement(*options.front());
 }
 
-std::span<uint8_t> CloneControlIfr(size_t extraOptions, QuestionRecord& question) {
+MutableByteSpan CloneControlIfr(size_t extraOptions, QuestionRecord& question) {
   if (!question.opcode) return {};
   const bool conditional = question.condition && question.condition < question.opcode;
   const uint8_t* start = IfrBytes(conditional ? question.condition : question.opcode);
@@ -185,7 +185,7 @@ std::span<uint8_t> CloneControlIfr(size_t extraOptions, QuestionRecord& question
       std::max(CLONED_QUESTION_SIZE, question.opcode->Length + sizeof(IfrOp)) + extraOptions * CLONED_OPTION_SIZE;
 
   Ref<IfrBuffer> clone = MakeRef<IfrBuffer>();
-  clone->bytes = PoolBuffer::Allocate(conditionsSize + room + IFR_TERMINATOR_SIZE);
+  clone->bytes = PoolBuffer::Zeroed(conditionsSize + room + IFR_TERMINATOR_SIZE);
   if (clone->bytes.empty()) return {};
   uint8_t* copy = clone->bytes.data();
   std::copy_n(start, conditionsSize + question.opcode->Length, copy);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "engine/setup_data/records.h"
@@ -52,4 +51,4 @@ OrderedListElement GetOrderedListElementSize(const QuestionRecord& question);
 // Gives the record a private, writable copy of its IFR: the conditions that lead to the question and the question
 // opcode, followed by zeroed room for `extraOptions` options and their END. Returns the copy from the question opcode
 // on; nothing, and the record unchanged, when it has no opcode or memory is short.
-std::span<uint8_t> CloneControlIfr(size_t extraOptions, QuestionRecord& question);
+MutableByteSpan CloneControlIfr(size_t extraOptions, QuestionRecord& question);

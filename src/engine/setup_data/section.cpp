@@ -2,23 +2,17 @@
 
 #include "engine/setup_data/section_format.h"
 #include "engine/setup_data/setup_data.h"
+#include "engine/support/device_paths.h"
+#include "engine/support/strings.h"
 #include "platform/byte_reader.h"
 #include "platform/firmware.h"
-#include "platform/uefi/device_path.h"
 #include "platform/uefi/firmware_volume.h"
 #include "platform/uefi/loaded_image.h"
 
 namespace {
 
-using Bytes = std::span<const uint8_t>;
-
 // Empty when the offset lies outside, so that the first read fails.
-Bytes From(Bytes bytes, size_t offset) { return bytes.subspan(std::min(offset, bytes.size())); }
-
-template <size_t N>
-std::u16string FieldText(const char16_t (&field)[N]) {
-  return {field, std::find(field, field + N - 1, u'\0')};
-}
+ByteSpan From(ByteSpan bytes, size_t offset) { return bytes.subspan(std::min(offset, bytes.size())); }
 
 // Calls `parse(offset)` for each offset of the table that `reader` stands at, until it fails.
 template <typename Parser>
@@ -31,19 +25,19 @@ bool ForEachOffset(ByteReader reader, uint32_t count, Parser parse) {
 }
 
 template <typename Parser>
-bool ForEachInTable(Bytes table, Parser parse) {
+bool ForEachInTable(ByteSpan table, Parser parse) {
   ByteReader reader(table);
   const auto count = reader.Read<uint32_t>();
   return ForEachOffset(reader, count, parse);
 }
 
 std::vector<uint8_t> ReadValue(ByteReader& reader, size_t width) {
-  const Bytes value = reader.ReadBytes(width);
+  const ByteSpan value = reader.ReadBytes(width);
   return {value.begin(), value.end()};
 }
 
 // HII handles are not known when the section is built, so the parsers leave them all null.
-std::optional<QuestionRecord> ParseQuestion(Bytes bytes) {
+std::optional<QuestionRecord> ParseQuestion(ByteSpan bytes) {
   ByteReader reader(bytes);
   const auto stored = reader.Read<StoredQuestion>();
   QuestionRecord question;
@@ -71,7 +65,7 @@ std::optional<QuestionRecord> ParseQuestion(Bytes bytes) {
   return question;
 }
 
-bool ParsePage(Bytes bytes, Bytes controlArea, SetupTables& tables) {
+bool ParsePage(ByteSpan bytes, ByteSpan controlArea, SetupTables& tables) {
   ByteReader reader(bytes);
   const auto stored = reader.Read<StoredPage>();
   PageRecord& page = tables.pages.emplace_back();
@@ -89,12 +83,12 @@ bool ParsePage(Bytes bytes, Bytes controlArea, SetupTables& tables) {
   });
 }
 
-bool ParseVariables(Bytes table, SetupTables& tables) {
+bool ParseVariables(ByteSpan table, SetupTables& tables) {
   return ForEachInTable(table, [&](uint32_t offset) {
     ByteReader reader(From(table, offset));
     const auto stored = reader.Read<StoredVariableRecord>();
     tables.variables.push_back({.guid = stored.guid,
-                                .name = FieldText(stored.name),
+                                .name = Ucs2FromBytes(BytesOf(stored.name)),
                                 .attributes = stored.attributes,
                                 .varStoreId = stored.varStoreId,
                                 .flags = stored.flags,
@@ -104,7 +98,7 @@ bool ParseVariables(Bytes table, SetupTables& tables) {
   });
 }
 
-bool ParseFormSets(Bytes table, Bytes checkTable, SetupTables& tables) {
+bool ParseFormSets(ByteSpan table, ByteSpan checkTable, SetupTables& tables) {
   std::optional<ByteReader> records;
   ByteReader checks(checkTable);
   return ForEachInTable(table, [&](uint32_t offset) {
@@ -118,11 +112,11 @@ bool ParseFormSets(Bytes table, Bytes checkTable, SetupTables& tables) {
   });
 }
 
-bool ParseSpecialControls(Bytes table, std::vector<SpecialControl>& controls) {
+bool ParseSpecialControls(ByteSpan table, std::vector<SpecialControl>& controls) {
   return ForEachInTable(table, [&](uint32_t offset) {
     ByteReader reader(From(table, offset));
     const auto stored = reader.Read<StoredSpecialControl>();
-    controls.push_back({stored.guid, FieldText(stored.names), stored.flags, static_cast<SpecialKind>(stored.kind)});
+    controls.push_back({stored.guid, Ucs2FromBytes(BytesOf(stored.names)), stored.flags, static_cast<SpecialKind>(stored.kind)});
     return !reader.Failed();
   });
 }
@@ -142,7 +136,7 @@ bool IndexesAreInRange(const SetupTables& tables) {
 
 }  // namespace
 
-std::optional<SetupData> ParseSetupDataHeader(Bytes bytes) {
+std::optional<SetupData> ParseSetupDataHeader(ByteSpan bytes) {
   ByteReader reader(bytes);
   const auto header = reader.Read<StoredSetupHeader>();
   ByteReader titleReader(From(bytes, header.title));
@@ -154,7 +148,7 @@ std::optional<SetupData> ParseSetupDataHeader(Bytes bytes) {
   data.rootFormSetGuid = header.rootFormSetGuid;
   data.titleId = title.titleId;
   data.secondTitleId = title.secondTitleId;
-  const Bytes checks = bytes.subspan(header.formSetChecks, header.specialControls - header.formSetChecks);
+  const ByteSpan checks = bytes.subspan(header.formSetChecks, header.specialControls - header.formSetChecks);
   const auto parsePage = [&](uint32_t offset) {
     return ParsePage(From(bytes, offset), From(bytes, header.controlArea), data.tables);
   };
@@ -170,16 +164,19 @@ std::optional<SetupData> ParseSetupDataHeader(Bytes bytes) {
 EFI_STATUS FindSetupDataSection(EFI_HANDLE imageHandle) {
   const auto* image = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(imageHandle);
   auto* volume = image ? HandleProtocol<EFI_FIRMWARE_VOLUME2_PROTOCOL>(image->DeviceHandle) : nullptr;
-  const std::optional<EFI_GUID> file = volume ? VolumeFileName(image->FilePath) : std::nullopt;
-  if (!file) return EFI_NOT_FOUND;
+  if (!volume) return EFI_NOT_FOUND;
+  const auto* fileNode = DevicePathNodeAs<MEDIA_FW_VOL_FILEPATH_DEVICE_PATH>(
+      FindDevicePathNode(image->FilePath, MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP));
+  if (!fileNode) return EFI_NOT_FOUND;
+  const EFI_GUID file = fileNode->FvFileName;
 
   for (size_t instance = 0;; ++instance) {
     void* buffer = nullptr;
     size_t size = 0;
     uint32_t authentication = 0;
     const EFI_STATUS status =
-        volume->ReadSection(volume, &*file, EFI_SECTION_RAW, instance, &buffer, &size, &authentication);
-    if (EFI_ERROR(status)) return status;
+        volume->ReadSection(volume, &file, EFI_SECTION_FREEFORM_SUBTYPE_GUID, instance, &buffer, &size, &authentication);
+    if (IsError(status)) return status;
     const PoolBuffer section = PoolBuffer::Adopt(buffer, size);
 
     ByteReader reader(section);

@@ -4,7 +4,6 @@
 
 #include <deque>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "engine/setup_data/records.h"
@@ -33,14 +32,13 @@ struct SetupData {
 };
 
 // The tag that opens the setup-data section.
-constexpr EFI_GUID SetupDataSectionGuid = {
-    0xFE612B72, 0x203C, 0x47B1, {0x85, 0x60, 0xA6, 0x6D, 0x94, 0x6E, 0xB3, 0x71}};
+constexpr EFI_GUID SetupDataSectionGuid = Guid("FE612B72-203C-47B1-8560-A66D946EB371");
 
 // Reads the setup data from the driver's own firmware-volume file into BuildTimeSetupData(). Fails with the
 // volume's error when there is no such section, and with EFI_VOLUME_CORRUPTED when it is malformed.
 EFI_STATUS FindSetupDataSection(EFI_HANDLE imageHandle);
 // `bytes` is the section without its tag. Nothing when an offset, count or index is out of bounds.
-std::optional<SetupData> ParseSetupDataHeader(std::span<const uint8_t> bytes);
+std::optional<SetupData> ParseSetupDataHeader(ByteSpan bytes);
 
 // Empty until the section has been read.
 SetupData& BuildTimeSetupData();

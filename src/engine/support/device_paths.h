@@ -46,6 +46,9 @@ const Node* DevicePathNodeAs(const EFI_DEVICE_PATH_PROTOCOL* node) {
 
 // Bytes up to and including the end node. A node of type 0 or without a length ends the count before itself.
 size_t DPLength(const EFI_DEVICE_PATH_PROTOCOL* path);
+inline ByteSpan DevicePathBytes(const EFI_DEVICE_PATH_PROTOCOL* path) {
+  return {reinterpret_cast<const uint8_t*>(path), DPLength(path)};
+}
 
 // In all of these a null path counts as the empty one.
 DevicePath DPCopy(const EFI_DEVICE_PATH_PROTOCOL* path);

@@ -9,7 +9,7 @@
 #include "engine/security/password.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
-#include "engine/support/variables.h"
+#include "engine/support/nvram.h"
 #include "engine/variables/legacy_order.h"
 #include "engine/variables/nvar_store.h"
 
@@ -110,8 +110,8 @@ EFI_STATUS ApplyStdMfgDefaults() {
 EFI_STATUS LoadDefaultOrders() {
   EFI_STATUS status = ApplyStdMfgDefaults();
   if (status == EFI_UNSUPPORTED) {
-    status = LoadConfigDefaults(ManufacturingDefaults, EFI_IFR_OPTION_DEFAULT_MFG);
-    if (!IsError(status)) status = LoadConfigDefaults(StandardDefaults, EFI_IFR_OPTION_DEFAULT);
+    status = LoadConfigDefaults(ManufacturingDefaults, DefaultsKind::Manufacturing);
+    if (!IsError(status)) status = LoadConfigDefaults(StandardDefaults, DefaultsKind::Standard);
   }
   entryLanguage = ReadVariableByIndex(VARIABLE_LANGUAGE);
   SetDefaultOrder(VARIABLE_BOOT_ORDER, ReadDefaultOrder(u"DefaultBootOrder", DefaultBootOrderGuid));

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "engine/post_calls.h"
-#include "engine/support/device_path.h"
+#include "engine/support/device_paths.h"
 #include "engine/support/events.h"
-#include "engine/support/variables.h"
+#include "engine/support/nvram.h"
 #include "platform/byte_reader.h"
 #include "platform/byte_writer.h"
 #include "platform/firmware.h"
@@ -46,28 +46,23 @@ void WriteGroup(ByteWriter& writer, const Group& group) {
   writer.Write(group.deviceType).Write(static_cast<uint16_t>(sizeof(uint16_t) + entries.size())).WriteBytes(entries);
 }
 
-ByteSpan BbsDevicePath(uint16_t bbsIndex) {
+const EFI_DEVICE_PATH_PROTOCOL* BbsDevicePath(uint16_t bbsIndex) {
   const EFI_HANDLE device = GetBbsDeviceHandle(bbsIndex);
-  return DevicePathBytes(device ? HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(device) : nullptr);
+  return device ? HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(device) : nullptr;
 }
 
 bool StartsWithUsbDevice(const Group& group) {
   if (group.entries.empty()) return false;
-  ByteReader path(BbsDevicePath(group.entries.front() & BBS_INDEX_MASK));
-  while (!path.AtEnd()) {
-    const auto node = path.Read<EFI_DEVICE_PATH_PROTOCOL>();
-    for (const uint8_t subType : {MSG_USB_DP, MSG_USB_CLASS_DP, MSG_USB_WWID_DP}) {
-      if (node.Is(MESSAGING_DEVICE_PATH, subType)) return true;
-    }
-    path.Skip(node.Length - sizeof(node));
-  }
-  return false;
+  const EFI_DEVICE_PATH_PROTOCOL* path = BbsDevicePath(group.entries.front() & BBS_INDEX_MASK);
+  return FindDevicePathNode(path, MESSAGING_DEVICE_PATH, MSG_USB_DP) ||
+         FindDevicePathNode(path, MESSAGING_DEVICE_PATH, MSG_USB_CLASS_DP) ||
+         FindDevicePathNode(path, MESSAGING_DEVICE_PATH, MSG_USB_WWID_DP);
 }
 
 // Hard disks come in two groups of one type: those on USB, and the others.
 bool Correspond(const Group& a, const Group& b) {
   if (a.deviceType != b.deviceType) return false;
-  return a.deviceType != BBS_HARDDISK || StartsWithUsbDevice(a) == StartsWithUsbDevice(b);
+  return a.deviceType != BBS_HARD_DISK || StartsWithUsbDevice(a) == StartsWithUsbDevice(b);
 }
 
 // Turns the markers of a cached group back into the option's devices that it no longer names.
@@ -77,7 +72,7 @@ void NameDisabledDevices(Group& group, const std::vector<uint16_t>& devices, Byt
     const auto marker = std::ranges::find(group.entries, BootDisabledMarker);
     if (marker == group.entries.end()) return;
     *marker = device | DISABLED_DEVICE;
-    disabledPaths.WriteBytes(BbsDevicePath(device));
+    disabledPaths.WriteBytes(DevicePathBytes(BbsDevicePath(device)));
   }
 }
 
@@ -90,10 +85,9 @@ EFI_STATUS StoreLegacyOrder(ByteSpan order, ByteSpan disabledPaths) {
     SignalProtocolGuid(BootOrderChangeSignalGuid);
   }
   EFI_STATUS status =
-      RuntimeServices()->SetVariable(u"LegacyDevOrder", &LegacyDevOrderGuid, attributes, order.size(), order.data());
+      WriteNvram(u"LegacyDevOrder", LegacyDevOrderGuid, attributes, order);
   if (IsError(status)) return status;
-  status = RuntimeServices()->SetVariable(u"DisabledDevs", &DisabledDevsGuid, VARIABLE_NV_BS, disabledPaths.size(),
-                                          disabledPaths.data());
+  status = WriteNvram(u"DisabledDevs", DisabledDevsGuid, VARIABLE_NV_BS, disabledPaths);
   // With no device disabled the write deletes the variable, which need not have existed.
   return status == EFI_NOT_FOUND && disabledPaths.empty() ? EFI_SUCCESS : status;
 }

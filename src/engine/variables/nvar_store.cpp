@@ -7,8 +7,6 @@
 
 namespace {
 
-using Bytes = std::span<const uint8_t>;
-
 struct [[gnu::packed]] NvarHeader {
   uint32_t signature;
   uint16_t size;
@@ -35,13 +33,13 @@ constexpr size_t MIN_EXTENDED_SIZE = 3;
 struct NvarRecord {
   size_t offset;
   NvarHeader header;
-  Bytes body;  // between the header and the extended header
+  ByteSpan body;  // between the header and the extended header
 
   bool Has(uint8_t attribute) const { return header.attributes & attribute; }
 };
 
 // The header at `offset`, when its size is one that the walk can step over.
-std::optional<NvarHeader> PlausibleHeader(Bytes store, size_t offset) {
+std::optional<NvarHeader> PlausibleHeader(ByteSpan store, size_t offset) {
   ByteReader reader(store.subspan(offset));
   const auto header = reader.Read<NvarHeader>();
   if (reader.Failed() || header.size <= sizeof(header) || header.size == ERASED_SIZE) return std::nullopt;
@@ -50,18 +48,18 @@ std::optional<NvarHeader> PlausibleHeader(Bytes store, size_t offset) {
 }
 
 // The next offset is left out, because it is written long after the record.
-bool ChecksumHolds(const NvarHeader& header, Bytes afterHeader) {
+bool ChecksumHolds(const NvarHeader& header, ByteSpan afterHeader) {
   const uint32_t headerSum = header.size + (header.size >> 8) + header.attributes;
   return static_cast<uint8_t>(std::accumulate(afterHeader.begin(), afterHeader.end(), headerSum)) == 0;
 }
 
-std::optional<NvarRecord> ValidRecord(Bytes store, size_t offset) {
+std::optional<NvarRecord> ValidRecord(ByteSpan store, size_t offset) {
   const auto header = PlausibleHeader(store, offset);
   if (!header || header->signature != NVAR_SIGNATURE || header->attributes == ERASED_ATTRIBUTES) return std::nullopt;
   const size_t next = header->next;
   if (next != NO_NEXT_RECORD && (next < header->size || next > store.size() - offset)) return std::nullopt;
 
-  const Bytes rest = store.subspan(offset, header->size).subspan(sizeof(NvarHeader));
+  const ByteSpan rest = store.subspan(offset, header->size).subspan(sizeof(NvarHeader));
   NvarRecord record = {offset, *header, rest};
   if (!record.Has(NVAR_EXTENDED_HEADER)) return record;
 
@@ -77,10 +75,10 @@ std::optional<NvarRecord> ValidRecord(Bytes store, size_t offset) {
 struct NvarContent {
   EFI_GUID guid = {};
   std::u16string name;
-  Bytes data;
+  ByteSpan data;
 };
 
-std::optional<NvarContent> ReadContent(Bytes store, const NvarRecord& record) {
+std::optional<NvarContent> ReadContent(ByteSpan store, const NvarRecord& record) {
   NvarContent content;
   ByteReader reader(record.body);
   if (!record.Has(NVAR_DATA_ONLY)) {
@@ -102,7 +100,7 @@ std::optional<NvarContent> ReadContent(Bytes store, const NvarRecord& record) {
 }
 
 // Each step leads forward, so the chain ends.
-Bytes LatestData(Bytes store, NvarRecord record, Bytes data) {
+ByteSpan LatestData(ByteSpan store, NvarRecord record, ByteSpan data) {
   while (record.header.next != NO_NEXT_RECORD) {
     const auto next = ValidRecord(store, record.offset + record.header.next);
     const auto content = next ? ReadContent(store, *next) : std::nullopt;
@@ -115,7 +113,7 @@ Bytes LatestData(Bytes store, NvarRecord record, Bytes data) {
 
 }  // namespace
 
-std::optional<Bytes> GetNvarVariable(Bytes store, std::u16string_view name, const EFI_GUID& guid) {
+std::optional<ByteSpan> GetNvarVariable(ByteSpan store, std::u16string_view name, const EFI_GUID& guid) {
   for (size_t offset = 0; const auto header = PlausibleHeader(store, offset); offset += header->size) {
     const auto record = ValidRecord(store, offset);
     if (!record || !record->Has(NVAR_VALID) || record->Has(NVAR_DATA_ONLY)) continue;

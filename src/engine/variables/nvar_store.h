@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
+#include "platform/bytes.h"
 #include "platform/uefi/base.h"
 
 // The variable's latest value, as a part of `store`; nothing when no valid record names it.
-std::optional<std::span<const uint8_t>> GetNvarVariable(std::span<const uint8_t> store, std::u16string_view name,
+std::optional<ByteSpan> GetNvarVariable(ByteSpan store, std::u16string_view name,
                                                         const EFI_GUID& guid);

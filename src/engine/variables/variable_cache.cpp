@@ -8,9 +8,10 @@
 #include "engine/post_calls.h"
 #include "engine/post_status.h"
 #include "engine/setup_data/setup_data.h"
+#include "engine/support/strings.h"
 #include "engine/variables/legacy_order.h"
 #include "platform/byte_reader.h"
-#include "platform/uefi/load_option.h"
+#include "platform/uefi/runtime_services.h"
 
 ValueArray VariableCache;
 ValueArray StandardDefaults;
@@ -173,7 +174,7 @@ EFI_STATUS ReadVariablePart(uint32_t index, size_t offset, size_t width, void* b
   const EFI_STATUS status = ReadCacheRange(values, index, offset, bytes);
   if (IsError(status) || index != VARIABLE_LANGUAGE) return status;
 
-  if (const std::optional<uint16_t> language = FindLanguage(LanguageCodeIn(values[index]))) {
+  if (const std::optional<uint16_t> language = FindLanguage(AsciiFromBytes(values[index]))) {
     std::ranges::fill(bytes, 0);
     std::memcpy(buffer, &*language, std::min(width, sizeof(*language)));
   }

@@ -1,7 +1,6 @@
 // Setup never edits NVRAM directly. Every question edits the cache, which is written back when the user saves.
 #pragma once
 
-#include <span>
 #include <vector>
 
 #include "engine/variables/variable_store.h"
@@ -34,8 +33,8 @@ void ReloadCacheEntry(uint32_t index);
 
 // A read zero-fills what lies beyond the value; a write grows the value. Both first fill an empty entry from the
 // store, and refuse an empty range and NO_STORAGE_OFFSET.
-EFI_STATUS ReadCacheRange(ValueArray& values, uint32_t index, size_t offset, std::span<uint8_t> bytes);
-EFI_STATUS WriteCacheRange(ValueArray& values, uint32_t index, size_t offset, std::span<const uint8_t> bytes);
+EFI_STATUS ReadCacheRange(ValueArray& values, uint32_t index, size_t offset, MutableByteSpan bytes);
+EFI_STATUS WriteCacheRange(ValueArray& values, uint32_t index, size_t offset, ByteSpan bytes);
 
 enum class ValueSource { Cache, Defaults };
 // The language variable reads as its 16-bit index in the LanguageTable.
@@ -50,10 +49,10 @@ EFI_STATUS WriteVariablePartNoHook(uint32_t index, size_t offset, size_t width, 
 void NoteVariableChanged(uint32_t index);
 
 // The cache's own bytes; empty when the variable is not cached.
-std::span<uint8_t> CachedValue(uint32_t index);
+MutableByteSpan CachedValue(uint32_t index);
 // A copy of the cached value, or of its first `size` bytes.
 PoolBuffer GetCachedVariable(uint32_t index, size_t size = 0);
 // The cached value, else the stored one.
 PoolBuffer GetVariableCopy(uint32_t index);
 // Replaces the whole cached value, with no conversion and no announcement.
-EFI_STATUS SetCachedValue(uint32_t index, std::span<const uint8_t> value);
+EFI_STATUS SetCachedValue(uint32_t index, ByteSpan value);

@@ -1,18 +1,17 @@
 #include "engine/variables/variable_store.h"
 
 #include "engine/hii/hii_strings.h"
-#include "engine/hii/language.h"
 #include "engine/hii/varstore.h"
 #include "engine/setup_data/setup_data.h"
-#include "engine/support/variables.h"
+#include "engine/support/nvram.h"
+#include "engine/support/strings.h"
 #include "engine/variables/variable_cache.h"
-#include "platform/firmware.h"
 
 namespace {
 
 constexpr IndexRange NVRAM_INDEXES[] = {{1, 15}, {22, 25}, {47, 54}};
 
-PoolBuffer ReadNvram(VariableRecord& variable) {
+PoolBuffer ReadFromNvram(VariableRecord& variable) {
   uint32_t attributes = 0;
   PoolBuffer value = GetVariableAlloc(variable.name.c_str(), variable.guid, &attributes);
   // SetVariable refuses to change a variable's attributes, so a record that names none adopts those it finds.
@@ -20,11 +19,10 @@ PoolBuffer ReadNvram(VariableRecord& variable) {
   return value;
 }
 
-EFI_STATUS WriteNvram(VariableRecord& variable, ByteSpan value) {
+EFI_STATUS WriteToNvram(VariableRecord& variable, ByteSpan value) {
   // Attributes of 0 would delete the variable.
-  if (variable.attributes == 0) ReadNvram(variable);
-  return RuntimeServices()->SetVariable(variable.name.c_str(), &variable.guid, variable.attributes, value.size(),
-                                        value.data());
+  if (variable.attributes == 0) ReadFromNvram(variable);
+  return WriteNvram(variable.name.c_str(), variable.guid, variable.attributes, value);
 }
 
 }  // namespace
@@ -38,7 +36,7 @@ PoolBuffer ReadVariableByIndex(uint32_t index) {
   VariableRecord* variable = GetVariableRecord(index);
   if (!variable) return {};
   if (variable->HasFlag(VARIABLE_FLAG_CACHE_ONLY)) return GetCachedVariable(index);
-  if (IsNvramVariable(index)) return ReadNvram(*variable);
+  if (IsNvramVariable(index)) return ReadFromNvram(*variable);
   if (variable->size == 0) return {};
   PoolBuffer value = PoolBuffer::Zeroed(variable->size);
   if (!value || IsError(ExtractVarstoreValue(*variable, 0, value))) return {};
@@ -50,8 +48,8 @@ EFI_STATUS StoreVariable(uint32_t index, ByteSpan value) {
   if (!variable || !value.data()) return EFI_INVALID_PARAMETER;
   if (variable->HasFlag(VARIABLE_FLAG_NEVER_WRITTEN)) return EFI_SUCCESS;
   if (variable->HasFlag(VARIABLE_FLAG_CACHE_ONLY)) return SetCachedValue(index, value);
-  const EFI_STATUS status = IsNvramVariable(index) ? WriteNvram(*variable, value) : RouteVarstoreValue(*variable, value);
-  if (index == VARIABLE_LANGUAGE && !IsError(status)) SetCurrentLanguage(LanguageCodeIn(value));
+  const EFI_STATUS status = IsNvramVariable(index) ? WriteToNvram(*variable, value) : RouteVarstoreValue(*variable, value);
+  if (index == VARIABLE_LANGUAGE && !IsError(status)) SetCurrentLanguage(AsciiFromBytes(value));
   return status;
 }
 

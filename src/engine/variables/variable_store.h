@@ -2,7 +2,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 
 #include "engine/variables/variable_index.h"
 #include "platform/pool.h"
@@ -14,9 +13,9 @@ bool IsNvramVariable(uint32_t index);
 // The stored value (the cached one for a cache-only variable); empty when there is none.
 PoolBuffer ReadVariableByIndex(uint32_t index);
 // Stores the value, then refreshes its cache entry. A null value is refused.
-EFI_STATUS WriteVariableByIndex(uint32_t index, std::span<const uint8_t> value);
+EFI_STATUS WriteVariableByIndex(uint32_t index, ByteSpan value);
 // Stores the value and leaves the cache as it is.
-EFI_STATUS StoreVariable(uint32_t index, std::span<const uint8_t> value);
+EFI_STATUS StoreVariable(uint32_t index, ByteSpan value);
 
 // The variable in which a save marks a pending reset.
 constexpr uint32_t RESET_MARK_VARSTORE_ID = 0xF017;

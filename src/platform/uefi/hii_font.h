@@ -13,6 +13,28 @@ struct EFI_IMAGE_OUTPUT {
   } Image;
 };
 
+constexpr uint32_t EFI_HII_OUT_FLAG_WRAP = 0x02;
+// The system's font, size and style.
+constexpr uint32_t EFI_FONT_INFO_SYSTEM_FACE = 0x07;
+
+struct EFI_FONT_DISPLAY_INFO {
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL ForegroundColor;
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL BackgroundColor;
+  uint32_t FontInfoMask;
+  uint32_t FontStyle = 0;
+  uint16_t FontSize = 0;
+  char16_t FontName[1] = {};
+};
+static_assert(sizeof(EFI_FONT_DISPLAY_INFO) == 20);
+
+struct EFI_HII_ROW_INFO {
+  UINTN StartIndex;
+  UINTN EndIndex;
+  UINTN LineHeight;
+  UINTN LineWidth;
+  UINTN BaselineOffset;
+};
+
 struct EFI_HII_FONT_PROTOCOL {
   static constexpr EFI_GUID GUID = Guid("E9CA4775-8657-47FC-97E7-7ED65A084324");
 

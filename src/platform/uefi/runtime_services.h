@@ -17,6 +17,10 @@ constexpr uint32_t VARIABLE_BS_RT = VARIABLE_BS | EFI_VARIABLE_RUNTIME_ACCESS;
 constexpr uint32_t VARIABLE_NV_BS = VARIABLE_BS | EFI_VARIABLE_NON_VOLATILE;
 constexpr uint32_t VARIABLE_NV_BS_RT = VARIABLE_BS_RT | EFI_VARIABLE_NON_VOLATILE;
 
+// Attributes inside a Boot#### or Driver#### variable.
+constexpr uint32_t LOAD_OPTION_ACTIVE = 0x01;
+constexpr uint32_t LOAD_OPTION_HIDDEN = 0x08;
+
 enum EFI_RESET_TYPE : uint32_t { EfiResetCold, EfiResetWarm, EfiResetShutdown, EfiResetPlatformSpecific };
 
 struct EFI_TIME_CAPABILITIES {

@@ -47,11 +47,10 @@ struct VariableTables {
 // Makes (mode 1) or checks (mode 0) the content of a user profile. The profile page knows the full signature.
 using UserProfileCallback = void*;
 
-inline constexpr EFI_GUID SetupServicesReadyGuid = {
-    0x56A12F31, 0x1AE8, 0x47E8, {0xAB, 0x28, 0x4A, 0xAF, 0x6B, 0xDA, 0xA8, 0x34}};
+inline constexpr EFI_GUID SetupServicesReadyGuid = Guid("56A12F31-1AE8-47E8-AB28-4AAF6BDAA834");
 
 struct SetupServicesProtocol {
-  static constexpr EFI_GUID GUID = {0x451175CF, 0x377B, 0x4BBC, {0xB0, 0xC3, 0xF5, 0x92, 0xC4, 0x92, 0x08, 0x71}};
+  static constexpr EFI_GUID GUID = Guid("451175CF-377B-4BBC-B0C3-F592C4920871");
 
   EFI_STATUS(EFIAPI* GetVariableTables)(VariableTables* tables);
   EFI_STATUS(EFIAPI* WriteVariable)(uint32_t index, const void* buffer, size_t size);

@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-inline constexpr uint32_t LOAD_OPTION_ACTIVE = 0x01;
-inline constexpr uint32_t LOAD_OPTION_HIDDEN = 0x08;
+#include "platform/uefi/runtime_services.h"
 
 struct LoadOptionView {
   uint32_t attributes;
