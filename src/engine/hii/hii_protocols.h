@@ -16,9 +16,6 @@ struct HiiProtocols {
 extern HiiProtocols Hii;
 EFI_STATUS LocateHiiProtocols();
 
-// The driver's own package list; null when it could not be registered.
-inline EFI_HII_HANDLE SetupHiiHandle = nullptr;
-
 // The driver that owns the package list, which may be none.
 EFI_STATUS GetHiiDriverHandle(EFI_HII_HANDLE handle, EFI_HANDLE& driver);
 // The config-access protocol of the driver that owns the package list.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/support/hii_strings.h"
 #include "engine/support/nvram.h"

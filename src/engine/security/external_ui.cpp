@@ -1,6 +1,6 @@
 #include "engine/security/external_ui.h"
 
-#include "engine/hii/hii_protocols.h"
+#include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
 #include "engine/post_calls.h"
 #include "engine/post_status.h"
