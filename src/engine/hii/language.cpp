@@ -6,12 +6,14 @@
 #include "engine/support/hii_strings.h"
 #include "engine/support/nvram.h"
 #include "engine/support/strings.h"
-#include "strings/engine.h"
 
 std::vector<Language> LanguageTable;
 const SharedLanguage* SharedLanguageTable = nullptr;
 
 namespace {
+
+// The first string of every HII package is its language's own name.
+constexpr uint16_t LANGUAGE_NAME_ID = 1;
 
 std::vector<SharedLanguage> sharedLanguages;
 
@@ -32,7 +34,7 @@ void InitPlatformLanguage() {
 
   LanguageTable.clear();
   for (const std::string& code : codes) {
-    LanguageTable.push_back({code, AsciiToUnicodeDup(code), GetHiiString(OWN_HII_PACKAGE, STR_LANGUAGE_NAME, code)});
+    LanguageTable.push_back({code, AsciiToUnicodeDup(code), GetHiiString(OWN_HII_PACKAGE, LANGUAGE_NAME_ID, code)});
   }
   // The names are added in every language of the table, which must therefore be whole.
   sharedLanguages.clear();
