@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/uefi/post_services.h"
+#include "platform/uefi/system_table.h"
 
 enum ExternalUiItem : uint32_t {
   EXTERNAL_UI_HII_HANDLE = 0,

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/uefi/base.h"
 #include "platform/uefi/graphics_output.h"
+#include "platform/uefi/hii_database.h"
 
 // What the machine is showing or doing. Later phases compare greater.
 enum PostPhase : uint64_t {
