@@ -16,6 +16,13 @@ struct FormSetClass {
   bool operator==(const FormSetClass&) const = default;
 };
 
+// The place of the value of a question that has no varstore.
+struct UnstoredValue {
+  uint16_t questionId = 0;
+  uint16_t offset = 0;
+  uint16_t width = 0;
+};
+
 // One package list that holds forms.
 struct FormSetRecord {
   EFI_HII_HANDLE handle = nullptr;
@@ -25,6 +32,10 @@ struct FormSetRecord {
   bool buildTime = false;  // the build-time pages describe it, so it is never a dynamic page set
   bool counted = false;    // in "DynamicPageCount"
 
+  // Values without a varstore live in a variable that is never saved, and keep their places when the package changes.
+  std::optional<uint32_t> unstoredVariable;
+  std::vector<UnstoredValue> unstoredValues;
+
   // These two need a package.
   const IfrOp* FormSetOpcode() const;
   size_t PackageLength() const;
@@ -32,6 +43,8 @@ struct FormSetRecord {
 
 // Empty without a working copy.
 extern std::deque<FormSetRecord> FormSetRecords;
+// Gives the package to the handle's record, which is made if need be.
+FormSetRecord& AddFormSetRecord(EFI_HII_HANDLE handle, Ref<IfrBuffer> package);
 FormSetRecord* FindFormSetByHandle(EFI_HII_HANDLE handle);
 std::optional<FormSetClass> FindDynamicSetByHandle(EFI_HII_HANDLE handle);
 FormSetClass GetFormSetClass(const IfrOp* formSet);
