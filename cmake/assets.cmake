@@ -1,5 +1,7 @@
 # Everything that the tools make from assets/ and the board's description. The same for every preset.
 add_custom_target(generated_headers)
+include(${ROOT}/cmake/pictures.cmake)
+include(${ROOT}/cmake/fonts.cmake)
 
 # The driver's strings: its HII package list, and "strings/<area>.h" with their ids.
 set(STRING_OPTIONS --allow-untranslated)

@@ -13,7 +13,7 @@
 namespace kit {
 
 class Path;
-class SpanPainter;
+struct DrawTarget;
 
 class Canvas {
  public:
@@ -59,7 +59,7 @@ class Canvas {
     size_t clipMaskCount = 0;  // the last of that many clipMasks_ applies, and covers all of `clip`
   };
 
-  SpanPainter MakePainter(const Paint& paint);
+  DrawTarget Clipped();
   void ClipPath(const Path& devicePath);
   void FillPath(const Path& devicePath, const Paint& paint);
   void StrokePath(const Path& path, const Paint& paint);

@@ -1,4 +1,4 @@
-// What the kit needs of the layer above it, which knows where files are (gui/images/kit_file.cpp).
+// What the kit needs of the layer above it, which knows where files are (gui/files/kit_file.cpp).
 #pragma once
 
 #include <memory>

@@ -1,14 +1,12 @@
 // A hash table that owns bitmaps under keys of any bytes. A bitmap keeps its address while the table lives.
 #pragma once
 
-#include <cstddef>
-#include <span>
-
 #include "kit/bitmap.h"
+#include "platform/bytes.h"
 
 class ImageCache {
  public:
-  using Key = std::span<const std::byte>;
+  using Key = ByteSpan;
 
   ImageCache() = default;
   ~ImageCache();

@@ -10,10 +10,6 @@
 #include "kit/bitmap.h"
 #include "platform/uefi/image_resource.h"
 
-// The image set that holds the front end's pictures.
-inline constexpr EFI_GUID GuiImagePackGuid = {
-    0xCC5840D2, 0xD8EA, 0x459E, {0xBA, 0xF4, 0x34, 0x9A, 0xC7, 0x10, 0xEB, 0xBE}};
-
 // A load that fails returns the placeholder, which is null on a machine without one, and is tried again next time.
 class CImageLoader {
  public:

@@ -4,12 +4,9 @@
 #include "kit/typeface.h"
 #include "platform/uefi/base.h"
 
-inline constexpr EFI_GUID GuiFontFile1Guid = {
-    0x10131007, 0x9EDD, 0x469F, {0xA0, 0x7A, 0x6D, 0x87, 0x5C, 0x1F, 0xF8, 0x5F}};
-inline constexpr EFI_GUID GuiFontFile2Guid = {
-    0x5C617E2E, 0xB148, 0x41C2, {0xA6, 0xBA, 0x88, 0x6B, 0xC6, 0xA0, 0x94, 0x20}};
-inline constexpr EFI_GUID GuiFontFile3Guid = {
-    0xF1D5B606, 0xABF8, 0x4DD1, {0x93, 0xF3, 0x16, 0x5E, 0xFB, 0x07, 0xC8, 0xA1}};
+inline constexpr EFI_GUID GuiFontFile1Guid = Guid("10131007-9EDD-469F-A07A-6D875C1FF85F");
+inline constexpr EFI_GUID GuiFontFile2Guid = Guid("5C617E2E-B148-41C2-A6BA-886BC6A09420");
+inline constexpr EFI_GUID GuiFontFile3Guid = Guid("F1D5B606-ABF8-4DD1-93F3-165EFB07C8A1");
 
 // Loads the files that exist, in order, as the kit's fallback chain.
 void LoadGuiResources();

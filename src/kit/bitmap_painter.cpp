@@ -1,0 +1,176 @@
+#include "kit/bitmap_painter.h"
+
+#include <algorithm>
+#include <array>
+
+#include "kit/pixel_rows.h"
+
+namespace kit {
+namespace {
+
+// Pixels that need work before blending pass through a buffer of this many.
+constexpr int CHUNK = 256;
+constexpr float FIXED_ONE = 1 << 16;
+
+int64_t ToFixed(float value) { return Round(value * 256) * int64_t{256}; }
+
+// Reads a bitmap between its pixels.
+class Sampler {
+ public:
+  // Upright pictures end at whole pixels and repeat their edge; slanted ones fade out, which smooths their outline.
+  enum class Edge { Repeat, Fade };
+
+  Sampler(const Bitmap& bitmap, const IntRect& source, const Matrix& toSource, Edge edge)
+      : bitmap_(bitmap),
+        source_(source),
+        toSource_(Matrix::Translation(-0.5f, -0.5f) * toSource * Matrix::Translation(0.5f, 0.5f)),
+        edge_(edge),
+        forcedAlpha_(bitmap.IsOpaque() ? BLACK : 0) {}
+
+  void ReadRun(int x, int y, std::span<Pixel> pixels) const {
+    const Point start = toSource_.Map({static_cast<float>(x), static_cast<float>(y)});
+    const int64_t stepX = Round(toSource_.xx * FIXED_ONE);
+    const int64_t stepY = Round(toSource_.yx * FIXED_ONE);
+    int64_t sourceX = ToFixed(start.x);
+    int64_t sourceY = ToFixed(start.y);
+    for (Pixel& pixel : pixels) {
+      pixel = Sample(sourceX, sourceY);
+      sourceX += stepX;
+      sourceY += stepY;
+    }
+  }
+
+ private:
+  Pixel At(int x, int y) const {
+    if (source_.Contains(x, y)) return bitmap_.At(x, y) | forcedAlpha_;
+    if (edge_ == Edge::Fade) return 0;
+    return bitmap_.At(std::clamp(x, source_.left, source_.right - 1), std::clamp(y, source_.top, source_.bottom - 1)) |
+           forcedAlpha_;
+  }
+
+  Pixel Sample(int64_t fixedX, int64_t fixedY) const {
+    const int x = static_cast<int>(fixedX >> 16);
+    const int y = static_cast<int>(fixedY >> 16);
+    const uint32_t rightWeight = fixedX >> 8 & 0xFF;
+    const uint32_t lowerWeight = fixedY >> 8 & 0xFF;
+    const auto mixRow = [&](int row) {
+      return rightWeight == 0 ? At(x, row) : Mixed(At(x, row), At(x + 1, row), rightWeight);
+    };
+    return lowerWeight == 0 ? mixRow(y) : Mixed(mixRow(y), mixRow(y + 1), lowerWeight);
+  }
+
+  const Bitmap& bitmap_;
+  IntRect source_;
+  Matrix toSource_;  // from pixel centre to pixel centre
+  Edge edge_;
+  Pixel forcedAlpha_;
+};
+
+// A colour matrix in fixed point. It works on straight colours.
+class ColorFilter {
+ public:
+  explicit ColorFilter(const ColorMatrix* matrix) : enabled_(matrix != nullptr) {
+    if (enabled_) std::ranges::transform(*matrix, factors_.begin(), ToFixed);
+  }
+
+  void Apply(std::span<Pixel> pixels) const {
+    if (!enabled_) return;
+    // Most neighbours are alike, so the last answer is kept.
+    Pixel input = 0;
+    Pixel output = Filter(input);
+    for (Pixel& pixel : pixels) {
+      if (pixel != input) {
+        input = pixel;
+        output = Filter(input);
+      }
+      pixel = output;
+    }
+  }
+
+ private:
+  Pixel Filter(Pixel pixel) const {
+    const int alpha = AlphaOf(pixel);
+    const auto straight = [alpha](int channel) { return alpha == 0 ? 0 : (channel * 255 + alpha / 2) / alpha; };
+    const int red = straight(RedOf(pixel)), green = straight(GreenOf(pixel)), blue = straight(BlueOf(pixel));
+    const auto channel = [&](int row) {
+      const int64_t* f = &factors_[row * 5];
+      const int64_t sum = f[0] * red + f[1] * green + f[2] * blue + f[3] * alpha + f[4];
+      return static_cast<uint32_t>(std::clamp<int64_t>((sum + (1 << 15)) >> 16, 0, 255));
+    };
+    return Premultiply(Argb(channel(3), channel(0), channel(1), channel(2)));
+  }
+
+  bool enabled_;
+  std::array<int64_t, std::tuple_size_v<ColorMatrix>> factors_ = {};
+};
+
+void Blend(Pixel* row, const Pixel* source, int count, uint8_t alpha) {
+  if (alpha == 255) {
+    BlendRow(row, source, count);
+  } else {
+    BlendRowFaded(row, source, count, alpha);
+  }
+}
+
+// `readRun(x, y, pixels)` supplies the source for a run of the target.
+template <typename RunReader>
+void PaintThroughBuffer(const DrawTarget& target, const IntRect& area, const Paint& paint, RunReader readRun) {
+  const ColorFilter filter(paint.colorMatrix);
+  std::array<Pixel, CHUNK> buffer;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; x += CHUNK) {
+      const int count = std::min(CHUNK, area.right - x);
+      const std::span pixels(buffer.data(), count);
+      readRun(x, y, pixels);
+      filter.Apply(pixels);
+      if (target.clipMask != nullptr) {
+        const uint8_t* coverage = target.clipMask->At(x, y);
+        for (Pixel& pixel : pixels) pixel = Faded(pixel, *coverage++);
+      }
+      Blend(target.bitmap.Row(y) + x, pixels.data(), count, AlphaOf(paint.color));
+    }
+  }
+}
+
+// The target's (x, y) shows the bitmap's (x + dx, y + dy).
+void PaintUnscaled(const DrawTarget& target, const IntRect& area, const Bitmap& bitmap, int dx, int dy,
+                   const Paint& paint) {
+  const uint8_t alpha = AlphaOf(paint.color);
+  if (paint.colorMatrix != nullptr || target.clipMask != nullptr || (bitmap.IsOpaque() && alpha != 255)) {
+    return PaintThroughBuffer(target, area, paint, [&](int x, int y, std::span<Pixel> pixels) {
+      const Pixel* source = bitmap.Row(y + dy) + (x + dx);
+      if (bitmap.IsOpaque()) return CopyRowOpaque(pixels.data(), source, static_cast<int>(pixels.size()));
+      std::copy_n(source, pixels.size(), pixels.begin());
+    });
+  }
+  for (int y = area.top; y < area.bottom; ++y) {
+    Pixel* row = target.bitmap.Row(y) + area.left;
+    const Pixel* source = bitmap.Row(y + dy) + (area.left + dx);
+    if (bitmap.IsOpaque()) {
+      CopyRowOpaque(row, source, area.Width());
+    } else {
+      Blend(row, source, area.Width(), alpha);
+    }
+  }
+}
+
+}  // namespace
+
+void PaintBitmap(const DrawTarget& target, const Bitmap& bitmap, const IntRect& source, const Matrix& toDevice,
+                 const Paint& paint) {
+  if (source.IsEmpty() || AlphaOf(paint.color) == 0 || toDevice.Determinant() == 0) return;
+  const bool upright = toDevice.IsAxisAligned();
+  const Rect mapped = toDevice.MapRect(ToRect(source));
+  const IntRect destination = upright ? Round(mapped) : RoundOut(mapped).Grown(1);
+  const IntRect area = destination.Intersection(target.clip);
+
+  if (upright && toDevice.xx > 0 && toDevice.yy > 0 && destination.Width() == source.Width() &&
+      destination.Height() == source.Height()) {
+    return PaintUnscaled(target, area, bitmap, source.left - destination.left, source.top - destination.top, paint);
+  }
+  const Sampler sampler(bitmap, source, toDevice.Inverse(), upright ? Sampler::Edge::Repeat : Sampler::Edge::Fade);
+  PaintThroughBuffer(target, area, paint,
+                     [&](int x, int y, std::span<Pixel> pixels) { sampler.ReadRun(x, y, pixels); });
+}
+
+}  // namespace kit

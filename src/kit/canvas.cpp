@@ -1,0 +1,198 @@
+#include "kit/canvas.h"
+
+#include <algorithm>
+
+#include "kit/bitmap_painter.h"
+#include "kit/glyph_cache.h"
+#include "kit/path.h"
+#include "kit/pixel_rows.h"
+#include "kit/span_painter.h"
+#include "kit/square_root.h"
+
+namespace kit {
+namespace {
+
+constexpr float PIXELS_PER_ADVANCE_UNIT = 1.0f / (1 << 16);
+
+float DeviceStrokeWidth(const Paint& paint, const Matrix& matrix) {
+  if (!(paint.strokeWidth > 0)) return 1;
+  const float areaScale = matrix.Determinant();
+  return paint.strokeWidth * SquareRoot(std::max(areaScale, -areaScale));
+}
+
+float Advance(char32_t codePoint, const Paint& paint) {
+  return static_cast<float>(FindGlyph(codePoint, paint).advance) * PIXELS_PER_ADVANCE_UNIT;
+}
+
+}  // namespace
+
+Canvas::Canvas(Bitmap& target) : target_(&target), state_{.matrix = {}, .clip = target.Bounds()} {}
+
+DrawTarget Canvas::Clipped() {
+  return {*target_, state_.clip, state_.clipMaskCount == 0 ? nullptr : &clipMasks_.back()};
+}
+
+void Canvas::Save() { saved_.push_back(state_); }
+
+void Canvas::Restore() {
+  if (saved_.empty()) return;
+  state_ = saved_.back();
+  saved_.pop_back();
+  clipMasks_.resize(state_.clipMaskCount);
+}
+
+void Canvas::Translate(float dx, float dy) { state_.matrix = state_.matrix * Matrix::Translation(dx, dy); }
+
+void Canvas::Scale(float x, float y) { state_.matrix = state_.matrix * Matrix::Scaling(x, y); }
+
+void Canvas::Rotate(float degrees, Point pivot) { state_.matrix = state_.matrix * Matrix::Rotation(degrees, pivot); }
+
+void Canvas::ClipRect(const Rect& rect) {
+  if (rect.IsEmpty()) {
+    state_.clip = {};
+  } else if (state_.matrix.IsAxisAligned()) {
+    state_.clip = state_.clip.Intersection(Round(state_.matrix.MapRect(rect)));
+  } else {
+    ClipPath(Path::RoundRect(rect, 0).Transformed(state_.matrix));
+  }
+}
+
+void Canvas::ClipPolygon(std::span<const Point> corners) {
+  ClipPath(Path::Polygon(corners).Transformed(state_.matrix));
+}
+
+void Canvas::ClipPath(const Path& devicePath) {
+  Mask mask = devicePath.ToMask(state_.clip);
+  const IntRect bounds = mask.Bounds();
+  if (const Mask* outer = Clipped().clipMask) {
+    for (int y = bounds.top; y < bounds.bottom; ++y) {
+      for (int x = bounds.left; x < bounds.right; ++x) {
+        *mask.At(x, y) = CombineCoverage(*mask.At(x, y), *outer->At(x, y));
+      }
+    }
+  }
+  clipMasks_.push_back(std::move(mask));
+  state_.clip = bounds;
+  state_.clipMaskCount = clipMasks_.size();
+}
+
+void Canvas::FillPath(const Path& devicePath, const Paint& paint) {
+  SpanPainter painter(Clipped(), paint, state_.matrix);
+  if (const int reach = BlurReach(paint.blur); reach != 0) {
+    return painter.FillMask(devicePath.ToMask(state_.clip.Grown(reach)).Blurred(paint.blur), 0, 0);
+  }
+  devicePath.Rasterize(
+      state_.clip, [&painter](int x, int y, int count, uint8_t coverage) { painter.FillRun(x, y, count, coverage); });
+}
+
+void Canvas::StrokePath(const Path& path, const Paint& paint) {
+  const float width = DeviceStrokeWidth(paint, state_.matrix);
+  // A pen of odd width is sharp when it runs through pixel centres.
+  const float shift = !paint.antiAlias && Round(width) % 2 == 1 ? 0.5f : 0;
+  FillPath(path.Transformed(Matrix::Translation(shift, shift) * state_.matrix).Stroked(width), paint);
+}
+
+// Away from its corners a blurred rectangle is the same all along, so only the corners are blurred, with one row and
+// one column between them that are then repeated. A dialog's shadow would otherwise cost a blur of its whole area.
+void Canvas::FillBlurredRoundRect(const Rect& deviceRect, float radius, const Paint& paint) {
+  const IntRect rect = Round(deviceRect);
+  const int reach = BlurReach(paint.blur);
+  const int corner = std::max(Round(radius), 0) + reach + 1;
+  const int width = std::min(rect.Width(), 2 * corner + 1);
+  const int height = std::min(rect.Height(), 2 * corner + 1);
+  const IntRect small = IntRect::FromSize(0, 0, width, height);
+  const Mask mask = Path::RoundRect(ToRect(small), radius).ToMask(small).Blurred(paint.blur);
+  if (mask.Bounds().IsEmpty()) return;
+
+  const int middleX = width / 2, extraWidth = rect.Width() - width;
+  const int middleY = height / 2, extraHeight = rect.Height() - height;
+  SpanPainter painter(Clipped(), paint, state_.matrix);
+  const IntRect area = rect.Grown(reach).Intersection(state_.clip);
+  for (int y = area.top; y < area.bottom; ++y) {
+    const int row = y - rect.top;
+    const int maskY = row < middleY ? row : std::max(middleY, row - extraHeight);
+    painter.FillRun(rect.left - reach, y, reach + middleX, mask.At(-reach, maskY));
+    painter.FillRun(rect.left + middleX, y, extraWidth, *mask.At(middleX, maskY));
+    painter.FillRun(rect.left + middleX + extraWidth, y, width - middleX + reach, mask.At(middleX, maskY));
+  }
+}
+
+void Canvas::DrawPaint(const Paint& paint) { SpanPainter(Clipped(), paint, state_.matrix).FillRect(state_.clip); }
+
+void Canvas::DrawRect(const Rect& rect, const Paint& paint) { DrawRoundRect(rect, 0, paint); }
+
+void Canvas::DrawRoundRect(const Rect& rect, float radius, const Paint& paint) {
+  if (rect.IsEmpty()) return;
+  if (paint.style == PaintStyle::Stroke) return StrokePath(Path::RoundRect(rect, radius), paint);
+
+  const Matrix& matrix = state_.matrix;
+  const Rect deviceRect = matrix.MapRect(rect);
+  if (BlurReach(paint.blur) != 0) {
+    if (matrix.IsTranslation()) return FillBlurredRoundRect(deviceRect, radius, paint);
+  } else if (radius <= 0 && matrix.IsAxisAligned() && (!paint.antiAlias || ToRect(Round(deviceRect)) == deviceRect)) {
+    return SpanPainter(Clipped(), paint, matrix).FillRect(Round(deviceRect));
+  }
+  FillPath(Path::RoundRect(rect, radius).Transformed(matrix), paint);
+}
+
+void Canvas::DrawLine(Point from, Point to, const Paint& paint) {
+  const Point a = state_.matrix.Map(from);
+  const Point b = state_.matrix.Map(to);
+  if (paint.antiAlias || BlurReach(paint.blur) != 0 || (a.x != b.x && a.y != b.y)) {
+    const Point ends[] = {from, to};
+    return DrawPolyline(ends, paint);
+  }
+  const float half = std::max(DeviceStrokeWidth(paint, state_.matrix), 1.0f) / 2;
+  const Rect bar = a.x == b.x ? Rect{a.x - half, std::min(a.y, b.y), a.x + half, std::max(a.y, b.y)}
+                              : Rect{std::min(a.x, b.x), a.y - half, std::max(a.x, b.x), a.y + half};
+  SpanPainter(Clipped(), paint, state_.matrix).FillRect(Round(bar));
+}
+
+void Canvas::DrawPolyline(std::span<const Point> points, const Paint& paint) {
+  StrokePath(Path::Polyline(points), paint);
+}
+
+void Canvas::DrawBitmap(const Bitmap& bitmap, Point topLeft, const Paint& paint) {
+  PaintBitmap(Clipped(), bitmap, bitmap.Bounds(), state_.matrix * Matrix::Translation(topLeft.x, topLeft.y), paint);
+}
+
+void Canvas::DrawBitmapRect(const Bitmap& bitmap, const Rect& destination, const Paint& paint) {
+  DrawBitmapRect(bitmap, bitmap.Bounds(), destination, paint);
+}
+
+void Canvas::DrawBitmapRect(const Bitmap& bitmap, const IntRect& source, const Rect& destination, const Paint& paint) {
+  if (source.IsEmpty() || destination.IsEmpty()) return;
+  const Rect from = ToRect(source);
+  const Matrix placement = Matrix::Translation(destination.left, destination.top) *
+                           Matrix::Scaling(destination.Width() / from.Width(), destination.Height() / from.Height()) *
+                           Matrix::Translation(-from.left, -from.top);
+  PaintBitmap(Clipped(), bitmap, source.Intersection(bitmap.Bounds()), state_.matrix * placement, paint);
+}
+
+void Canvas::DrawText(std::u16string_view text, Point origin, const Paint& paint) {
+  if (paint.textAlign != TextAlign::Left) {
+    float width = 0;
+    for (std::u16string_view rest = text; !rest.empty();) width += Advance(TakeCodePoint(rest), paint);
+    origin.x -= paint.textAlign == TextAlign::Center ? width / 2 : width;
+  }
+  while (!text.empty()) {
+    const char32_t codePoint = TakeCodePoint(text);
+    DrawGlyph(codePoint, origin, paint);
+    origin.x += Advance(codePoint, paint);
+  }
+}
+
+void Canvas::DrawGlyph(char32_t codePoint, Point origin, const Paint& paint) {
+  const Matrix placement = state_.matrix * Matrix::Translation(origin.x, origin.y);
+  if (!placement.IsTranslation()) return FillPath(GetGlyphPath(codePoint, paint).Transformed(placement), paint);
+
+  SpanPainter painter(Clipped(), paint, state_.matrix);
+  const Mask& mask = FindGlyph(codePoint, paint).mask;
+  if (BlurReach(paint.blur) == 0) {
+    painter.FillMask(mask, Round(placement.dx), Round(placement.dy));
+  } else {
+    painter.FillMask(mask.Blurred(paint.blur), Round(placement.dx), Round(placement.dy));
+  }
+}
+
+}  // namespace kit

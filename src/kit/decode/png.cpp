@@ -1,0 +1,91 @@
+#include <png.h>
+
+#include "kit/decode/image_decoder.h"
+#include "platform/byte_reader.h"
+
+namespace kit {
+namespace {
+
+// A small file can inflate to a huge picture; none that fits a screen comes near this.
+constexpr uint32_t MAX_PNG_SIDE = 4096;
+
+// libpng reports errors by a long jump, so nothing with a destructor may live in the functions that it leaves.
+class PngReader {
+ public:
+  explicit PngReader(ByteSpan file)
+      : bytes_(file),
+        png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning)),
+        info_(png_create_info_struct(png_)) {}
+  ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+
+  // Also asks for rows of blue, green, red and alpha bytes, whatever the file holds.
+  bool ReadHeader() {
+    if (info_ == nullptr) return false;
+    if (setjmp(png_jmpbuf(png_)) != 0) return false;
+    png_set_read_fn(png_, &bytes_, OnRead);
+    png_set_user_limits(png_, MAX_PNG_SIDE, MAX_PNG_SIDE);
+    png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, ALL_CHUNKS_BUT_PIXELS);
+    png_read_info(png_, info_);
+    png_set_expand(png_);
+    png_set_strip_16(png_);
+    png_set_gray_to_rgb(png_);
+    png_set_bgr(png_);
+    png_set_add_alpha(png_, 0xFF, PNG_FILLER_AFTER);
+    passes_ = png_set_interlace_handling(png_);
+    png_read_update_info(png_, info_);
+    return png_get_rowbytes(png_, info_) == Width() * sizeof(Pixel);
+  }
+
+  int Width() const { return static_cast<int>(png_get_image_width(png_, info_)); }
+  int Height() const { return static_cast<int>(png_get_image_height(png_, info_)); }
+
+  bool ReadRows(Bitmap& bitmap) {
+    if (setjmp(png_jmpbuf(png_)) != 0) return false;
+    for (int pass = 0; pass < passes_; ++pass) {
+      for (int y = 0; y < bitmap.Height(); ++y) png_read_row(png_, reinterpret_cast<png_bytep>(bitmap.Row(y)), nullptr);
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int ALL_CHUNKS_BUT_PIXELS = -1;
+
+  static void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+  static void OnWarning(png_structp, png_const_charp) {}
+
+  static void OnRead(png_structp png, png_bytep buffer, size_t size) {
+    ByteReader& reader = *static_cast<ByteReader*>(png_get_io_ptr(png));
+    std::ranges::copy(reader.ReadBytes(size), buffer);
+    if (reader.Failed()) png_error(png, "cut short");
+  }
+
+  ByteReader bytes_;
+  png_structp png_;
+  png_infop info_;
+  int passes_ = 1;
+};
+
+void PremultiplyAll(Bitmap& bitmap) {
+  bool opaque = true;
+  for (Pixel& pixel : bitmap.Pixels()) {
+    if (AlphaOf(pixel) == 255) continue;
+    pixel = AlphaOf(pixel) == 0 ? 0 : Premultiply(pixel);
+    opaque = false;
+  }
+  bitmap.SetOpaque(opaque);
+}
+
+}  // namespace
+
+Bitmap DecodePngToBitmap(ByteSpan file) {
+  PngReader reader(file);
+  if (!reader.ReadHeader()) return {};
+  Bitmap bitmap(reader.Width(), reader.Height());
+  if (bitmap.IsEmpty() || !reader.ReadRows(bitmap)) return {};
+  PremultiplyAll(bitmap);
+  return bitmap;
+}
+
+}  // namespace kit

@@ -1,0 +1,113 @@
+#include "kit/glyph_cache.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "kit/font_engine.h"
+#include "kit/path.h"
+#include "kit/typeface.h"
+
+namespace kit {
+namespace {
+
+constexpr int SUBPIXELS = 64;
+constexpr int MAX_TEXT_SIZE = 1024;
+constexpr IntRect MAX_GLYPH_BOUNDS = IntRect{}.Grown(2 * MAX_TEXT_SIZE);
+
+struct CachedGlyph {
+  char32_t codePoint = 0;
+  Glyph glyph;
+  std::unique_ptr<CachedGlyph> next;
+};
+
+// The glyphs of one face at one size.
+struct Strike {
+  Typeface* face = nullptr;
+  int size = 0;  // in 1/64 pixel
+  std::array<std::unique_ptr<CachedGlyph>, 128> buckets;
+};
+
+// The one used last comes first.
+std::vector<std::unique_ptr<Strike>> strikes;
+
+Typeface* FaceOf(const Paint& paint) { return paint.typeface != nullptr ? paint.typeface : DefaultTypeface(); }
+
+int SizeOf(const Paint& paint) {
+  return std::clamp(Round(paint.textSize * SUBPIXELS), SUBPIXELS, MAX_TEXT_SIZE * SUBPIXELS);
+}
+
+Strike& FindStrike(const Paint& paint) {
+  Typeface* face = FaceOf(paint);
+  const int size = SizeOf(paint);
+  auto found = std::ranges::find_if(strikes, [&](const auto& s) { return s->face == face && s->size == size; });
+  if (found == strikes.end()) found = strikes.insert(found, std::make_unique<Strike>(Strike{face, size, {}}));
+  std::iter_swap(strikes.begin(), found);
+  return *strikes.front();
+}
+
+// Valid until the face loads another glyph. Null on failure.
+FT_GlyphSlot LoadGlyph(char32_t codePoint, const Paint& paint, FT_Int32 flags) {
+  Typeface* wanted = FaceOf(paint);
+  if (wanted == nullptr) return nullptr;
+  const FT_Face face = TypefaceForCharacter(*wanted, codePoint).Face();
+  // Setting a size reruns the font's hinting program, even when it is the same one.
+  const int size = SizeOf(paint);
+  if (face->size->metrics.y_ppem * SUBPIXELS != size && FT_Set_Char_Size(face, 0, size, 0, 0) != 0) return nullptr;
+  if (FT_Load_Char(face, codePoint, flags | FT_LOAD_NO_BITMAP) != 0) return nullptr;
+  return face->glyph->format == FT_GLYPH_FORMAT_OUTLINE ? face->glyph : nullptr;
+}
+
+// A font's y axis points up.
+Path PathOf(FT_GlyphSlot slot) { return Path::FromOutline(slot->outline).Transformed(Matrix::Scaling(1, -1)); }
+
+Glyph RenderGlyph(char32_t codePoint, const Paint& paint) {
+  const FT_GlyphSlot slot = LoadGlyph(codePoint, paint, FT_LOAD_TARGET_NORMAL);
+  if (slot == nullptr) return {};
+  return {.advance = static_cast<int32_t>(slot->advance.x * ((1 << 16) / SUBPIXELS)),
+          .leftDelta = static_cast<int32_t>(slot->lsb_delta),
+          .rightDelta = static_cast<int32_t>(slot->rsb_delta),
+          .mask = PathOf(slot).ToMask(MAX_GLYPH_BOUNDS)};
+}
+
+}  // namespace
+
+FontMetrics GetFontMetrics(const Paint& paint) {
+  const Typeface* typeface = FaceOf(paint);
+  if (typeface == nullptr) return {};
+  const FT_Face face = typeface->Face();
+  const float scale = static_cast<float>(SizeOf(paint)) / SUBPIXELS / face->units_per_EM;
+  return {.ascent = -face->ascender * scale,
+          .descent = -face->descender * scale,
+          .leading = static_cast<float>(face->height - face->ascender + face->descender) * scale};
+}
+
+const Glyph& FindGlyph(char32_t codePoint, const Paint& paint) {
+  Strike& strike = FindStrike(paint);
+  std::unique_ptr<CachedGlyph>& bucket = strike.buckets[codePoint % strike.buckets.size()];
+  for (const CachedGlyph* cached = bucket.get(); cached != nullptr; cached = cached->next.get()) {
+    if (cached->codePoint == codePoint) return cached->glyph;
+  }
+  bucket = std::make_unique<CachedGlyph>(CachedGlyph{codePoint, RenderGlyph(codePoint, paint), std::move(bucket)});
+  return bucket->glyph;
+}
+
+Path GetGlyphPath(char32_t codePoint, const Paint& paint) {
+  const FT_GlyphSlot slot = LoadGlyph(codePoint, paint, FT_LOAD_NO_HINTING);
+  return slot != nullptr ? PathOf(slot) : Path{};
+}
+
+void PurgeGlyphCache() { strikes = std::vector<std::unique_ptr<Strike>>(); }
+
+char32_t TakeCodePoint(std::u16string_view& text) {
+  constexpr char32_t HIGH_SURROGATE = 0xD800, LOW_SURROGATE = 0xDC00, SURROGATE_MASK = 0xFC00;
+  const char32_t first = text.front();
+  text.remove_prefix(1);
+  if ((first & SURROGATE_MASK) != HIGH_SURROGATE || text.empty()) return first;
+  const char32_t second = text.front();
+  text.remove_prefix(1);
+  return ((first - HIGH_SURROGATE) << 10) + (second - LOW_SURROGATE) + 0x10000;
+}
+
+}  // namespace kit

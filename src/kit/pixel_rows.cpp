@@ -1,0 +1,94 @@
+#include "kit/pixel_rows.h"
+
+#include <emmintrin.h>
+
+namespace kit {
+namespace {
+
+// Pixels in a vector, and in the blocks that are tested for being all transparent or all opaque.
+constexpr int LANES = 4;
+constexpr int BLOCK = 4 * LANES;
+
+__m128i Load(const Pixel* pixels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)); }
+void Store(Pixel* pixels, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), value); }
+__m128i Repeated(Pixel pixel) { return _mm_set1_epi32(static_cast<int>(pixel)); }
+
+// Each pixel's weight is in both halves of its lane.
+__m128i WeightedLanes(__m128i pixels, __m128i weights) {
+  const __m128i evenBytes = _mm_set1_epi16(0x00FF);
+  const __m128i even = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(pixels, evenBytes), weights), 8);
+  const __m128i odd = _mm_andnot_si128(evenBytes, _mm_mullo_epi16(_mm_srli_epi16(pixels, 8), weights));
+  return _mm_or_si128(even, odd);
+}
+
+__m128i OverLanes(__m128i source, __m128i destination) {
+  const __m128i alpha = _mm_srli_epi32(source, 24);
+  const __m128i weights = _mm_sub_epi16(_mm_set1_epi16(256), _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16)));
+  return _mm_adds_epu8(source, WeightedLanes(destination, weights));
+}
+
+bool AreEqual(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF; }
+
+// The first pixel says which test could succeed, so that translucent areas pay for neither.
+void BlendBlock(Pixel* row, const Pixel* source) {
+  const __m128i a = Load(source), b = Load(source + LANES), c = Load(source + 2 * LANES), d = Load(source + 3 * LANES);
+  if (source[0] == 0) {
+    if (AreEqual(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), _mm_setzero_si128())) return;
+  } else if (source[0] >= BLACK) {
+    const __m128i alphas = Repeated(BLACK);
+    if (AreEqual(_mm_and_si128(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d)), alphas), alphas)) {
+      Store(row, a);
+      Store(row + LANES, b);
+      Store(row + 2 * LANES, c);
+      Store(row + 3 * LANES, d);
+      return;
+    }
+  }
+  Store(row, OverLanes(a, Load(row)));
+  Store(row + LANES, OverLanes(b, Load(row + LANES)));
+  Store(row + 2 * LANES, OverLanes(c, Load(row + 2 * LANES)));
+  Store(row + 3 * LANES, OverLanes(d, Load(row + 3 * LANES)));
+}
+
+}  // namespace
+
+void SetRow(Pixel* row, int count, Pixel pixel) {
+  int x = 0;
+  for (; x + LANES <= count; x += LANES) Store(row + x, Repeated(pixel));
+  for (; x < count; ++x) row[x] = pixel;
+}
+
+void FillRow(Pixel* row, int count, Pixel pixel) {
+  if (pixel == 0) return;
+  if (AlphaOf(pixel) == 255) return SetRow(row, count, pixel);
+  int x = 0;
+  for (; x + LANES <= count; x += LANES) Store(row + x, OverLanes(Repeated(pixel), Load(row + x)));
+  for (; x < count; ++x) row[x] = Over(pixel, row[x]);
+}
+
+void CopyRowOpaque(Pixel* row, const Pixel* source, int count) {
+  int x = 0;
+  for (; x + LANES <= count; x += LANES) Store(row + x, _mm_or_si128(Load(source + x), Repeated(BLACK)));
+  for (; x < count; ++x) row[x] = source[x] | BLACK;
+}
+
+void BlendRow(Pixel* row, const Pixel* source, int count) {
+  int x = 0;
+  for (; x + BLOCK <= count; x += BLOCK) BlendBlock(row + x, source + x);
+  for (; x < count; ++x) {
+    if (source[x] != 0) row[x] = Over(source[x], row[x]);
+  }
+}
+
+void BlendRowFaded(Pixel* row, const Pixel* source, int count, uint8_t alpha) {
+  const __m128i weights = _mm_set1_epi16(static_cast<short>(alpha + 1));
+  int x = 0;
+  for (; x + LANES <= count; x += LANES) {
+    const __m128i pixels = Load(source + x);
+    if (source[x] == 0 && AreEqual(pixels, _mm_setzero_si128())) continue;
+    Store(row + x, OverLanes(WeightedLanes(pixels, weights), Load(row + x)));
+  }
+  for (; x < count; ++x) row[x] = Over(Faded(source[x], alpha), row[x]);
+}
+
+}  // namespace kit
