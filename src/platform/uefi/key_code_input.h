@@ -16,6 +16,8 @@ struct KeyCodeData {
   uint8_t toggleState;
   uint32_t driverFields[2];  // The input driver's own; carried along unchanged.
 
+  // Which key of the keyboard it was, whatever the layout makes of it.
+  uint32_t PhysicalKey() const { return driverFields[0]; }
   bool IsModifierOnly() const { return (toggleState & PARTIAL_REPORT) != 0 && scanCode == 0 && character == 0; }
 };
 static_assert(sizeof(KeyCodeData) == 20 && offsetof(KeyCodeData, driverFields) == 12);

@@ -33,12 +33,23 @@ enum ActionCode : uint32_t {
   ACTION_SCROLL_TO_END = 25,  // Private to the graphical front end: no key produces it.
 };
 
+enum TextPointerEvent : uint32_t {
+  TEXT_POINTER_CANCEL = 1,
+  TEXT_POINTER_CLICK = 2,
+  TEXT_POINTER_ACTIVATE = 4,
+  TEXT_POINTER_DRAG = 6,
+  TEXT_POINTER_EVENT_9 = 9,
+};
+
 // A pointer event on the text screen, in cells.
 struct TextPointerRecord {
   uint32_t row;
   uint32_t column;
   uint32_t event;
 };
+
+constexpr bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+constexpr bool IsPrintableAscii(char16_t c) { return c >= u' ' && c <= u'~'; }
 
 // A table state that names both sides of a modifier accepts either side or both; every other bit must be equal.
 bool MatchShiftState(uint32_t keyState, uint32_t tableState);

@@ -3,9 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/uefi/base.h"
-
-struct PointerCursorProtocol;
+#include "platform/uefi/pointer_cursor.h"
 
 // At most one of the flags is set.
 struct PointerState {
@@ -33,5 +31,5 @@ class PointerAdapter {
   PointerCursorProtocol* protocol_;
   int32_t x_ = 0;
   int32_t y_ = 0;
-  int32_t buttons_ = 0;
+  PointerButtonState buttons_ = PointerButtonState::NONE;
 };

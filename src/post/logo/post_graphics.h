@@ -36,6 +36,8 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
+inline constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL BLACK_PIXEL = {0, 0, 0, 0};
+
 // Operating systems expect a boot logo within 40 % of the screen's sides, centred 38.2 % down from the top.
 constexpr size_t LogoBoxSide(size_t screenSide) { return screenSide * 4 / 10; }
 constexpr size_t LogoCenterRow(size_t screenHeight) { return screenHeight * 382 / 1000; }

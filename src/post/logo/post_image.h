@@ -22,7 +22,7 @@ struct DrawnImage {
 };
 
 // A picture that no allowed mode can hold is left out, which is no failure.
-DrawnImage DrawPostImage(std::span<const uint8_t> picture, uint32_t placement, int64_t x, int64_t y,
+DrawnImage DrawPostImage(std::span<const uint8_t> data, uint32_t placement, int64_t x, int64_t y,
                          ModeChange modeChange);
 // The same for the raw section of a firmware-volume file. EFI_NOT_FOUND when there is none.
 DrawnImage DrawPostImageFile(const EFI_GUID& file, uint32_t placement, int64_t x, int64_t y, ModeChange modeChange);

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
+#include "platform/pool.h"
 #include "platform/uefi/base.h"
 
 inline constexpr size_t MAX_TEXT_COLUMNS = 100;
@@ -30,7 +30,7 @@ struct TextScreenBuffer {
   std::array<char16_t, MAX_TEXT_CELLS> characters;
 };
 
-using SavedTextScreen = std::unique_ptr<TextScreenBuffer>;
+using SavedTextScreen = PoolPtr<TextScreenBuffer>;
 
 extern TextScreenBuffer* TextDrawBuffer;
 extern TextScreenBuffer* TextScreenCopy;
@@ -60,7 +60,10 @@ void FlushTextRowsByCell(size_t firstRow, size_t lastRow);
 // For when someone else wrote to the console: the next flush of a row writes all of it.
 void ForgetConsoleContents();
 
+// Null when memory is short.
 SavedTextScreen SaveTextScreen();
+// Puts a saved screen back into the draw buffer only.
+void RestoreDrawBuffer(const SavedTextScreen& saved);
 // Puts a saved screen back and writes all of it to the console. Does nothing for a null copy.
 void RestoreTextScreen(SavedTextScreen saved);
 

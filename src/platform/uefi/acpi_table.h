@@ -1,0 +1,25 @@
+// Publishes ACPI tables to the operating system.
+#pragma once
+
+#include "platform/uefi/base.h"
+
+struct EFI_ACPI_DESCRIPTION_HEADER {
+  char Signature[4];
+  uint32_t Length;
+  uint8_t Revision;
+  uint8_t Checksum;
+  char OemId[6];
+  char OemTableId[8];
+  uint32_t OemRevision;
+  char CreatorId[4];
+  uint32_t CreatorRevision;
+};
+static_assert(sizeof(EFI_ACPI_DESCRIPTION_HEADER) == 36);
+
+struct EFI_ACPI_TABLE_PROTOCOL {
+  static constexpr EFI_GUID GUID = Guid("FFE06BDD-6107-46A6-7BB2-5A9C7EC5275C");
+
+  // Installs a copy of the table.
+  EFI_STATUS(EFIAPI* InstallAcpiTable)(EFI_ACPI_TABLE_PROTOCOL* self, const void* table, UINTN size, UINTN* key);
+  EFI_STATUS(EFIAPI* UninstallAcpiTable)(EFI_ACPI_TABLE_PROTOCOL* self, UINTN key);
+};
