@@ -1,0 +1,38 @@
+#include "board/board.h"
+
+#include "board/boot_options.h"
+#include "board/console/console.h"
+#include "board/languages.h"
+#include "engine/support/print.h"
+#include "platform/firmware.h"
+#include "platform/uefi/post_services.h"
+
+namespace board {
+namespace {
+
+// Everything that the board supplies, in the order in which it is installed.
+constexpr void (*SERVICES[])() = {
+    InstallLanguages,
+    InstallConsoleControl,
+    InstallKeyboard,
+    InstallPointer,
+};
+
+}  // namespace
+
+void Install() {
+  for (const auto install : SERVICES) install();
+}
+
+void RunBootManager() {
+  UpdateDriveBootOptions();
+  BootServices()->SetWatchdogTimer(0, 0, 0, nullptr);
+
+  const auto* post = LocateProtocol<PostServicesProtocol>();
+  if (!post) return DebugPrint("board: the driver is not there\n");
+  DebugPrint("board: starting the post flow\n");
+  const EFI_STATUS status = post->RunPostFlow();
+  DebugPrint("board: the post flow ended: %r\n", status);
+}
+
+}  // namespace board

@@ -1,0 +1,50 @@
+#include "board/emulator/stock_firmware.h"
+
+#include "board/boot_options.h"
+#include "engine/support/device_paths.h"
+#include "engine/support/nvram.h"
+#include "engine/support/print.h"
+#include "platform/firmware.h"
+#include "platform/uefi/loaded_image.h"
+#include "platform/uefi/simple_file_system.h"
+#include "post/boot/load_option.h"
+
+namespace board {
+namespace {
+
+PoolBuffer ReadGlobal(const std::u16string& name) { return GetVariableAlloc(name.c_str(), EFI_GLOBAL_VARIABLE); }
+
+bool IsStockMenu(uint16_t number) {
+  const PoolBuffer value = ReadGlobal(Format(u"Boot%04X", number));
+  const auto option = ParseLoadOption(value);
+  if (!option || (option->attributes & LOAD_OPTION_HIDDEN) == 0) return false;
+  const auto* path = reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(option->filePaths.data());
+  return FindDevicePathNode(path, MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP) != nullptr;
+}
+
+void RemoveHotKeysOf(uint16_t option) {
+  for (const uint16_t number : OptionNumbers(u"Key")) {
+    const std::u16string name = Format(u"Key%04X", number);
+    const auto key = ParseKeyOption(ReadGlobal(name));
+    if (key && key->optionNumber == option) DeleteNvram(name.c_str(), EFI_GLOBAL_VARIABLE);
+  }
+}
+
+}  // namespace
+
+void ConnectAllControllers() {
+  for (const EFI_HANDLE handle : LocateAllHandles()) BootServices()->ConnectController(handle, nullptr, nullptr, true);
+}
+
+void RemoveStockLeftovers() {
+  for (const uint16_t number : OptionNumbers(u"Boot")) {
+    if (!IsStockMenu(number)) continue;
+    RemoveHotKeysOf(number);
+    RemoveBootOption(number);
+  }
+
+  const EFI_HANDLE loader = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(ImageHandle())->DeviceHandle;
+  if (auto* files = HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(loader)) UninstallProtocol(loader, files);
+}
+
+}  // namespace board

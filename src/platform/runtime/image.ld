@@ -1,0 +1,32 @@
+/* A firmware image: a page left for the PE headers, then code, constants and variables on pages of their own, so that
+   no page is both writable and executable. tools/elf_to_pe.py makes a PE section of each segment. */
+ENTRY(ImageStart)
+
+PHDRS {
+  code PT_LOAD FLAGS(5);
+  constants PT_LOAD FLAGS(4);
+  variables PT_LOAD FLAGS(6);
+}
+
+SECTIONS {
+  .text 0x1000 : { *(.text .text.*) *(.plt .plt.*) } :code
+
+  .rodata ALIGN(0x1000) : { *(.rodata .rodata.*) } :constants
+
+  .data ALIGN(0x1000) : { *(.data .data.*) *(.got .got.*) } :variables
+  .init_array : {
+    constructorsBegin = .;
+    KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*) .init_array))
+    constructorsEnd = .;
+  }
+  .dynamic : { *(.dynamic) }
+  .bss : { *(.bss .bss.* COMMON) }
+
+  /* Read by the converter; not loaded. */
+  .rela.dyn ALIGN(0x1000) : { *(.rela.*) } :NONE
+  .dynsym : { *(.dynsym) }
+  .dynstr : { *(.dynstr) }
+  .gnu.hash : { *(.gnu.hash) }
+
+  /DISCARD/ : { *(.eh_frame .note.* .comment .interp) }
+}
