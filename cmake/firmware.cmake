@@ -64,7 +64,7 @@ function(add_deliverable name)
   set(paths ${name} virtual/${name})
   set(answers real_hardware simulated_hardware)
   foreach(path hardware IN ZIP_LISTS paths answers)
-    add_uefi_image(${path} SUBSYSTEM driver HII ${HII_PACKAGE_LIST} SOURCES ${ARGN} $<TARGET_OBJECTS:${hardware}>
+    add_uefi_image(${path} SUBSYSTEM driver HII ${DRIVER_PACKAGE_LIST} SOURCES ${ARGN} $<TARGET_OBJECTS:${hardware}>
                    LIBRARIES driver)
     set(image ${PROJECT_BINARY_DIR}/${path})
     pack_volume(${image}.fv ${VOLUME_MANIFEST} CODE ${image}.efi)
