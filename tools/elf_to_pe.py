@@ -3,14 +3,16 @@
 
 import argparse
 import struct
-import sys
 from dataclasses import dataclass
 from itertools import groupby
 from pathlib import Path
 
+from build_error import BuildError, run_tool
+
 PAGE = 0x1000
 SUBSYSTEMS = {"application": 10, "driver": 11}
 
+EM_X86_64 = 62
 PT_LOAD, PT_TLS = 1, 7
 PF_X, PF_W = 1, 2
 SHT_RELA = 4
@@ -52,8 +54,8 @@ def pad(data, boundary):
 
 class Elf:
     def __init__(self, data):
-        if data[:6] != b"\x7fELF\x02\x01" or struct.unpack_from("<HH", data, 16) != (3, 62):
-            raise ImageError("not a position-independent x86-64 ELF file")
+        if data[:6] != b"\x7fELF\x02\x01" or struct.unpack_from("<H", data, 18) != (EM_X86_64,):
+            raise ImageError("not an x86-64 ELF file")
         self.data = data
         self.entry, segments, sections = struct.unpack_from("<QQQ", data, 24)
         segment_size, segment_count, section_size, section_count = struct.unpack_from("<4H", data, 54)
@@ -65,7 +67,7 @@ class Elf:
         for kind, flags, offset, address, _, file_size, size, _ in self.segments:
             if kind == PT_TLS:
                 raise ImageError("firmware has no thread-local storage")
-            if kind != PT_LOAD or size == 0:
+            if kind != PT_LOAD or size == 0 or flags == 0:
                 continue
             if flags & PF_X and flags & PF_W:
                 raise ImageError(f"the segment at {address:#x} is both writable and executable")
@@ -86,8 +88,9 @@ class Elf:
             for address, info, value in struct.iter_unpack("<QQq", self.data[offset : offset + size]):
                 if info == R_X86_64_RELATIVE:
                     yield address, value
-                elif info != R_X86_64_NONE:
-                    raise ImageError(f"relocation type {info & 0xFFFFFFFF} at {address:#x} needs a dynamic loader")
+                # One that names a symbol is unresolved, and it is for the linker to object to that.
+                elif info != R_X86_64_NONE and info >> 32 == 0:
+                    raise ImageError(f"relocation type {info} at {address:#x} needs a dynamic loader")
 
 
 def store_pointer(sections, address, value):
@@ -172,8 +175,8 @@ def main():
     try:
         args.output.write_bytes(convert(args.elf.read_bytes(), args.subsystem, args.hii and args.hii.read_bytes()))
     except ImageError as error:
-        sys.exit(f"{args.elf}: {error}")
+        raise BuildError(args.elf, error) from None
 
 
 if __name__ == "__main__":
-    main()
+    run_tool(main)

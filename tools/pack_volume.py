@@ -3,10 +3,11 @@
 
 import argparse
 import struct
-import sys
 from dataclasses import dataclass, field
 from pathlib import Path
 from uuid import UUID
+
+from build_error import BuildError, run_tool
 
 FILE_SYSTEM_2 = UUID("8C8CE578-8A3D-4F1C-9935-896185C32DD3")
 FILE_TYPES = {"file": 0x02, "driver": 0x07, "application": 0x09}
@@ -76,7 +77,7 @@ class ManifestReader:
             try:
                 self.take(line.partition("#")[0].split())
             except ManifestError as error:
-                raise ManifestError(f"{manifest}:{number}: {error}") from None
+                raise BuildError(f"{manifest}:{number}", error) from None
         return self.files
 
     def take(self, words):
@@ -126,12 +127,9 @@ def main():
     parser.add_argument("--search", type=Path, action="append", default=[], help="where the manifest's paths start")
     parser.add_argument("--code", type=Path, help="the image for a bare 'code' section, which is otherwise left out")
     args = parser.parse_args()
-    try:
-        files = ManifestReader(args.search + [args.manifest.parent], args.code).read(args.manifest)
-    except ManifestError as error:
-        sys.exit(str(error))
+    files = ManifestReader(args.search + [args.manifest.parent], args.code).read(args.manifest)
     args.output.write_bytes(encode_volume(files))
 
 
 if __name__ == "__main__":
-    main()
+    run_tool(main)

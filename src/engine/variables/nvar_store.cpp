@@ -114,8 +114,10 @@ ByteSpan LatestData(ByteSpan store, NvarRecord record, ByteSpan data) {
 }  // namespace
 
 std::optional<ByteSpan> GetNvarVariable(ByteSpan store, std::u16string_view name, const EFI_GUID& guid) {
-  for (size_t offset = 0; const auto header = PlausibleHeader(store, offset); offset += header->size) {
+  size_t offset = 0;
+  while (const auto header = PlausibleHeader(store, offset)) {
     const auto record = ValidRecord(store, offset);
+    offset += header->size;
     if (!record || !record->Has(NVAR_VALID) || record->Has(NVAR_DATA_ONLY)) continue;
     const auto content = ReadContent(store, *record);
     if (content && content->guid == guid && content->name == name) return LatestData(store, *record, content->data);

@@ -6,6 +6,7 @@ PHDRS {
   code PT_LOAD FLAGS(5);
   constants PT_LOAD FLAGS(4);
   variables PT_LOAD FLAGS(6);
+  link_tables PT_LOAD FLAGS(0);
 }
 
 SECTIONS {
@@ -22,8 +23,8 @@ SECTIONS {
   .dynamic : { *(.dynamic) }
   .bss : { *(.bss .bss.* COMMON) }
 
-  /* Read by the converter; not loaded. */
-  .rela.dyn ALIGN(0x1000) : { *(.rela.*) } :NONE
+  /* For the converter, which leaves a segment without access rights out of the image. */
+  .rela.dyn ALIGN(0x1000) : { *(.rela.*) } :link_tables
   .dynsym : { *(.dynsym) }
   .dynstr : { *(.dynstr) }
   .gnu.hash : { *(.gnu.hash) }
