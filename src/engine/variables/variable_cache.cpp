@@ -61,6 +61,9 @@ PoolBuffer* FilledEntry(ValueArray& values, uint32_t index) {
   if (index >= values.size()) values.resize(GetVariableCount());
   if (values[index].empty()) {
     PoolBuffer stored = ReadVariableByIndex(index);
+    // No store will ever give a cache-only variable its first value.
+    const VariableRecord& variable = *GetVariableRecord(index);
+    if (stored.empty() && variable.HasFlag(VARIABLE_FLAG_CACHE_ONLY)) stored = PoolBuffer::Zeroed(variable.size);
     values[index] = &values == &VariableCache ? ToCachedForm(index, std::move(stored)) : std::move(stored);
   }
   return &values[index];

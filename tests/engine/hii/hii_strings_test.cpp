@@ -46,7 +46,7 @@ TEST_F(HiiStrings, ANewStringReachesEveryLanguageThatThePackageHas) {
   for (const char* code : {"en-US", "fr-FR"}) EXPECT_EQ(GetHiiString(SetupHiiHandle, id, code), u"");
 }
 
-// Latin letters are narrow and ideographs wide; '?' has no glyph and '!' fails. Text is drawn on a 100 x 50 image.
+// Latin letters are narrow and ideographs wide; '#' has no glyph and '!' fails. Text is drawn on a 100 x 50 image.
 struct Font : EFI_HII_FONT_PROTOCOL {
   static inline int glyphsAsked = 0;
 
@@ -58,8 +58,8 @@ struct Font : EFI_HII_FONT_PROTOCOL {
   static EFI_STATUS EFIAPI Glyph(EFI_HII_FONT_PROTOCOL*, char16_t c, const void*, EFI_IMAGE_OUTPUT** image, UINTN*) {
     ++glyphsAsked;
     if (c == u'!') return EFI_DEVICE_ERROR;
-    *image = NewImage(c >= 0x4E00 || c == u'?' ? 16 : 8, 19);
-    return c == u'?' ? EFI_WARN_UNKNOWN_GLYPH : EFI_SUCCESS;
+    *image = NewImage(c >= 0x4E00 || c == u'#' ? 16 : 8, 19);
+    return c == u'#' ? EFI_WARN_UNKNOWN_GLYPH : EFI_SUCCESS;
   }
   static EFI_STATUS EFIAPI Draw(EFI_HII_FONT_PROTOCOL*, uint32_t, const char16_t*, const void* style,
                                 EFI_IMAGE_OUTPUT** image, UINTN, UINTN, void** rows, UINTN* rowCount, UINTN*) {
@@ -79,8 +79,8 @@ TEST_F(HiiStrings, GlyphsAreMeasuredOnceAndTextIsRenderedAtItsOwnSize) {
   LocateHiiProtocols();
   const sandbox::PoolUsage before = machine.Pool().Usage();
   {
-    EXPECT_EQ(GetStringGlyphWidth(u"aa設??!a"), 6 * GLYPH_WIDTH_PER_COLUMN);
-    EXPECT_EQ(Font::glyphsAsked, 6) << "a, the ideograph, the space and '!' once each; '?' every time";
+    EXPECT_EQ(GetStringGlyphWidth(u"aa設##!a"), 6 * GLYPH_WIDTH_PER_COLUMN);
+    EXPECT_EQ(Font::glyphsAsked, 6) << "a, the ideograph, the space and '!' once each; '#' every time";
     RenderedString image;
     ASSERT_EQ(RenderStringToImage(u"ab\nc", {7}, {}, image), EFI_SUCCESS);
     EXPECT_EQ(std::tuple(image.width, image.height, image.pixels[16 * 4]), std::tuple(16u, 38u, 7));

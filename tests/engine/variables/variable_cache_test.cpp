@@ -52,8 +52,10 @@ TEST_F(Cache, TheRecordDecidesWhereAndHowAVariableIsStored) {
   GetVariableRecord(2)->flags = 0;
   GetVariableRecord(16)->flags |= VARIABLE_FLAG_NEVER_WRITTEN;
   GetVariableRecord(17)->flags |= VARIABLE_FLAG_CACHE_ONLY;
+  GetVariableRecord(17)->size = 2;
   const uint32_t nic = AddNicVarstore({1, 2});
   LoadVariableCache();
+  EXPECT_EQ(Read(17, 1, 1), Bytes{0});
   for (const uint32_t index : {0u, 2u, 16u, 17u, nic}) EXPECT_EQ(WriteVariableByIndex(index, Bytes{7, 8}), EFI_SUCCESS);
 
   EXPECT_EQ(machine.Nvram().Find(u"Var0", VENDOR)->attributes, VARIABLE_NV_BS_RT);
