@@ -7,7 +7,7 @@
 #include "platform/byte_reader.h"
 #include "platform/firmware.h"
 
-std::deque<FormSetRecord> FormSetRecords;
+std::vector<FormSetRecord> FormSetRecords;
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The forms packages that the working copy was made from, and the way to get them out of the HII database.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,7 +41,7 @@ struct FormSetRecord {
 };
 
 // Empty without a working copy.
-extern std::deque<FormSetRecord> FormSetRecords;
+extern std::vector<FormSetRecord> FormSetRecords;
 // Gives the package to the handle's record, which is made if need be.
 FormSetRecord& AddFormSetRecord(EFI_HII_HANDLE handle, Ref<IfrBuffer> package);
 FormSetRecord* FindFormSetByHandle(EFI_HII_HANDLE handle);
