@@ -1,0 +1,39 @@
+#include "board/forms/form_package.h"
+
+#include "platform/firmware.h"
+
+namespace board {
+namespace {
+
+// The board keeps its settings in NVRAM variables, so no configuration string is ever for it.
+EFI_STATUS EFIAPI ExtractNothing(EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char16_t* request, const char16_t** progress, char16_t**) {
+  if (progress) *progress = request;
+  return EFI_NOT_FOUND;
+}
+
+EFI_STATUS EFIAPI RouteNothing(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* configuration, const char16_t** progress) {
+  return ExtractNothing(self, configuration, progress, nullptr);
+}
+
+}  // namespace
+
+EFI_STATUS FormPackage::Publish(ByteSpan packageList, Handler handler) {
+  auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
+  if (!database) return EFI_NOT_FOUND;
+  const auto* list = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(packageList.data());
+  handler_ = handler;
+  path_ = {{{HARDWARE_DEVICE_PATH, HW_VENDOR_DP, sizeof(VENDOR_DEVICE_PATH)}, list->PackageListGuid}, END_DEVICE_PATH};
+  EFI_HII_CONFIG_ACCESS_PROTOCOL& access = *this;
+  access = {ExtractNothing, RouteNothing, OnCallback};
+
+  EFI_HANDLE driver = nullptr;
+  EFI_STATUS status = InstallProtocol(driver, &path_.vendor.Header);
+  if (!IsError(status)) status = InstallProtocol(driver, &access);
+  return IsError(status) ? status : database->NewPackageList(database, list, driver, &hiiHandle_);
+}
+
+EFI_STATUS FormPackage::OnCallback(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question, uint8_t, EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST* request) {
+  return static_cast<FormPackage*>(self)->handler_({action, question, value, request});
+}
+
+}  // namespace board
