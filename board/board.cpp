@@ -2,6 +2,7 @@
 
 #include "board/boot_options.h"
 #include "board/console/console.h"
+#include "board/forms/setup_forms.h"
 #include "board/languages.h"
 #include "engine/support/print.h"
 #include "platform/firmware.h"
@@ -12,10 +13,7 @@ namespace {
 
 // Everything that the board supplies, in the order in which it is installed.
 constexpr void (*SERVICES[])() = {
-    InstallLanguages,
-    InstallConsoleControl,
-    InstallKeyboard,
-    InstallPointer,
+    InstallLanguages, InstallConsoleControl, InstallKeyboard, InstallPointer, InstallSetupForms,
 };
 
 }  // namespace

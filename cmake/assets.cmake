@@ -18,3 +18,19 @@ add_custom_command(
   COMMENT "Compiling the driver's strings")
 add_custom_target(driver_strings DEPENDS ${DRIVER_PACKAGE_LIST})
 add_dependencies(generated_headers driver_strings)
+
+# The board's form descriptions: "forms/<name>.h", "forms/<name>_data.h" and the setup data (docs/forms.md).
+file(GLOB descriptions CONFIGURE_DEPENDS ${ROOT}/board/forms/*.forms)
+file(GLOB_RECURSE form_inputs CONFIGURE_DEPENDS ${ROOT}/board/forms/*.forms ${ROOT}/board/forms/*.po ${ROOT}/tools/forms/*.py)
+foreach(description ${descriptions})
+  cmake_path(GET description STEM name)
+  set(outputs ${GENERATED}/forms/${name}.h ${GENERATED}/forms/${name}_data.h ${GENERATED}/forms/${name}.setup-data)
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND ${PYTHON} -B ${ROOT}/tools/compile_forms.py ${description} ${STRING_OPTIONS} --output ${GENERATED}/forms
+            --languages ${ROOT}/assets/strings/languages.txt --translations ${ROOT}/board/forms/strings
+    DEPENDS ${ROOT}/tools/compile_forms.py ${STRING_TOOLS} ${form_inputs}
+    COMMENT "Compiling ${name}.forms")
+  add_custom_target(${name}_forms DEPENDS ${outputs})
+  add_dependencies(generated_headers ${name}_forms)
+endforeach()
