@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/support/device_paths.h"
+#include "engine/support/hex.h"
 #include "engine/support/nvram.h"
 #include "engine/support/print.h"
 #include "platform/byte_writer.h"
@@ -93,8 +94,12 @@ std::vector<uint16_t> OptionNumbers(std::u16string_view prefix) {
   for (EFI_GUID vendor{};;) {
     UINTN size = BytesIn(name).size();
     if (IsError(RuntimeServices()->GetNextVariableName(&size, name.data(), &vendor))) return numbers;
-    const auto number = ParseOptionName(name.data(), prefix);
-    if (number && vendor == EFI_GLOBAL_VARIABLE) numbers.push_back(*number);
+    const std::u16string_view found = name.data();
+    if (vendor != EFI_GLOBAL_VARIABLE || !found.starts_with(prefix)) continue;
+    uint16_t number = 0;
+    size_t numberSize = 0;
+    HexStringToBuffer(MutableBytesOf(number), numberSize, found.substr(prefix.size()));
+    if (found == Format(u"%s%04X", prefix, number)) numbers.push_back(number);
   }
 }
 
