@@ -12,7 +12,7 @@ std::vector<EFI_HANDLE> SearchHandles(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUI
   EFI_HANDLE* handles = nullptr;
   if (IsError(BootServices()->LocateHandleBuffer(type, protocol, nullptr, &count, &handles))) return {};
   const PoolPtr<EFI_HANDLE> owner(handles);
-  return {handles, handles + count};
+  return std::vector<EFI_HANDLE>(handles, handles + count);
 }
 
 }  // namespace

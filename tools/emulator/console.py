@@ -5,7 +5,7 @@ import time
 
 from PIL import Image
 
-from .board import DEBUG_LOG, INPUT_TRACE, QMP_SOCKET, SERIAL_LOG
+from .board import BUILD, DEBUG_LOG, INPUT_TRACE, QMP_SOCKET, SERIAL_LOG
 from .crash import find_crash
 from .qmp import Qmp
 
@@ -63,8 +63,11 @@ class Console:
                     return False
                 time.sleep(POLL_INTERVAL)
 
+    def running_images(self):
+        return [*BUILD.glob("virtual/*.elf"), *BUILD.glob("programs/*.elf")]
+
     def check_health(self):
-        if crash := find_crash(self._read(SERIAL_LOG)):
+        if crash := find_crash(self._read(SERIAL_LOG), self.qmp, self.running_images):
             raise BoardError(f"the firmware crashed: {crash}")
 
     def wait_for(self, condition, what="the condition", timeout=TIMEOUT):

@@ -3,7 +3,7 @@
 import os
 import subprocess
 
-from .board import DEBUG_LOG, INPUT_TRACE, SERIAL_LOG, Board
+from .board import BUILD, DEBUG_LOG, INPUT_TRACE, SERIAL_LOG, Board
 from .console import BoardError, Console
 
 EMULATOR_LOG = "emulator.log"
@@ -42,6 +42,10 @@ class Machine(Board, Console):
     @property
     def is_on(self):
         return self.process is not None and self.process.poll() is None
+
+    def running_images(self):
+        images = [self.volume, BUILD / "virtual/board", *self.programs]
+        return [elf for image in images if (elf := image.with_suffix(".elf")).exists()]
 
     def check_health(self):
         super().check_health()
