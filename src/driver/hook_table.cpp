@@ -5,6 +5,8 @@
 #include "engine/security/password.h"
 #include "engine/services/setup_services.h"
 #include "post/boot/boot_devices.h"
+#include "post/boot/drive_names.h"
+#include "post/boot/legacy_boot.h"
 #include "post/flow/post_flow.h"
 #include "post/flow/post_keys.h"
 #include "post/flow/post_messages.h"
@@ -20,14 +22,14 @@ const HookEntry HOOK_TABLE[] = {
      {Run<DrawPostLogo>, Run<DrawLargeScreenLogoOverlay>, Run<DrawOverclockBadge>, Run<DrawOverclockTensDigit>,
       Run<DrawOverclockUnitsDigit>, Run<DrawOverclockPercentSign>}},
     {HOOK_CHECK_POST_PASSWORD, {Run<CheckUserPswOverride>}},
-    {HOOK_CHECK_BOOT_PASSWORD, {Run<CheckBootPassword>}},
+    {HOOK_CHECK_BOOT_PASSWORD, {Run<CheckBootPassword>, Run<RenameHardDriveBootOptions>}},
     {HOOK_CONTINUE_BOOT, {EmptyHandler}},
     {HOOK_INIT_POST_STATE, {Run<InitPostMessageArea>, Run<InstallPostKeyStatusProtocol>}},
     {HOOK_FIRST_POST_FLOW, {EmptyHandler}},
     {HOOK_MAP_KEY_TO_ACTION, {Run<MapKeyToAction>}},
     {HOOK_CHECK_POST_KEYS, {Run<PollPostKeys>}},
     {HOOK_BEFORE_LEGACY_BOOT, {EmptyHandler, Run<SelectPostVideoMode>}},
-    {HOOK_AFTER_LEGACY_BOOT, {EmptyHandler}},
+    {HOOK_AFTER_LEGACY_BOOT, {EmptyHandler, Run<LegacyBootCurrentOption>}},
     {HOOK_BEFORE_EFI_BOOT, {Run<CancelPostWaitTimer>, Run<SelectPostVideoMode>}},
     {HOOK_AFTER_EFI_BOOT, {EmptyHandler}},
     {HOOK_AFTER_SAVE_CHANGES, {EmptyHandler}},

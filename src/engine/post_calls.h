@@ -26,6 +26,9 @@ PoolBuffer ChangeBootOrderPosition(uint16_t value, size_t offset);
 PoolBuffer ChangeDriverOrderPosition(uint16_t value, size_t offset);
 PoolBuffer SetLegacyDevOrderItem(uint16_t value, size_t offset);
 
+// Takes back the deletions that have not been saved, for when the orders are about to be read from the store again.
+void RestoreDeletedOptions();
+
 // Legacy devices
 
 struct LegacyOptionGroup {

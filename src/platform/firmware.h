@@ -44,6 +44,13 @@ EFI_STATUS UninstallProtocol(EFI_HANDLE handle, Protocol* interface, const EFI_G
 std::vector<EFI_HANDLE> LocateHandles(const EFI_GUID& protocol);
 std::vector<EFI_HANDLE> LocateAllHandles();
 
+// Moves to any level, up or down, and returns the one that was in force. Going down runs the pending notifications.
+inline EFI_TPL SwitchTpl(EFI_TPL level) {
+  const EFI_TPL previous = BootServices()->RaiseTPL(TPL_HIGH_LEVEL);
+  BootServices()->RestoreTPL(level);
+  return previous;
+}
+
 // Holds notifications at or below a level off for the length of a scope.
 class ScopedTpl {
  public:

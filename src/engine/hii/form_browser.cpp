@@ -26,8 +26,7 @@ EFI_STATUS RunSetupOnRequestedForms() {
     if (const EFI_STATUS status = LoadVariableCache(); IsError(status)) return status;
   }
   // Lets pending notifications run, and setup wait for events whatever level the caller came in at.
-  BootServices()->RaiseTPL(TPL_HIGH_LEVEL);
-  BootServices()->RestoreTPL(TPL_APPLICATION);
+  SwitchTpl(TPL_APPLICATION);
   UpdateSetupTitleStrings();
   if (auto* input = SystemTable()->ConIn) input->Reset(input, false);
   StopPostKeyTimer();
@@ -77,8 +76,8 @@ EFI_STATUS RetrieveResults(const VariableRecord& variable, ByteSpan value, UINTN
   const std::u16string request = header + BuildOffsetWidth(0, value.size());
   char16_t* text = nullptr;
   const char16_t* progress = nullptr;
-  const EFI_STATUS status =
-      Hii.configRouting->BlockToConfig(Hii.configRouting, request.c_str(), value.data(), value.size(), &text, &progress);
+  const EFI_STATUS status = Hii.configRouting->BlockToConfig(Hii.configRouting, request.c_str(), value.data(),
+                                                             value.size(), &text, &progress);
   if (IsError(status)) return status;
   const PoolPtr<char16_t> response(text);
 

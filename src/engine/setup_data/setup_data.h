@@ -27,6 +27,7 @@ struct SetupData {
   EFI_GUID rootFormSetGuid = {};  // of the form set that the parser makes up for page 0
   uint16_t titleId = 0;           // the screen's two title lines, in the driver's own package
   uint16_t secondTitleId = 0;
+  uint16_t startPageIndex = 0;  // the page that a boot flow asked for
   std::vector<SpecialControl> specialControls;
   SetupTables tables;
 };

@@ -14,36 +14,12 @@
 
 namespace {
 
-// A disabled device keeps its BBS index in the entry's low byte.
-constexpr uint16_t DISABLED_DEVICE = 0xFF00;
-constexpr uint16_t BBS_INDEX_MASK = 0x00FF;
-
-struct Group {
-  size_t offset = 0;
-  uint32_t deviceType = 0;
-  std::vector<uint16_t> entries;
-};
+using Group = LegacyDevOrderGroup;
 using Groups = std::vector<Group>;
 
-// A group is its type, a length that counts itself, and its entries.
 std::optional<Groups> ParseGroups(ByteSpan order) {
-  Groups groups;
-  for (ByteReader reader(order); !reader.AtEnd();) {
-    Group& group = groups.emplace_back();
-    group.offset = reader.Position();
-    group.deviceType = reader.Read<uint32_t>();
-    const auto length = reader.Read<uint16_t>();
-    if (length == 0 || length % sizeof(uint16_t) != 0) return std::nullopt;
-    ByteReader entries(reader.ReadBytes(length - sizeof(length)));
-    if (reader.Failed()) return std::nullopt;
-    while (!entries.AtEnd()) group.entries.push_back(entries.Read<uint16_t>());
-  }
-  return groups;
-}
-
-void WriteGroup(ByteWriter& writer, const Group& group) {
-  const ByteSpan entries = BytesIn(group.entries);
-  writer.Write(group.deviceType).Write(static_cast<uint16_t>(sizeof(uint16_t) + entries.size())).WriteBytes(entries);
+  LegacyDevOrder parsed = ParseLegacyDevOrder(order);
+  return parsed.complete ? std::optional(std::move(parsed.groups)) : std::nullopt;
 }
 
 const EFI_DEVICE_PATH_PROTOCOL* BbsDevicePath(uint16_t bbsIndex) {
@@ -71,7 +47,7 @@ void NameDisabledDevices(Group& group, const std::vector<uint16_t>& devices, Byt
     if (std::ranges::find(group.entries, device) != group.entries.end()) continue;
     const auto marker = std::ranges::find(group.entries, BootDisabledMarker);
     if (marker == group.entries.end()) return;
-    *marker = device | DISABLED_DEVICE;
+    *marker = device | BBS_DISABLED_DEVICE;
     disabledPaths.WriteBytes(DevicePathBytes(BbsDevicePath(device)));
   }
 }
@@ -84,8 +60,7 @@ EFI_STATUS StoreLegacyOrder(ByteSpan order, ByteSpan disabledPaths) {
   } else if (!std::ranges::equal(stored, order)) {
     SignalProtocolGuid(BootOrderChangeSignalGuid);
   }
-  EFI_STATUS status =
-      WriteNvram(u"LegacyDevOrder", LegacyDevOrderGuid, attributes, order);
+  EFI_STATUS status = WriteNvram(u"LegacyDevOrder", LegacyDevOrderGuid, attributes, order);
   if (IsError(status)) return status;
   status = WriteNvram(u"DisabledDevs", DisabledDevsGuid, VARIABLE_NV_BS, disabledPaths);
   // With no device disabled the write deletes the variable, which need not have existed.
@@ -94,6 +69,29 @@ EFI_STATUS StoreLegacyOrder(ByteSpan order, ByteSpan disabledPaths) {
 
 }  // namespace
 
+// A group is its type, a length that counts itself, and its entries.
+LegacyDevOrder ParseLegacyDevOrder(ByteSpan order) {
+  LegacyDevOrder parsed;
+  for (ByteReader reader(order); !reader.AtEnd();) {
+    Group group;
+    group.offset = reader.Position();
+    group.deviceType = reader.Read<uint32_t>();
+    const auto length = reader.Read<uint16_t>();
+    if (length == 0 || length % sizeof(uint16_t) != 0) return parsed;
+    ByteReader entries(reader.ReadBytes(length - sizeof(length)));
+    if (reader.Failed()) return parsed;
+    while (!entries.AtEnd()) group.entries.push_back(entries.Read<uint16_t>());
+    parsed.groups.push_back(std::move(group));
+  }
+  parsed.complete = true;
+  return parsed;
+}
+
+void WriteLegacyGroup(ByteWriter& writer, const Group& group) {
+  const ByteSpan entries = BytesIn(group.entries);
+  writer.Write(group.deviceType).Write(static_cast<uint16_t>(sizeof(uint16_t) + entries.size())).WriteBytes(entries);
+}
+
 bool MarkDisabledLegacyDevices(MutableByteSpan order) {
   std::optional<Groups> groups = ParseGroups(order);
   if (!groups) return false;
@@ -101,7 +99,7 @@ bool MarkDisabledLegacyDevices(MutableByteSpan order) {
   for (Group& group : *groups) {
     std::ranges::replace_if(
         group.entries, [](uint16_t entry) { return entry > BBS_INDEX_MASK; }, BootDisabledMarker);
-    WriteGroup(marked, group);
+    WriteLegacyGroup(marked, group);
   }
   std::ranges::copy(marked.Bytes(), order.begin());
   return true;
@@ -118,7 +116,7 @@ PoolBuffer MatchLegacyDefaultOrder(ByteSpan defaultOrder) {
   for (const Group& group : *current) {
     const auto match = std::ranges::find_if(*defaults, [&](const Group& other) { return Correspond(group, other); });
     if (match == defaults->end()) continue;
-    WriteGroup(matched, *match);
+    WriteLegacyGroup(matched, *match);
     defaults->erase(match);
   }
   if (!defaults->empty()) return currentOrder;
@@ -137,9 +135,9 @@ EFI_STATUS SaveLegacyOrders(PoolBuffer& cached) {
     const auto group = option ? std::ranges::find(*groups, option->offset, &Group::offset) : groups->end();
     if (group == groups->end()) continue;
     SetLegacyGroupOffset(number, toCache.Size());
-    WriteGroup(toCache, *group);
+    WriteLegacyGroup(toCache, *group);
     NameDisabledDevices(*group, option->bbsIndexes, disabledPaths);
-    WriteGroup(toStore, *group);
+    WriteLegacyGroup(toStore, *group);
     groups->erase(group);
   }
   // Without a legacy option to go by, the stored order is better than an empty one.

@@ -115,6 +115,7 @@ void FreeStoreCopy() { storeCopy = ValueArray(); }
 EFI_STATUS LoadVariableCache(const ValueArray* defaults) {
   if (GetVariableCount() == 0) return EFI_NOT_READY;
   if (!VariableCache.empty()) FreeStoreCopy();
+  RestoreDeletedOptions();
   ValueArray values;
   if (const EFI_STATUS status = ReadStoreCopy(values); IsError(status)) return status;
 

@@ -6,6 +6,7 @@
 
 constexpr uint32_t VARIABLE_SETUP = 0;
 constexpr uint32_t VARIABLE_LANGUAGE = 1;
+constexpr uint32_t VARIABLE_TIMEOUT = 2;
 constexpr uint32_t VARIABLE_USER_DEFAULTS = 3;
 constexpr uint32_t VARIABLE_FORM_LIST = 4;
 constexpr uint32_t VARIABLE_PASSWORDS = 5;

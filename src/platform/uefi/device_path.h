@@ -15,15 +15,21 @@ constexpr uint8_t ACPI_DP = 0x01;
 constexpr uint8_t MESSAGING_DEVICE_PATH = 0x03;
 constexpr uint8_t MSG_ATAPI_DP = 0x01;
 constexpr uint8_t MSG_SCSI_DP = 0x02;
+constexpr uint8_t MSG_FIBRECHANNEL_DP = 0x03;
+constexpr uint8_t MSG_1394_DP = 0x04;
 constexpr uint8_t MSG_USB_DP = 0x05;
+constexpr uint8_t MSG_I2O_DP = 0x06;
+constexpr uint8_t MSG_INFINIBAND_DP = 0x09;
 constexpr uint8_t MSG_VENDOR_DP = 0x0A;
 constexpr uint8_t MSG_MAC_ADDR_DP = 0x0B;
 constexpr uint8_t MSG_IPv4_DP = 0x0C;
 constexpr uint8_t MSG_IPv6_DP = 0x0D;
+constexpr uint8_t MSG_UART_DP = 0x0E;
 constexpr uint8_t MSG_USB_CLASS_DP = 0x0F;
 constexpr uint8_t MSG_USB_WWID_DP = 0x10;
 constexpr uint8_t MSG_DEVICE_LOGICAL_UNIT_DP = 0x11;
 constexpr uint8_t MSG_SATA_DP = 0x12;
+constexpr uint8_t MSG_ISCSI_DP = 0x13;
 constexpr uint8_t MSG_NVME_NAMESPACE_DP = 0x17;
 
 constexpr uint8_t MEDIA_DEVICE_PATH = 0x04;
@@ -36,6 +42,7 @@ constexpr uint8_t MEDIA_PIWG_FW_VOL_DP = 0x07;
 
 constexpr uint8_t BBS_DEVICE_PATH = 0x05;
 constexpr uint8_t BBS_BBS_DP = 0x01;
+constexpr uint8_t BBS_DRIVE_DP = 0x09;
 
 constexpr uint8_t END_DEVICE_PATH_TYPE = 0x7F;
 constexpr uint8_t END_INSTANCE_DEVICE_PATH_SUBTYPE = 0x01;
@@ -85,6 +92,14 @@ struct USB_CLASS_DEVICE_PATH {
   uint8_t DeviceProtocol;
 };
 
+// Followed by the serial number, which need not be terminated.
+struct USB_WWID_DEVICE_PATH {
+  EFI_DEVICE_PATH_PROTOCOL Header;
+  uint16_t InterfaceNumber;
+  uint16_t VendorId;
+  uint16_t ProductId;
+};
+
 struct SATA_DEVICE_PATH {
   EFI_DEVICE_PATH_PROTOCOL Header;
   uint16_t HBAPortNumber;
@@ -119,6 +134,15 @@ struct BBS_BBS_DEVICE_PATH {
   EFI_DEVICE_PATH_PROTOCOL Header;
   uint16_t DeviceType;
   uint16_t StatusFlag;
+};
+
+// The platform's node for a drive that an option ROM serves.
+struct BBS_DRIVE_DEVICE_PATH {
+  EFI_DEVICE_PATH_PROTOCOL Header;
+  uint8_t Bus;
+  uint8_t Device;
+  uint8_t Function;
+  uint8_t DriveNumber;
 };
 #pragma pack(pop)
 

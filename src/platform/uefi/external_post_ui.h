@@ -22,7 +22,7 @@ enum ExternalUiItem : uint32_t {
 enum ExternalPromptKind : uint32_t { EXTERNAL_PROMPT_POWER_ON = 0, EXTERNAL_PROMPT_BOOT = 1 };
 
 struct ExternalPostUiProtocol {
-  static constexpr EFI_GUID GUID = {0x113FD31A, 0xBE8B, 0x418B, {0xB0, 0x34, 0x7E, 0xAF, 0xE5, 0xC6, 0x0C, 0x99}};
+  static constexpr EFI_GUID GUID = Guid("113FD31A-BE8B-418B-B034-7EAFE5C60C99");
 
   ShowMessageBoxFunction ShowMessageBox;
   StartProgressBarFunction StartProgressBar;

@@ -66,7 +66,7 @@ static_assert(sizeof(BBS_TABLE) == 69 && offsetof(BBS_TABLE, AssignedDriveNumber
 static_assert(sizeof(HDD_INFO) == 1045);
 
 struct EFI_LEGACY_BIOS_PROTOCOL {
-  static constexpr EFI_GUID GUID = {0xDB9A1E3D, 0x45CB, 0x4ABB, {0x85, 0x3B, 0xE5, 0x38, 0x7F, 0xDB, 0x2E, 0x2D}};
+  static constexpr EFI_GUID GUID = Guid("DB9A1E3D-45CB-4ABB-853B-E5387FDB2E2D");
 
   void* Int86;
   void* FarCall86;

@@ -110,7 +110,7 @@ using ShowTextEntryBoxFunction = EFI_STATUS(EFIAPI*)(EFI_HII_HANDLE hiiHandle, u
                                                      uint16_t itemCount, TextEntryFilterFunction filter);
 
 struct PostServicesProtocol {
-  static constexpr EFI_GUID GUID = {0x8A91B1E1, 0x56C7, 0x4ADC, {0xAB, 0xEB, 0x1C, 0x2C, 0xA1, 0x72, 0x9E, 0xFF}};
+  static constexpr EFI_GUID GUID = Guid("8A91B1E1-56C7-4ADC-ABEB-1C2CA1729EFF");
 
   EFI_STATUS(EFIAPI* RunPostFlow)();
   EFI_STATUS(EFIAPI* ShowPostMessage)(const char16_t* text);

@@ -22,6 +22,8 @@ enum class DeviceOrder { List, BootOrder };
 enum class DisabledSource { Loaded, Cache };
 
 uint16_t CountBootDevices();
+// Writes that count to BootNowCount, for the forms.
+void PublishBootDeviceCount();
 // Nothing past the last device.
 std::optional<std::u16string> GetBootDeviceName(uint16_t index, DeviceOrder order = DeviceOrder::List);
 bool IsBootDeviceDisabled(uint16_t index, DeviceOrder order = DeviceOrder::List,

@@ -6,8 +6,14 @@
 #include <vector>
 
 #include "platform/pool.h"
-#include "platform/uefi/base.h"
+#include "platform/uefi/device_path.h"
 #include "post/boot/load_option.h"
+
+inline constexpr EFI_GUID BootManagerGuid = Guid("B4909CF3-7B93-4751-9BD8-5BA8220B9BB2");
+inline constexpr EFI_GUID DriverManagerGuid = Guid("C0B4FB05-15E5-4588-9FE9-B3D39C067715");
+
+// Whether the path is for the legacy BIOS to boot.
+bool IsBbsPath(const EFI_DEVICE_PATH_PROTOCOL* path);
 
 struct LegacyDeviceRecord {
   uint16_t bbsIndex = 0;
@@ -28,7 +34,10 @@ struct BootOption {
 
   bool IsActive() const { return (attributes & LOAD_OPTION_ACTIVE) != 0; }
   bool IsHidden() const { return (attributes & LOAD_OPTION_HIDDEN) != 0; }
-  bool IsLegacy() const;
+  const EFI_DEVICE_PATH_PROTOCOL* Path() const {
+    return reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(devicePath.data());
+  }
+  bool IsLegacy() const { return IsBbsPath(Path()); }
   // Of a legacy option.
   uint16_t BbsType() const;
   size_t DeviceCount() const { return IsLegacy() ? devices.size() : 1; }
@@ -46,8 +55,10 @@ EFI_STATUS LoadBootOptions();
 void NormalizeBootOrder();
 void NormalizeDriverOrder();
 
+BootOption* FindOption(std::vector<BootOption>& list, uint16_t number);
 BootOption* FindBootOption(uint16_t number);
 BootOption* FindDriverOption(uint16_t number);
 
 // BootOrder as NVRAM has it, without repeated numbers.
 std::vector<uint16_t> ReadBootOrder();
+EFI_STATUS WriteBootOrder(const std::vector<uint16_t>& order);

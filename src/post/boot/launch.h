@@ -10,8 +10,7 @@
 
 enum class ReportErrors : bool { No, Yes };
 
-// `path` begins with a well-formed device path.
-EFI_STATUS LaunchBootOption(std::span<const uint8_t> path, std::span<const uint8_t> loadOptions, ReportErrors report);
+EFI_STATUS LaunchBootOption(const EFI_DEVICE_PATH_PROTOCOL* path, ByteSpan loadOptions, ReportErrors report);
 // Launches the option with its number in BootCurrent.
 EFI_STATUS LaunchWithBootCurrent(const BootOption& option);
 // `order` is the boot order from this option on; a legacy BIOS goes on through its legacy options by itself.
@@ -20,8 +19,6 @@ EFI_STATUS BootOptionWithBootCurrent(uint16_t number, std::span<const uint16_t> 
 // Each tries every volume until a launch succeeds. EFI_UNSUPPORTED when there is no volume.
 EFI_STATUS BootFilePathOnFileSystems(std::u16string_view name);
 EFI_STATUS BootFirmwareVolumeFile(const EFI_GUID& file);
-
-inline constexpr std::u16string_view REMOVABLE_MEDIA_FILE = u"\\EFI\\BOOT\\BOOTX64.EFI";
 
 // The image that was last loaded for starting.
 extern EFI_HANDLE LastBootImageHandle;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "platform/uefi/runtime_services.h"
 
@@ -27,5 +27,5 @@ struct BootHotKey {
 };
 std::optional<BootHotKey> ParseKeyOption(std::span<const uint8_t> bytes);
 
-// The number in a name made of `prefix` and four hexadecimal digits, all in either case.
-std::optional<uint16_t> ParseOptionName(std::u16string_view name, std::u16string_view prefix);
+// The numbers of an order variable, each once.
+std::vector<uint16_t> ParseOptionOrder(std::span<const uint8_t> bytes);

@@ -158,13 +158,6 @@ class TextEntryBox : public TextPopup {
   EFI_STATUS result_ = EFI_NOT_READY;
 };
 
-// Returns the level that was in force. Keys are waited for at application level, whichever the caller runs at.
-EFI_TPL SwitchTpl(EFI_TPL level) {
-  const EFI_TPL previous = BootServices()->RaiseTPL(TPL_HIGH_LEVEL);
-  BootServices()->RestoreTPL(level);
-  return previous;
-}
-
 EFI_STATUS RunOverSavedScreen(TextEntryBox& box) {
   TextInputAction input;
   SavedTextScreen saved = SaveTextScreen();

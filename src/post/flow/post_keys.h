@@ -15,8 +15,6 @@ struct KeyCodeData;
 EFI_STATUS PollPostKeys(EFI_EVENT event, void* context);
 // Polls twice a second until StopPostKeyTimer.
 void StartPostKeyTimer();
-// Polls at the given period, in 100 ns units, until the event is closed.
-EFI_EVENT CreatePostKeyTimer(uint64_t period);
 // A handler of HOOK_INIT_POST_STATE.
 EFI_STATUS InstallPostKeyStatusProtocol();
 void UninstallPostKeyStatusProtocol();

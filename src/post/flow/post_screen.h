@@ -8,6 +8,9 @@
 
 // Chooses the text layout, asks for the password, draws the logo and starts polling the post keys.
 void InitPostScreen();
+bool IsPostScreenStarted();
+// Blacks the screen out, and tells the operating system that the logo is gone.
+void EraseGraphicalLogo();
 
 // Only on the graphical logo screen.
 EFI_STATUS EFIAPI DrawGraphicsText(const char16_t* text, uint64_t x, uint64_t y, uint32_t placement,

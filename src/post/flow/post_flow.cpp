@@ -1,0 +1,177 @@
+#include "post/flow/post_flow.h"
+
+#include "engine/hii/form_browser.h"
+#include "engine/hii/language.h"
+#include "engine/hooks.h"
+#include "engine/page_calls.h"
+#include "engine/setup_cleanup.h"
+#include "engine/support/events.h"
+#include "engine/support/nvram.h"
+#include "engine/variables/defaults.h"
+#include "platform/firmware.h"
+#include "platform/hardware.h"
+#include "platform/scope_exit.h"
+#include "post/boot/boot_options.h"
+#include "post/flow/boot_attempts.h"
+#include "post/flow/boot_flow.h"
+#include "post/flow/platform_check.h"
+#include "post/flow/post_state.h"
+#include "post/page_calls.h"
+
+namespace {
+
+constexpr uint16_t DEFAULT_TIMEOUT_SECONDS = 10;
+constexpr uint16_t ENDLESS_TIMEOUT = 0xFFFF;
+// Waits count in tenths of a second.
+constexpr uint32_t ENDLESS_WAIT = 0xFFFF, LONGEST_WAIT = 0xFFFE;
+constexpr uint16_t LONGEST_TIMEOUT_SECONDS = LONGEST_WAIT / 10;
+constexpr uint64_t TENTH_OF_A_SECOND = TIMER_UNITS_PER_SECOND / 10;
+constexpr UINTN MICROSECONDS_PER_SECOND = 1'000'000, POLL_MICROSECONDS = 1000;
+
+EFI_EVENT postWaitTimer = nullptr;
+
+// A fast boot does not wait, so a key that is still in the keyboard controller needs time to come through.
+void AwaitHeldKey() {
+  constexpr uint16_t KEYBOARD_STATUS_PORT = 0x64, POST_CODE_PORT = 0x80;
+  constexpr uint8_t BYTE_WAITING = 0x01;
+  if (SetupRequested || ReadBootFlow() != BOOT_FLOW_FIRST_OPTION_ONLY) return;
+  if (!(IoRead8(KEYBOARD_STATUS_PORT) & BYTE_WAITING)) return;
+  EFI_EVENT poll = nullptr;
+  CreateTimerEvent(&poll, CheckPostKeysHook, nullptr, TimerPeriodic, TENTH_OF_A_SECOND);
+  IoWrite8(POST_CODE_PORT, IoRead8(KEYBOARD_STATUS_PORT));
+  BootServices()->Stall(MICROSECONDS_PER_SECOND);
+  CheckPostKeysHook();
+  CloseTimerEvent(&poll);
+}
+
+void BeginFlow() {
+  CheckStartModeFlags();
+  FirstPostFlowHook();
+  EnsurePostScreen();
+  if (VariableCache.empty()) LoadVariableCache();
+  StopPostKeyTimer();
+  AwaitHeldKey();
+  SwitchTpl(TPL_APPLICATION);
+  LoadBootOptions();
+  InitPlatformLanguage();
+  UpdateSetupTitleStrings();
+  PostStatus = POST_STATUS_WAITING;
+}
+
+uint32_t ReadWait() {
+  const PoolBuffer stored = ReadVariableByIndex(VARIABLE_TIMEOUT);
+  uint16_t seconds = ReadAt<uint16_t>(stored, 0);
+  if (stored.size() < sizeof(seconds)) {
+    seconds = DEFAULT_TIMEOUT_SECONDS;
+    WriteVariableByIndex(VARIABLE_TIMEOUT, BytesOf(seconds));
+  }
+  if (seconds == ENDLESS_TIMEOUT) return ENDLESS_WAIT;
+  return seconds >= LONGEST_TIMEOUT_SECONDS ? LONGEST_WAIT : seconds * 10;
+}
+
+// A request from before the wait yields to one that is stored already. False when it rules out a fast boot.
+bool StoreEarlyRequest() {
+  if (!HasPostRequest()) return true;
+  const uint32_t stored = ReadBootFlow();
+  if (stored == BOOT_FLOW_FIRST_OPTION_ONLY && (PendingBootFlow != stored || SetupRequested)) return false;
+  if (stored == BOOT_FLOW_NORMAL) {
+    WriteBootFlow(PendingBootFlow);
+  } else {
+    PendingBootFlow = BOOT_FLOW_NORMAL;
+  }
+  return true;
+}
+
+void WaitForRequest(uint32_t wait) {
+  volatile bool over = wait == 0;
+  if (wait != 0 && wait != ENDLESS_WAIT) {
+    over = IsError(CreateTimerEvent(&postWaitTimer, SetFlagNotify, const_cast<bool*>(&over), TimerRelative,
+                                    wait * TENTH_OF_A_SECOND));
+  }
+  SignalProtocolGuid(PostWaitStartSignalGuid);
+  while (!over && !HasPostRequest()) {
+    CheckPostKeysHook();
+    PostWaitIdleHook();
+    BootServices()->Stall(POLL_MICROSECONDS);
+  }
+  SignalProtocolGuid(PostWaitEndSignalGuid);
+  CancelPostWaitTimer();
+}
+
+// False when the platform has to start over without its fast boot.
+bool RunPostWait() {
+  uint32_t wait = ReadWait();
+  CheckPostKeysHook();
+  if (!StoreEarlyRequest()) return false;
+  SignalProtocolGuid(PostBeforeWaitSignalGuid);
+  RunPlatformPostCheck();
+  ReadSecureEraseRequest();
+
+  const EFI_STATUS status = ProcessBootFlow();
+  StayInSetupFlag = status == EFI_UNSUPPORTED;
+  if (StayInSetupFlag) wait = ENDLESS_WAIT;
+  if (status == EFI_NOT_STARTED) wait = 0;
+  if (PendingBootFlow != BOOT_FLOW_FIRST_OPTION_ONLY) {
+    PendingBootFlow = BOOT_FLOW_NORMAL;
+  } else if (AccessLevel == ACCESS_NONE && (GetPasswordState() & FIRST_PASSWORD_SET)) {
+    return false;
+  }
+
+  WaitForRequest(wait);
+  if (!StayInSetupFlag && PendingBootFlow != BOOT_FLOW_NORMAL) {
+    WriteBootFlow(PendingBootFlow);
+    ProcessBootFlow();
+  }
+  return true;
+}
+
+EFI_STATUS RunSetupIfWanted() {
+  const bool updatePending = ReadNvramValue<uint8_t>(u"EnterZyUpdate", EnterZyUpdateGuid) == 1;
+  SetupRequested = (SetupRequested || updatePending) && AccessLevel != ACCESS_RESTRICTED;
+  if (!SetupRequested) return EFI_SUCCESS;
+
+  const ScopedValue noMessages(PostScreenActive, false);
+  const ScopedValue inSetup(InSetupFlag, true);
+  if (PostStatus != POST_STATUS_BOOT_MENU) PostStatus = POST_STATUS_SETUP;
+  if (auto* input = SystemTable()->ConIn) input->Reset(input, false);
+  const EFI_STATUS status = RunGraphicalSetup();
+  SetupRequested = false;
+  return status;
+}
+
+// The operating system and other drivers expect a full record, which only preparing setup writes.
+void EnsurePasswordRecord() {
+  if (ReadVariableByIndex(VARIABLE_PASSWORDS).size() < sizeof(PasswordRecord)) SetupCleanup(PrepareSetupData());
+}
+
+EFI_STATUS RunUntilBooted() {
+  for (;; PauseBeforeRetry()) {
+    RunSetupIfWanted();
+    if (StayInSetupFlag) {
+      SetupRequested = true;
+      continue;
+    }
+    RestoreDeletedOptions();
+    EnsurePasswordRecord();
+    PostStatus = POST_STATUS_BOOTING;
+    ContinueBootHook();
+    if (const std::optional<EFI_STATUS> status = AttemptBoot()) return *status;
+  }
+}
+
+}  // namespace
+
+EFI_STATUS EFIAPI RunPostFlow() {
+  if (++RunPostFlowNesting > 1) {
+    SetupRequested = true;
+    const EFI_STATUS status = RunSetupIfWanted();
+    --RunPostFlowNesting;
+    return status;
+  }
+  BeginFlow();
+  const EFI_STATUS status = RunPostWait() ? RunUntilBooted() : EFI_UNSUPPORTED;
+  ResetBootFlow();
+  return status;
+}
+
+void CancelPostWaitTimer() { CloseTimerEvent(&postWaitTimer); }
