@@ -1,0 +1,11 @@
+// Where something sits along one axis: an element in its parent, or a text in its label.
+#pragma once
+
+#include <cstdint>
+
+enum Alignment : uint8_t {
+  ALIGN_START = 0,  // left or top
+  ALIGN_CENTER = 1,
+  ALIGN_END = 2,   // right or bottom
+  ALIGN_NONE = 3,  // an element stays where it was put; a text starts at the start
+};

@@ -1,0 +1,60 @@
+// What one element looks like, kept between composites. A surface owns pixels only once somebody draws on it: most
+// elements are empty, one flat colour or one picture, and are composited without any.
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "kit/bitmap.h"
+#include "kit/canvas.h"
+
+class CSurface {
+ public:
+  // What lies beneath the control's own drawing.
+  struct Backdrop {
+    kit::Color color = kit::TRANSPARENT;
+    const kit::Bitmap* image = nullptr;  // stretched over the whole surface; must outlive the repaint
+    float scale = 1;                     // of everything that is drawn
+    bool opaque = false;
+    bool keepContent = false;  // paint over the previous pixels
+  };
+
+  CSurface(int width, int height) : width_(width), height_(height) {}
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // For CControl::Paint. Ask for the canvas only when there is something to draw, as that allocates the pixels. When
+  // the pool has no room for them, drawing does nothing.
+  kit::Canvas& GetCanvas();
+  std::span<kit::Pixel> GetPixels();
+  bool HasPixels() const { return pixels_ != nullptr; }
+
+  // The element brackets its control's Paint with these.
+  void BeginRepaint(const Backdrop& backdrop);
+  void EndRepaint();
+
+  bool IsBlank() const;
+  // Whether compositing at full alpha hides all that is beneath.
+  bool IsOpaque() const;
+  // The paint gives the alpha and the colour matrix.
+  void Composite(kit::Canvas& canvas, int x, int y, const kit::Paint& paint);
+
+ private:
+  struct Pixels {
+    Pixels(int width, int height) : bitmap(width, height), canvas(bitmap) {}
+
+    kit::Bitmap bitmap;
+    kit::Canvas canvas;
+  };
+
+  bool NeedsPixels() const;
+  void PaintBackdrop(bool isClear);
+
+  int width_;
+  int height_;
+  Backdrop backdrop_;
+  bool repainting_ = false;
+  bool drawnOn_ = false;
+  std::unique_ptr<Pixels> pixels_;
+};
