@@ -64,9 +64,9 @@ class Elf:
 
     def loaded_sections(self):
         """One PE section for each loaded segment."""
+        if any(kind == PT_TLS for kind, *_ in self.segments):
+            raise ImageError("firmware has no thread-local storage")
         for kind, flags, offset, address, _, file_size, size, _ in self.segments:
-            if kind == PT_TLS:
-                raise ImageError("firmware has no thread-local storage")
             if kind != PT_LOAD or size == 0 or flags == 0:
                 continue
             if flags & PF_X and flags & PF_W:

@@ -120,6 +120,10 @@ class ManifestReader:
         raise ManifestError(f"'{name}' is not in {' or '.join(map(str, self.search))}")
 
 
+def pack(manifest, search=(), code=None):
+    return encode_volume(ManifestReader([*search, manifest.parent], code).read(manifest))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("manifest", type=Path)
@@ -127,8 +131,7 @@ def main():
     parser.add_argument("--search", type=Path, action="append", default=[], help="where the manifest's paths start")
     parser.add_argument("--code", type=Path, help="the image for a bare 'code' section, which is otherwise left out")
     args = parser.parse_args()
-    files = ManifestReader(args.search + [args.manifest.parent], args.code).read(args.manifest)
-    args.output.write_bytes(encode_volume(files))
+    args.output.write_bytes(pack(args.manifest, args.search, args.code))
 
 
 if __name__ == "__main__":

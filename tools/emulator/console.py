@@ -7,7 +7,7 @@ from PIL import Image
 
 from .board import BUILD, DEBUG_LOG, INPUT_TRACE, QMP_SOCKET, SERIAL_LOG
 from .crash import find_crash
-from .qmp import Qmp
+from .qmp import Qmp, QmpError
 
 # Generous, because a test machine may be running many emulators; a wait ends as soon as its condition holds.
 TIMEOUT = 90
@@ -58,7 +58,7 @@ class Console:
             try:
                 self.qmp = Qmp(self.state / QMP_SOCKET)
                 return True
-            except (FileNotFoundError, ConnectionError):
+            except (FileNotFoundError, ConnectionError, QmpError):
                 if time.monotonic() >= deadline:
                     return False
                 time.sleep(POLL_INTERVAL)

@@ -1,4 +1,6 @@
 // Logs keys and pointer changes as the board reports them. F12 locks the keyboard and Esc ends the program.
+#include <utility>
+
 #include "engine/support/print.h"
 #include "platform/firmware.h"
 #include "platform/module_entry.h"
