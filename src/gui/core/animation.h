@@ -44,7 +44,7 @@ class CAnimation {
 
   // From the beginning, also while it runs.
   void Start();
-  void Stop() { running_ = false; }
+  void Stop();
   // Goes on from where Stop left it.
   void Resume();
   // Jumps to the end of a running animation: the last step, then OnAnimationEnd.
@@ -63,6 +63,7 @@ class CAnimation {
 
  private:
   friend class CAnimationManager;
+  class RunGuard;
   static constexpr int NO_SLOT = -1;
 
   void Step(uint64_t nowMs);
@@ -78,7 +79,7 @@ class CAnimation {
   bool reverse_ = false;
   bool running_ = false;
   bool paused_ = false;
-  uint32_t starts_ = 0;
+  uint32_t run_ = 0;  // unique to each Start
   int slot_ = NO_SLOT;
   uint64_t startMs_ = 0;
   uint64_t pauseMs_ = 0;
@@ -103,6 +104,7 @@ class CAnimationManager final : public CAppEventHandler {
   void Register(CAnimation& animation);
 
   std::array<CAnimation*, SLOTS> slots_ = {};
+  uint32_t runs_ = 0;
 };
 
 CAnimationManager& GetAnimationManager();

@@ -337,18 +337,22 @@ class CElement final : public RefCounted {
   void LinkChild(Ref<CElement> child, CElement* before);
   Ref<CElement> UnlinkChild(CElement* child);
   void SetParent(CElement* parent);
-  void OnChildOrderChanged(CElement* child);
 
   void MoveTo(int x, int y);
   void UpdateAbsolutePosition();
-  void Resize(int width, int height);
+  void Resize(int width, int height, ElementEventMask event);
   void TellParent(Change change);
   void AdoptLayout(CLayout* layout);
   void OnChildGeometryChanged(Change change, bool relayout);
   void RunDeferredLayout();
+  void FitToChildren();
 
   template <typename T>
-  void SetAndInvalidate(T& property, T value);
+  void SetAndInvalidate(T& property, T value) {
+    InvalidateSubtree();
+    property = value;
+    InvalidateSubtree();
+  }
   void SetPaintPass(bool& pass, bool draw);
   void InvalidateSubtree();
   void InvalidateAncestorCaches();
@@ -387,6 +391,7 @@ class CElement final : public RefCounted {
   int rotation_ = 0, pivotX_ = 0, pivotY_ = 0;
   int outset_ = 0;
   int layoutDeferrals_ = 0;
+  int autoSizeDepth_ = 0;
   float scale_ = 1;
   float userValue_ = 0;
   kit::Color backgroundColor_ = kit::TRANSPARENT;

@@ -41,6 +41,7 @@ class CInputManager final : public CPointerListener {
   };
 
   Ref<CElement> ElementAt(int x, int y) const;
+  bool IsAttached(const CElement* element) const;
 
   std::vector<WeakElement> roots_;
   WeakElement captured_;

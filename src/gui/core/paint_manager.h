@@ -49,6 +49,7 @@ class CPaintManager final : public CAppEventHandler {
   std::optional<kit::Canvas> canvas_;
   DirtyRegion dirty_;
   bool rendering_ = false;
+  bool blurred_ = false;
 };
 
 CPaintManager& GetPaintManager();

@@ -13,7 +13,7 @@ class CSurface {
   // What lies beneath the control's own drawing.
   struct Backdrop {
     kit::Color color = kit::TRANSPARENT;
-    const kit::Bitmap* image = nullptr;  // stretched over the whole surface; must outlive the repaint
+    const kit::Bitmap* image = nullptr;  // stretched over the whole surface; borrowed until the next repaint
     float scale = 1;                     // of everything that is drawn
     bool opaque = false;
     bool keepContent = false;  // paint over the previous pixels

@@ -71,8 +71,11 @@ class CLabel : public CControl {
   void FitElementToText();
   void PrepareLayout(const kit::Paint& paint, int width, int height);
   int MeasureHeight(int width);
-  void PaintText(kit::Canvas& canvas, const kit::Paint& paint, int offset);
-  void PaintLoneCaret(kit::Canvas& canvas, const kit::Paint& paint) const;
+  float LineHeight() const;
+  float TextHeight() const;
+  void AlignLayout(int width);
+  void PaintShadow(kit::Canvas& canvas) const;
+  void PaintLoneCaret(kit::Canvas& canvas) const;
 
   std::u16string text_;
   std::optional<EFI_GUID> font_;

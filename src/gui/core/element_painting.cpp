@@ -1,0 +1,291 @@
+// The element's look: which parts of the screen a change touches, repainting its surface, and compositing its subtree.
+#include "gui/core/box_blur.h"
+#include "gui/core/control.h"
+#include "gui/core/element.h"
+#include "gui/core/paint_manager.h"
+#include "gui/images/image_loader.h"
+
+namespace {
+
+// Spares each composite the search for one.
+int elementsWithBlurBehind = 0;
+
+bool Encloses(const kit::IntRect& outer, const kit::IntRect& inner) { return outer.Intersection(inner) == inner; }
+
+kit::Point ToPoint(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+}  // namespace
+
+void CElement::SetVisible(bool visible) {
+  if (visible != visible_) SetAndInvalidate(visible_, visible);
+  MarkDirty();
+  Relayout();
+  if (parent_) parent_->RunLayout();
+}
+
+void CElement::SetAlpha(uint8_t alpha) {
+  alpha_ = alpha;
+  InvalidateSubtree();
+}
+
+uint8_t CElement::GetEffectiveAlpha() const {
+  int alpha = alpha_;
+  for (const CElement* ancestor = parent_; ancestor; ancestor = ancestor->parent_) {
+    alpha = alpha * ancestor->alpha_ / 255;
+  }
+  return static_cast<uint8_t>(alpha);
+}
+
+void CElement::SetBackgroundColor(kit::Color color) {
+  backgroundColor_ = color;
+  needsRender_ = true;
+  MarkDirty();
+}
+
+void CElement::SetForegroundColor(kit::Color color) {
+  foregroundColor_ = color;
+  needsRender_ = true;
+  MarkDirty();
+}
+
+void CElement::SetPaintPass(bool& pass, bool draw) {
+  pass = draw;
+  needsRender_ = needsRender_ || draw;
+  MarkDirty();
+}
+
+void CElement::SetDrawShadow(bool draw) { SetPaintPass(drawShadow_, draw); }
+void CElement::SetDrawFill(bool draw) { SetPaintPass(drawFill_, draw); }
+void CElement::SetDrawBorder(bool draw) { SetPaintPass(drawBorder_, draw); }
+void CElement::SetDrawImage(bool draw) { SetPaintPass(drawImage_, draw); }
+
+void CElement::SetImage(const kit::Bitmap* image) {
+  image_ = image;
+  MarkDirty();
+}
+
+void CElement::SetImagePath(std::string_view path) { SetImage(GetImageLoader().LoadImageByPath(path)); }
+
+void CElement::SetImageResource(const EFI_GUID& guid, uint16_t id) {
+  SetImage(GetImageLoader().LoadResourceImage(guid, id));
+}
+
+void CElement::SetImagePixels(std::span<const uint8_t> pixels, const EFI_GUID& key) {
+  SetImage(GetImageLoader().StorePixelImage(pixels, width_, height_, key));
+}
+
+void CElement::SetRotation(int degrees) { SetAndInvalidate(rotation_, degrees); }
+void CElement::SetPivotX(int x) { SetAndInvalidate(pivotX_, x); }
+void CElement::SetPivotY(int y) { SetAndInvalidate(pivotY_, y); }
+void CElement::SetHasOutset(bool has) { SetAndInvalidate(hasOutset_, has); }
+void CElement::SetOutset(int outset) { SetAndInvalidate(outset_, outset); }
+void CElement::SetColorMatrixEnabled(bool enabled) { SetAndInvalidate(colorMatrixEnabled_, enabled); }
+
+void CElement::SetClipChildren(bool clip) {
+  if (clip != clipChildren_) SetAndInvalidate(clipChildren_, clip);
+  MarkDirty();
+}
+
+void CElement::SetScale(float scale) {
+  scale_ = scale;
+  MarkDirty();
+}
+
+void CElement::SetUserValue(float value) {
+  userValue_ = value;
+  MarkDirty();
+}
+
+void CElement::SetColorMatrix(const kit::ColorMatrix& matrix) {
+  colorMatrix_ = std::make_unique<kit::ColorMatrix>(matrix);
+  if (colorMatrixEnabled_) InvalidateSubtree();
+}
+
+void CElement::SetBlurBehind(bool blur) {
+  if (blur == blurBehind_) return;
+  elementsWithBlurBehind += blur ? 1 : -1;
+  blurBehind_ = blur;
+  GetPaintManager().InvalidateScreen();
+}
+
+void CElement::SetUseCachedBitmap(bool use) {
+  useCachedBitmap_ = use;
+  cacheValid_ = false;
+  cachedBitmap_.reset();
+  MarkDirty();
+}
+
+void CElement::MarkDirty() { GetPaintManager().RequestRender(this); }
+
+void CElement::MarkContentDirty() {
+  NotifyObservers(ELEMENT_EVENT_CONTENT);
+  dirty_ = true;
+}
+
+void CElement::Invalidate() { GetPaintManager().InvalidateElement(this); }
+
+// Children may reach beyond an element that does not clip them, and they move, fade and hide with it.
+void CElement::InvalidateSubtree() {
+  GetPaintManager().InvalidateArea(ClipToAncestors(GetSubtreeArea()));
+  if (parent_) parent_->InvalidateAncestorCaches();
+}
+
+void CElement::InvalidateAncestorCaches() {
+  for (CElement* element = this; element; element = element->parent_) element->cacheValid_ = false;
+}
+
+kit::IntRect CElement::WithRotation(const kit::IntRect& area) const {
+  if (rotation_ == 0 || area.IsEmpty()) return area;
+  const auto turn =
+      kit::Matrix::Rotation(static_cast<float>(rotation_), ToPoint(absoluteX_ + pivotX_, absoluteY_ + pivotY_));
+  return area.Union(kit::Round(turn.MapRect(kit::ToRect(area))).Grown(1));
+}
+
+kit::IntRect CElement::GetOwnArea() const { return GetScreenRect().Grown(hasOutset_ ? outset_ : 0); }
+
+kit::IntRect CElement::GetSubtreeArea() const {
+  if (!visible_) return {};
+  kit::IntRect area = GetOwnArea();
+  if (!clipChildren_) {
+    for (const CElement* child : Children()) area = area.Union(child->GetSubtreeArea());
+  }
+  return WithRotation(area);
+}
+
+kit::IntRect CElement::GetVisibleArea() const {
+  return visible_ ? ClipToAncestors(WithRotation(GetOwnArea())) : kit::IntRect{};
+}
+
+kit::IntRect CElement::ClipToAncestors(kit::IntRect area) const {
+  const CElement* element = this;
+  while (element->parent_) {
+    element = element->parent_;
+    if (!element->visible_ || area.IsEmpty()) return {};
+    if (element->rotation_ != 0) area = element->WithRotation(area);
+    if (element->clipChildren_) area = area.Intersection(element->GetScreenRect());
+  }
+  return element == GetPaintManager().GetScreenElement() ? area : kit::IntRect{};
+}
+
+std::span<kit::Pixel> CElement::EnsureSurfacePixels() {
+  needsRender_ = true;
+  if (!surface_) surface_ = std::make_unique<CSurface>(width_, height_);
+  for (CElement* element = this; element; element = element->parent_) element->subtreeHasSurfaces_ = true;
+  return surface_->GetPixels();
+}
+
+void CElement::ReleaseSurfaces() {
+  if (surface_) dirty_ = true;
+  surface_.reset();
+  cachedBitmap_.reset();
+  cacheValid_ = false;
+  subtreeHasSurfaces_ = false;
+  for (CElement* child : Children()) child->ReleaseSurfaces();
+}
+
+bool CElement::IsCulled() {
+  bool culled = !visible_;
+  if (const CElement* screen = GetPaintManager().GetScreenElement(); screen && !culled) {
+    culled = (absoluteX_ < 0 && absoluteX_ + width_ < 0) || absoluteX_ > screen->width_ ||
+             (absoluteY_ < 0 && absoluteY_ + height_ < 0) || absoluteY_ > screen->height_;
+  }
+  if (culled && subtreeHasSurfaces_) ReleaseSurfaces();
+  return culled;
+}
+
+void CElement::Render() {
+  if (IsCulled()) return;
+  subtreeHasSurfaces_ = true;
+  if (dirty_ && needsRender_) Repaint();
+  for (CElement* child : Children()) child->Render();
+}
+
+void CElement::Repaint() {
+  const kit::Bitmap* image = drawImage_ ? image_ : nullptr;
+  const bool wasBlank = !surface_ || surface_->IsBlank();
+  if (surface_ || listener_ || image || backgroundColor_ != kit::TRANSPARENT) {
+    if (!surface_) surface_ = std::make_unique<CSurface>(width_, height_);
+    surface_->BeginRepaint({backgroundColor_, image, scale_, opaque_, keepContent_});
+    if (listener_) listener_->Paint(*surface_);
+    surface_->EndRepaint();
+  }
+  dirty_ = false;
+
+  // Containers are marked dirty all the time, and most show nothing of their own.
+  if (wasBlank && (!surface_ || surface_->IsBlank())) return;
+  Invalidate();
+  InvalidateAncestorCaches();
+}
+
+bool CElement::Covers(const kit::IntRect& area) const {
+  if (!visible_ || alpha_ != 255 || rotation_ != 0 || !Encloses(GetScreenRect(), area)) return false;
+  if (surface_ && surface_->IsOpaque() && !colorMatrixEnabled_) return true;
+  for (const CElement* child = lastChild_; child; child = child->previousSibling_) {
+    if (child->Covers(area)) return true;
+  }
+  return false;
+}
+
+bool CElement::ShowsBlurBehind() const {
+  if (elementsWithBlurBehind == 0 || !visible_) return false;
+  for (const CElement* child : Children()) {
+    if (child->ShowsBlurBehind()) return true;
+  }
+  return blurBehind_;
+}
+
+void CElement::Draw(kit::Canvas& canvas, const kit::IntRect& area, uint8_t parentAlpha) {
+  if (!visible_) return;
+  if (blurBehind_) BoxBlur(canvas.Target());
+
+  const auto alpha = static_cast<uint8_t>(alpha_ * parentAlpha / 255);
+  const kit::IntRect shown = clipChildren_ ? area.Intersection(GetScreenRect()) : area;
+  if (alpha == 0 || shown.IsEmpty() || !IsOnScreen()) return;
+  if (shown == area && rotation_ == 0) {
+    DrawContent(canvas, area, alpha);
+    return;
+  }
+
+  const kit::CanvasScope scope(canvas);
+  if (clipChildren_) canvas.ClipRect(kit::ToRect(GetScreenRect()));
+  if (rotation_ == 0) {
+    DrawContent(canvas, shown, alpha);
+    return;
+  }
+  const kit::Point pivot = ToPoint(absoluteX_ + pivotX_, absoluteY_ + pivotY_);
+  const auto degrees = static_cast<float>(rotation_);
+  canvas.Rotate(degrees, pivot);
+  DrawContent(canvas, kit::RoundOut(kit::Matrix::Rotation(-degrees, pivot).MapRect(kit::ToRect(shown))).Grown(1), alpha);
+}
+
+void CElement::DrawContent(kit::Canvas& canvas, const kit::IntRect& area, uint8_t alpha) {
+  const kit::Color fade = kit::WithAlpha(kit::BLACK, alpha);
+  if (useCachedBitmap_) {
+    if (!cacheValid_) BuildCachedBitmap();
+    canvas.DrawBitmap(*cachedBitmap_, ToPoint(absoluteX_, absoluteY_), {.color = fade});
+    return;
+  }
+
+  // Every page ever shown stays in the tree, so it pays to start at the topmost child that hides the rest.
+  CElement* first = alpha == 255 ? lastChild_ : nullptr;
+  while (first && !first->Covers(area)) first = first->previousSibling_;
+  if (!first) {
+    first = firstChild_;
+    if (surface_ && GetScreenRect().Intersects(area)) {
+      const kit::ColorMatrix* matrix = colorMatrixEnabled_ ? colorMatrix_.get() : nullptr;
+      surface_->Composite(canvas, absoluteX_, absoluteY_, {.color = fade, .colorMatrix = matrix});
+    }
+  }
+  for (CElement* child = first; child; child = child->nextSibling_) child->Draw(canvas, area, alpha);
+}
+
+void CElement::BuildCachedBitmap() {
+  cachedBitmap_.reset();
+  cachedBitmap_ = std::make_unique<kit::Bitmap>(width_, height_);
+  kit::Canvas canvas(*cachedBitmap_);
+  if (surface_) surface_->Composite(canvas, 0, 0, {});
+  canvas.Translate(static_cast<float>(-absoluteX_), static_cast<float>(-absoluteY_));
+  for (CElement* child : Children()) child->Draw(canvas, GetScreenRect());
+  // Children that are off the screen are not drawn, and would be missing once the element has moved.
+  cacheValid_ = Encloses(GetPaintManager().GetScreenRect(), GetScreenRect());
+}

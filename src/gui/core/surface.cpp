@@ -1,0 +1,75 @@
+#include "gui/core/surface.h"
+
+kit::Canvas& CSurface::GetCanvas() {
+  const bool isNew = pixels_ == nullptr;
+  if (isNew) pixels_ = std::make_unique<Pixels>(width_, height_);
+  if (isNew || (repainting_ && !drawnOn_)) PaintBackdrop(isNew);
+  drawnOn_ = true;
+  return pixels_->canvas;
+}
+
+std::span<kit::Pixel> CSurface::GetPixels() { return GetCanvas().Target().Pixels(); }
+
+void CSurface::BeginRepaint(const Backdrop& backdrop) {
+  backdrop_ = backdrop;
+  if (backdrop.image && backdrop.image->IsEmpty()) backdrop_.image = nullptr;
+  repainting_ = true;
+  drawnOn_ = false;
+}
+
+void CSurface::EndRepaint() {
+  if (NeedsPixels()) {
+    // Drops whatever transform and clip the control left behind.
+    kit::Canvas& canvas = GetCanvas();
+    canvas = kit::Canvas(canvas.Target());
+  } else {
+    pixels_.reset();
+  }
+  repainting_ = false;
+}
+
+bool CSurface::NeedsPixels() const {
+  if (drawnOn_ || (backdrop_.keepContent && pixels_)) return true;
+  const kit::Bitmap* image = backdrop_.image;
+  if (!image) return false;
+  const bool fitsAsItIs = image->Width() == width_ && image->Height() == height_ && backdrop_.scale == 1;
+  return !fitsAsItIs || backdrop_.color != kit::TRANSPARENT;
+}
+
+void CSurface::PaintBackdrop(bool isClear) {
+  auto& [bitmap, canvas] = *pixels_;
+  const kit::Bitmap* image = backdrop_.image;
+  const bool hasColor = backdrop_.color != kit::TRANSPARENT;
+
+  bitmap.SetOpaque(false);
+  if (backdrop_.keepContent) {
+    if (hasColor) canvas.DrawPaint({.color = backdrop_.color});
+  } else if (hasColor || !isClear) {
+    bitmap.Clear(backdrop_.color);
+  }
+  if (backdrop_.scale != 1) canvas.Scale(backdrop_.scale, backdrop_.scale);
+  if (image) canvas.DrawBitmapRect(*image, kit::ToRect({0, 0, width_, height_}));
+  bitmap.SetOpaque(backdrop_.opaque || kit::AlphaOf(backdrop_.color) == 255 ||
+                   (image && image->IsOpaque() && backdrop_.scale >= 1));
+}
+
+bool CSurface::IsBlank() const { return !pixels_ && !backdrop_.image && backdrop_.color == kit::TRANSPARENT; }
+
+bool CSurface::IsOpaque() const {
+  if (pixels_) return !pixels_->bitmap.IsEmpty() && pixels_->bitmap.IsOpaque();
+  return backdrop_.image ? backdrop_.image->IsOpaque() : kit::AlphaOf(backdrop_.color) == 255;
+}
+
+void CSurface::Composite(kit::Canvas& canvas, int x, int y, const kit::Paint& paint) {
+  if (IsBlank()) return;
+  // Only bitmaps go through a colour matrix.
+  if (paint.colorMatrix && !backdrop_.image) GetCanvas();
+
+  const kit::Rect place = kit::ToRect(kit::IntRect::FromSize(x, y, width_, height_));
+  if (const kit::Bitmap* bitmap = pixels_ ? &pixels_->bitmap : backdrop_.image) {
+    canvas.DrawBitmap(*bitmap, {place.left, place.top}, paint);
+  } else {
+    const int alpha = kit::AlphaOf(backdrop_.color) * kit::AlphaOf(paint.color) / 255;
+    canvas.DrawRect(place, {.color = kit::WithAlpha(backdrop_.color, static_cast<uint8_t>(alpha))});
+  }
+}
