@@ -51,8 +51,7 @@ void CApplication::PollKeyboard() {
 
 void CApplication::DispatchKey(const KeyCodeData& key) {
   currentKey_ = key;
-  KeyCodeData copy = key;  // The hook's handlers may write to it.
-  const auto action = static_cast<ActionCode>(MapKeyToActionHook(&copy));
+  const auto action = static_cast<ActionCode>(MapKeyToActionHook(key));
   for (CKeyListener* listener : keyListeners_) {
     if (listener) listener->OnKey(action);
   }

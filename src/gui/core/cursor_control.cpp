@@ -5,7 +5,7 @@
 
 CCursorControl::CCursorControl(CElement& parent) : CControl(parent) {
   GetElement()->SetSize(SIZE, SIZE);
-  Picture{.id = CURSOR_IMAGE_ARROW}.ShowOn(GetElement());
+  Picture{.id = PICTURE_CURSOR_ARROW}.ShowOn(GetElement());
 }
 
 void SetCursorImage(uint16_t id) {

@@ -2,10 +2,7 @@
 #pragma once
 
 #include "gui/core/control.h"
-
-// Pictures of GuiImagePackGuid.
-constexpr uint16_t CURSOR_IMAGE_ARROW = 2560;
-constexpr uint16_t CURSOR_IMAGE_HAND = 2561;
+#include "pictures/cursor.h"
 
 class CCursorControl : public CControl {
  public:
@@ -14,5 +11,5 @@ class CCursorControl : public CControl {
   explicit CCursorControl(CElement& parent);
 };
 
-// Does nothing without a cursor, or when it shows that picture already.
+// PICTURE_CURSOR_ARROW or PICTURE_CURSOR_HAND. Does nothing without a cursor, or when it shows that picture already.
 void SetCursorImage(uint16_t id);

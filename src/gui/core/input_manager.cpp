@@ -49,7 +49,7 @@ void CInputManager::OnPointerMove(int x, int y) {
     captured_->OnPointerDrag(EventFor(captured_, x, y, hit));
   } else if (IsAttached(hit)) {
     // A widget that went away under the pointer had no chance to put the cursor back.
-    if (!hovered_) SetCursorImage(CURSOR_IMAGE_ARROW);
+    if (!hovered_) SetCursorImage(PICTURE_CURSOR_ARROW);
     hovered_ = hit.get();
     hit->OnPointerHover(EventFor(hit, x, y, hit));
   }

@@ -112,13 +112,13 @@ void CWidget::ApplyFontTo(CLabel* label) const {
 
 void CWidget::OnPointerHover(const PointerEvent& /*event*/) {
   if (!std::exchange(hovered_, true)) GetElement()->NotifyAncestor(NOTIFY_POINTER_ENTER);
-  if (CanReport()) SetCursorImage(CURSOR_IMAGE_HAND);
+  if (CanReport()) SetCursorImage(PICTURE_CURSOR_HAND);
 }
 
 void CWidget::OnPointerLeave(const PointerEvent& /*event*/) {
   hovered_ = false;
   GetElement()->NotifyAncestor(NOTIFY_POINTER_LEAVE);
-  if (CanReport()) SetCursorImage(CURSOR_IMAGE_ARROW);
+  if (CanReport()) SetCursorImage(PICTURE_CURSOR_ARROW);
 }
 
 void CWidget::OnFocusGained() {
