@@ -3,6 +3,7 @@
 #include "board/boot_options.h"
 #include "board/console/console.h"
 #include "board/forms/setup_forms.h"
+#include "board/image_resources.h"
 #include "board/languages.h"
 #include "engine/support/print.h"
 #include "platform/firmware.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Everything that the board supplies, in the order in which it is installed.
 constexpr void (*SERVICES[])() = {
-    InstallLanguages, InstallConsoleControl, InstallKeyboard, InstallPointer, InstallSetupForms,
+    InstallLanguages, InstallConsoleControl, InstallKeyboard, InstallPointer, InstallSetupForms, InstallImageResources,
 };
 
 }  // namespace

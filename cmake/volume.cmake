@@ -5,7 +5,7 @@ set(VOLUME_MANIFEST ${ROOT}/assets/volume.manifest)
 function(pack_volume output manifest)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "CODE" "")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
-  set(path_of_section "^[^#]*(code|raw|tagged +[^ ]+) +([^ #]+).*")
+  set(path_of_section "^[^#]*(code|raw|include|tagged +[^ ]+) +([^ #]+).*")
   file(STRINGS ${manifest} paths REGEX ${path_of_section})
   list(TRANSFORM paths REPLACE ${path_of_section} "\\2")
 

@@ -84,6 +84,8 @@ class ManifestReader:
         match words:
             case []:
                 pass
+            case ["include", path]:
+                self.read(self.find(path))
             case [kind, guid, *section] if kind in FILE_TYPES:
                 self.start_file(parse_guid(guid), FILE_TYPES[kind])
                 self.take(section)

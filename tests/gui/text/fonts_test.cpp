@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "gui/files/builtin_font.h"
+#include "gui/text/font_table.h"
+#include "kit/canvas.h"
+#include "kit/glyph_cache.h"
+#include "kit/pixel_checks.h"
+#include "platform/uefi/firmware_volume.h"
+#include "sandbox/machine.h"
+
+namespace {
+
+class FontsTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    ReleaseGuiResources();
+    kit::ReleaseSystemTypefaces();
+  }
+
+  static std::string_view FamilyFor(char32_t character, kit::Typeface* face) {
+    return kit::TypefaceForCharacter(*face, character).FamilyName();
+  }
+
+  sandbox::Machine machine;
+};
+
+TEST_F(FontsTest, TheFontFilesFormAChainThatCoversEveryLanguageName) {
+  LoadGuiResources();
+  kit::Typeface* first = FindGuiTypeface();
+  ASSERT_NE(first, nullptr);
+  for (const char32_t character : std::u32string_view(U"FrançaisEspañolРусский日本語한국어简体中文繁體↑↓←→°℃")) {
+    EXPECT_TRUE(kit::TypefaceForCharacter(*first, character).HasCharacter(character)) << std::hex << +character;
+  }
+  EXPECT_EQ(FamilyFor(U'日', first), "SetupFront Han");
+  EXPECT_EQ(FamilyFor(U'한', kit::DefaultTypeface()), "SetupFront Hangul");
+  EXPECT_EQ(FamilyFor(U'日', FindGuiTypeface(&GuiFontFile3Guid)), "SetupFront Hangul") << "the chain runs one way";
+  const EFI_GUID unknown = {};
+  EXPECT_EQ(FindGuiTypeface(&unknown), first);
+}
+
+TEST_F(FontsTest, MissingAndDamagedFilesAreSkipped) {
+  machine.RemoveSections(GuiFontFile1Guid, EFI_SECTION_RAW);
+  machine.RemoveSections(GuiFontFile2Guid, EFI_SECTION_RAW);
+  machine.AddSection(GuiFontFile2Guid, EFI_SECTION_RAW, BuiltinFontFile().first(100));
+  LoadGuiResources();
+  EXPECT_EQ(FindGuiTypeface()->FamilyName(), "SetupFront Hangul");
+  EXPECT_EQ(FamilyFor(U'A', FindGuiTypeface()), "Noto Sans");
+  EXPECT_EQ(kit::CreateTypefaceFromStream(nullptr), nullptr);
+}
+
+TEST_F(FontsTest, NothingOfTheFilesOutlivesSetup) {
+  const sandbox::PoolUsage before = machine.Pool().Usage();
+  const kit::Paint paint = {.textSize = 20};
+  const int32_t missing = kit::FindGlyph(U'日', paint).advance;
+  for (int entry = 0; entry < 2; ++entry) {
+    LoadGuiResources();
+    EXPECT_EQ(kit::FindGlyph(U'日', paint).advance, 20 << 16);
+    ReleaseGuiResources();
+    EXPECT_EQ(FindGuiTypeface(), nullptr);
+    EXPECT_EQ(kit::FindGlyph(U'日', paint).advance, missing);
+  }
+  kit::ReleaseSystemTypefaces();
+  EXPECT_EQ(machine.Pool().Usage(), before);
+}
+
+TEST_F(FontsTest, FamiliesWithoutAFileGetTheBuiltInFace) {
+  ASSERT_NE(kit::DefaultTypeface(), nullptr);
+  for (const char* family : {"ARIAL", "serif", ""}) EXPECT_EQ(kit::FindSystemTypeface(family), kit::DefaultTypeface());
+}
+
+TEST_F(FontsTest, TextStandsOnItsBaselineAndTurnsWithTheCanvas) {
+  kit::Bitmap bitmap(100, 100);
+  kit::Canvas canvas(bitmap);
+  canvas.DrawText(u"HH", {50, 50}, {.textSize = 28, .textAlign = kit::TextAlign::Right});
+  const kit::IntRect upright = InkBounds(bitmap);
+  EXPECT_EQ(upright.bottom, 50);
+  EXPECT_EQ(upright.Height(), 20);
+  EXPECT_NEAR(upright.right, 48, 1);
+
+  bitmap.Clear();
+  canvas.Rotate(90, {50, 50});
+  canvas.DrawText(u"HH", {50, 50}, {.textSize = 28});
+  EXPECT_EQ(InkBounds(bitmap).left, 50);
+  EXPECT_NEAR(InkBounds(bitmap).Height(), upright.Width(), 1);
+}
+
+}  // namespace

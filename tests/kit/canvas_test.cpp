@@ -1,0 +1,265 @@
+#include "kit/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
+
+#include "kit/pixel_checks.h"
+#include "sandbox/machine.h"
+
+namespace kit {
+namespace {
+
+constexpr Color RED = 0xFFFF0000;
+constexpr Color BLUE = 0xFF0000FF;
+
+class CanvasTest : public testing::Test {
+ protected:
+  sandbox::Machine machine;
+  Bitmap bitmap{100, 100};
+  Canvas canvas{bitmap};
+};
+
+Pixel ExactOver(Pixel source, Pixel destination, int alpha) {
+  const double kept = 1 - AlphaOf(source) * alpha / (255.0 * 255);
+  Pixel result = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    result |= std::lround((source >> shift & 0xFF) * alpha / 255.0 + (destination >> shift & 0xFF) * kept) << shift;
+  }
+  return result;
+}
+
+// Red on the left, blue on the right.
+Bitmap Halves(int width, int height) {
+  Bitmap halves(width, height);
+  halves.Clear(BLUE);
+  Canvas(halves).DrawRect(ToRect({0, 0, width / 2, height}), {.color = RED});
+  return halves;
+}
+
+TEST_F(CanvasTest, SourceOverIsCloseToExactAcrossTransparentOpaqueAndMixedRuns) {
+  std::mt19937 random(1);
+  Bitmap source(99, 100);
+  for (size_t i = 0; i < source.Pixels().size(); ++i) {
+    // Long runs that the fast paths take, now and then spoilt by a single pixel.
+    const Color runs[] = {0, static_cast<Color>(random()) | BLACK, static_cast<Color>(random())};
+    source.Pixels()[i] = Premultiply(runs[i % 53 == 0 ? 2 : i / 41 % 3]);
+  }
+  for (const uint8_t alpha : {255, 100}) {
+    bitmap.Clear(0xFF4080C0);
+    canvas.DrawBitmap(source, {1, 0}, {.color = WithAlpha(BLACK, alpha)});
+    for (int i = 0; i < 99 * 100; ++i) {
+      const Pixel from = source.Pixels()[i], result = bitmap.At(i % 99 + 1, i / 99);
+      const bool exact = from == 0 || (from >= BLACK && alpha == 255);
+      ASSERT_LE(Distance(result, ExactOver(from, 0xFF4080C0, alpha)), exact ? 0 : 2) << i;
+      ASSERT_EQ(AlphaOf(result), 255);
+    }
+  }
+}
+
+TEST_F(CanvasTest, AnOpaqueBitmapHidesWhatIsBelowWhateverItsAlphaBytes) {
+  Bitmap source(10, 10);
+  source.SetOpaque(true);
+  bitmap.Clear(WHITE);
+  canvas.DrawBitmap(source, {0, 0});
+  canvas.DrawBitmap(source, {20, 0}, {.color = 0x80000000});
+  canvas.DrawBitmapRect(source, {40, 0, 60, 20});
+  EXPECT_EQ(bitmap.At(9, 9), BLACK);
+  EXPECT_LE(Distance(bitmap.At(25, 5), 0xFF7F7F7F), 1);
+  EXPECT_EQ(bitmap.At(59, 19), BLACK);
+}
+
+TEST_F(CanvasTest, RestoreUndoesTransformsAndClips) {
+  canvas.Save();
+  canvas.Scale(2, 2);
+  canvas.ClipRect({5, 5, 20, 20});
+  canvas.DrawRect({0, 10, 15, 50}, {});
+  EXPECT_EQ(InkBounds(bitmap), (IntRect{10, 20, 30, 40}));
+  canvas.Restore();
+  canvas.Restore();
+  canvas.DrawRect({-5, -5, 200, 200}, {});
+  EXPECT_EQ(InkArea(bitmap), 100 * 100);
+}
+
+TEST_F(CanvasTest, PolygonClipsIntersectAndApplyToShapesAndBitmaps) {
+  const Point upperLeft[] = {{0, 0}, {100, 0}, {0, 100}}, upperRight[] = {{0, 0}, {100, 0}, {100, 100}};
+  canvas.ClipPolygon(upperLeft);
+  {
+    const CanvasScope scope(canvas);
+    canvas.ClipPolygon(upperRight);
+    canvas.DrawPaint({});
+    EXPECT_NEAR(InkArea(bitmap), 2500, 5);
+  }
+  bitmap.Clear();
+  canvas.DrawBitmap(Halves(100, 100), {0, 0});
+  EXPECT_NEAR(InkArea(bitmap), 5000, 5);
+  EXPECT_EQ(bitmap.At(60, 10), BLUE);
+}
+
+TEST_F(CanvasTest, ShapesCoverTheirArea) {
+  const Point corner[] = {{10, 10}, {90, 10}, {90, 10}, {90, 70}};
+  const Paint pen = {.style = PaintStyle::Stroke, .strokeWidth = 2, .antiAlias = true};
+  const struct {
+    std::function<void()> draw;
+    double area;
+    IntRect bounds;
+  } cases[] = {
+      {[&] {
+         canvas.DrawRect({10.5f, 10, 20, 20}, {.antiAlias = true});
+       },
+       95,
+       {10, 10, 20, 20}},
+      {[&] {
+         canvas.DrawRect({10.6f, 10, 20, 20}, {});
+       },
+       90,
+       {11, 10, 20, 20}},
+      {[&] {
+         canvas.DrawRoundRect({10, 10, 90, 90}, 500, {});
+       },
+       std::numbers::pi * 1600,
+       {10, 10, 90, 90}},
+      {[&] {
+         canvas.DrawRect({10, 10, 90, 50}, pen);
+       },
+       480,
+       {9, 9, 91, 51}},
+      {[&] {
+         canvas.DrawRoundRect({10, 10, 90, 90}, 40, pen);
+       },
+       std::numbers::pi * 160,
+       {9, 9, 91, 91}},
+      {[&] {
+         canvas.DrawLine({99, 0}, {99, 40}, {});
+       },
+       40,
+       {99, 0, 100, 40}},
+      {[&] {
+         canvas.DrawLine({0, 1}, {50, 1}, {.strokeWidth = 3});
+       },
+       150,
+       {0, 0, 50, 3}},
+      {[&] {
+         canvas.DrawLine({10, 10}, {40, 50}, pen);
+       },
+       100,
+       {9, 9, 41, 51}},
+      {[&] { canvas.DrawPolyline(corner, pen); }, 280, {10, 9, 91, 70}},
+  };
+  for (const auto& shape : cases) {
+    SCOPED_TRACE(&shape - cases);
+    bitmap.Clear();
+    shape.draw();
+    EXPECT_NEAR(InkArea(bitmap), shape.area, shape.area / 60);
+    EXPECT_EQ(InkBounds(bitmap), shape.bounds);
+  }
+}
+
+TEST_F(CanvasTest, BitmapsAreCutScaledAndTurned) {
+  const Bitmap halves = Halves(20, 10);
+  canvas.DrawBitmapRect(halves, {10, 0, 20, 10}, {0, 0, 40, 40});
+  EXPECT_EQ(bitmap.At(0, 0), BLUE) << "nothing bleeds in from outside the source rectangle";
+  EXPECT_EQ(InkArea(bitmap), 1600);
+
+  canvas.DrawBitmapRect(halves, {0, 0, 100, 100});
+  EXPECT_EQ(bitmap.At(0, 0), RED);
+  EXPECT_LE(Distance(bitmap.At(49, 50), 0xFF990066), 2);
+
+  bitmap.Clear();
+  canvas.Rotate(90, {50, 50});
+  canvas.DrawBitmap(halves, {40, 45});
+  EXPECT_EQ(InkBounds(bitmap), (IntRect{45, 40, 55, 60}));
+  EXPECT_EQ(bitmap.At(50, 40), RED);
+
+  bitmap.Clear();
+  canvas.Rotate(-60, {50, 50});
+  canvas.DrawBitmap(halves, {40, 45});
+  EXPECT_NEAR(InkArea(bitmap), 200, 2);
+  EXPECT_EQ(bitmap.At(56, 53), BLUE);
+}
+
+TEST_F(CanvasTest, RotationsAreAccurateAtEveryAngle) {
+  for (float degrees = -720; degrees <= 720; degrees += 7.5f) {
+    const Point turned = Matrix::Rotation(degrees, {}).Map({1000, 0});
+    EXPECT_NEAR(turned.x, 1000 * std::cos(degrees * std::numbers::pi / 180), 0.01);
+    EXPECT_NEAR(turned.y, 1000 * std::sin(degrees * std::numbers::pi / 180), 0.01);
+  }
+}
+
+TEST_F(CanvasTest, BlurStylesKeepTheRightSideOfTheEdge) {
+  const struct {
+    BlurStyle style;
+    int outside, inside, middle;
+  } cases[] = {{BlurStyle::Normal, 113, 142, 255},
+               {BlurStyle::Solid, 113, 255, 255},
+               {BlurStyle::Outer, 113, 0, 0},
+               {BlurStyle::Inner, 0, 142, 255}};
+  for (const auto& [style, outside, inside, middle] : cases) {
+    bitmap.Clear();
+    canvas.DrawRoundRect({20, 20, 80, 80}, 6, {.blur = {8, style}});
+    EXPECT_NEAR(AlphaOf(bitmap.At(19, 50)), outside, 4);
+    EXPECT_NEAR(AlphaOf(bitmap.At(20, 50)), inside, 4);
+    EXPECT_EQ(AlphaOf(bitmap.At(50, 50)), middle);
+    EXPECT_EQ(bitmap.At(11, 50), 0u);
+  }
+}
+
+TEST_F(CanvasTest, TheShortCutForShadowsGivesWhatAFullBlurDoes) {
+  for (const Rect& rect : {Rect{15, 25, 85, 75}, Rect{45, 10, 55, 90}, Rect{-20, 40, 120, 60}}) {
+    const Paint paint = {.blur = {8, BlurStyle::Outer}};
+    Bitmap full(100, 100);
+    Canvas turned(full);
+    turned.Rotate(180, {50, 50});
+    turned.DrawRoundRect(rect, 4, paint);
+    bitmap.Clear();
+    canvas.DrawRoundRect(rect, 4, paint);
+    EXPECT_LE(Distance(bitmap.Pixels(), full.Pixels()), 2);
+  }
+}
+
+TEST_F(CanvasTest, GradientsFadeFromTheirCentre) {
+  canvas.Translate(10, 0);
+  canvas.DrawPaint({.gradient = RadialGradient{{0.5f, 0.5f}, 50, RED, WithAlpha(RED, 0)}});
+  EXPECT_EQ(bitmap.At(10, 0), RED);
+  EXPECT_LE(Distance(bitmap.At(25, 20), 0x80800000), 1);
+  EXPECT_EQ(bitmap.At(70, 0), 0u);
+}
+
+TEST_F(CanvasTest, TheColourMatrixWorksOnStraightColours) {
+  const ColorMatrix redToGreenPlusBlue = {0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 0, 0, 1, 0};
+  Bitmap source(2, 1);
+  source.Row(0)[0] = Premultiply(0x80FF0000);
+  canvas.DrawBitmap(source, {0, 0}, {.colorMatrix = &redToGreenPlusBlue});
+  EXPECT_EQ(bitmap.At(0, 0), Premultiply(0x8000FF40));
+  EXPECT_EQ(bitmap.At(1, 0), 0u);
+}
+
+// The sanitizers are the check here.
+TEST_F(CanvasTest, AbsurdGeometryAndEmptyBitmapsAreHarmless) {
+  Bitmap none(-1, 5);
+  Canvas nowhere(none);
+  const Bitmap halves = Halves(4, 4);
+  for (Canvas* target : {&canvas, &nowhere}) {
+    for (const float v : {0.0f, -3.0f, 1e-9f, 1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN()}) {
+      const CanvasScope scope(*target);
+      for (int pass = 0; pass < 3; ++pass) {
+        target->DrawRoundRect({-v, -v, v, v}, v, {.blur = {v}});
+        target->DrawRoundRect({0, 0, v, 9}, 4, {.style = PaintStyle::Stroke, .strokeWidth = v});
+        target->DrawLine({v, 0}, {5, v}, {});
+        target->DrawPolyline({}, {});
+        target->DrawBitmapRect(halves, {-2, -2, 9, 9}, {0, 0, v, v});
+        target->DrawBitmap(Bitmap(), {v, v});
+        target->DrawText(u"A", {v, v}, {.textSize = v});
+        pass == 0 ? target->Rotate(v, {v, 1}) : target->Scale(v, 2);
+      }
+      target->ClipPolygon({});
+      target->DrawPaint({});
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kit

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "kit/decode/image_decoder.h"
+#include "kit/decode/jpeg.h"
+#include "kit/pixel_checks.h"
+#include "kit/sample_pictures.h"
+#include "post/logo/picture_decoders.h"
+#include "sandbox/machine.h"
+
+namespace {
+
+using sandbox::Bytes;
+
+class DecoderTest : public testing::Test {
+ protected:
+  sandbox::Machine machine;
+};
+
+size_t FindMarker(const Bytes& jpeg, uint8_t marker) {
+  return std::ranges::search(jpeg, Bytes{0xFF, marker}).begin() - jpeg.begin();
+}
+
+EFI_STATUS Convert(const SamplePicture& sample, ByteSpan file, BltPicture& picture) {
+  return sample.name.ends_with(".bmp") ? ConvertBmpToBlt(file, picture) : ConvertJpegToBlt(file, picture);
+}
+
+// The colour factors of our JPEG decoder are two percent off, and it repeats chroma samples where Pillow interpolates.
+constexpr std::pair<std::string_view, int> TOLERANCES[] = {
+    {"1.bmp", 0},   {"4.bmp", 0},       {"8.bmp", 0},          {"24.bmp", 0},  {"32.bmp", 0},
+    {"444.jpg", 8}, {"detail.jpg", 5},  {"420.jpg", 14},       {"rgb.png", 0}, {"rgba.png", 0},
+    {"1.png", 0},   {"palette.png", 0}, {"grey_alpha.png", 0},
+};
+
+TEST_F(DecoderTest, BitmapsMatchAnIndependentDecoder) {
+  for (const auto& [name, tolerance] : TOLERANCES) {
+    SCOPED_TRACE(name);
+    const SamplePicture& sample = Sample(name);
+    std::vector<uint32_t> expected = sample.colors;
+    for (uint32_t& color : expected) color = kit::Premultiply(color);
+
+    const kit::Bitmap bitmap = kit::DecodeImage(sample.file);
+    EXPECT_EQ(bitmap.Width(), sample.width);
+    EXPECT_LE(Distance(bitmap.Pixels(), expected), tolerance);
+    EXPECT_EQ(bitmap.IsOpaque(), std::ranges::min(expected) >= kit::BLACK);
+  }
+}
+
+TEST_F(DecoderTest, BltPicturesMatchAnIndependentDecoder) {
+  for (const auto& [name, tolerance] : {std::pair{"4.bmp", 0}, {"24.bmp", 0}, {"420.jpg", 14}, {"restarts.jpg", 8}}) {
+    SCOPED_TRACE(name);
+    const SamplePicture& sample = Sample(name);
+    std::vector<uint32_t> expected = sample.colors;
+    for (uint32_t& color : expected) color = kit::WithAlpha(color, 0);
+
+    BltPicture picture;
+    ASSERT_EQ(Convert(sample, sample.file, picture), EFI_SUCCESS);
+    EXPECT_EQ(picture.width, static_cast<uint32_t>(sample.width));
+    const std::span pixels(reinterpret_cast<const uint32_t*>(picture.buffer.data()), picture.width * picture.height);
+    EXPECT_LE(Distance(pixels, expected), tolerance);
+  }
+}
+
+TEST_F(DecoderTest, ColourConversionKeepsItsFactors) {
+  EXPECT_EQ(kit::JpegYCbCrToRgb(128, 0, 0), 0x808080u);
+  EXPECT_EQ(kit::JpegYCbCrToRgb(255, 0, 127), 0xFFA4FFu);
+  EXPECT_EQ(kit::JpegYCbCrToRgb(100, 50, -100), 0x009ABCu);
+}
+
+TEST_F(DecoderTest, JpegsThatWeCannotDecodeFailInsteadOfShowingBlack) {
+  for (const char* name : {"422.jpg", "progressive.jpg", "grey.jpg"}) {
+    BltPicture picture;
+    EXPECT_EQ(ConvertJpegToBlt(Sample(name).file, picture), EFI_UNSUPPORTED) << name;
+    EXPECT_TRUE(kit::DecodeImage(Sample(name).file).IsEmpty()) << name;
+  }
+}
+
+TEST_F(DecoderTest, OnlyThePowerOnScreenTakesRestartsAndFilesWithoutJfifMark) {
+  Bytes exif = Sample("444.jpg").file;
+  exif[FindMarker(exif, 0xE0) + 1] = 0xE1;
+  for (const Bytes& file : {exif, Sample("restarts.jpg").file}) {
+    BltPicture picture;
+    EXPECT_EQ(ConvertJpegToBlt(file, picture), EFI_SUCCESS);
+    EXPECT_TRUE(kit::DecodeImage(file).IsEmpty());
+  }
+}
+
+TEST_F(DecoderTest, MarkersInsideASegmentAreNotMistakenForThePicturesOwn) {
+  Bytes file = Sample("444.jpg").file;
+  const Bytes thumbnail = {0xFF, 0xE1, 0, 8, 0xFF, 0xDD, 0xFF, 0xC0, 0xFF, 0xD9};
+  file.insert(file.begin() + FindMarker(file, 0xDB), thumbnail.begin(), thumbnail.end());
+  EXPECT_EQ(Distance(kit::DecodeImage(file).Pixels(), kit::DecodeImage(Sample("444.jpg").file).Pixels()), 0);
+}
+
+TEST_F(DecoderTest, EveryTruncationFails) {
+  // What follows the last pixel is not needed.
+  for (const auto& [name, trailer] : {std::pair{"1.bmp", 3}, {"420.jpg", 2}, {"palette.png", 12}}) {
+    const Bytes& file = Sample(name).file;
+    for (size_t size = 0; size < file.size() - trailer; ++size) {
+      const Bytes cut(file.begin(), file.begin() + size);
+      ASSERT_TRUE(kit::DecodeImage(cut).IsEmpty()) << name << " cut to " << size;
+    }
+  }
+}
+
+TEST_F(DecoderTest, BadHeadersAreRefusedBeforeAnythingIsAllocated) {
+  const size_t frame = FindMarker(Sample("444.jpg").file, 0xC0);
+  const struct {
+    const char* name;
+    size_t offset;
+    Bytes patch;
+  } cases[] = {
+      {"8.bmp", 30, {1}},                          // Run-length coded.
+      {"24.bmp", 28, {16}},                        // Another depth.
+      {"24.bmp", 18, {0, 0, 0, 0}},                // No width.
+      {"24.bmp", 22, {0xEB, 0xFF, 0xFF, 0xFF}},    // Top-down.
+      {"24.bmp", 10, {0xF0, 0xFF, 0xFF, 0xFF}},    // Rows far beyond the file.
+      {"444.jpg", frame + 5, {0, 0}},              // No height.
+      {"444.jpg", frame + 5, {0x70, 0, 0x70, 0}},  // Far more pixels than data.
+      {"444.jpg", frame + 2, {0, 1}},              // A segment shorter than its length field.
+  };
+  for (const auto& [name, offset, patch] : cases) {
+    Bytes file = Sample(name).file;
+    std::ranges::copy(patch, file.begin() + offset);
+    BltPicture picture;
+    EXPECT_EQ(Convert(Sample(name), file, picture), EFI_UNSUPPORTED) << name << " at " << offset;
+    EXPECT_FALSE(picture.buffer);
+  }
+}
+
+TEST_F(DecoderTest, TheCallersBufferIsUsedOnlyWhenLargeEnough) {
+  for (const char* name : {"24.bmp", "420.jpg"}) {
+    const SamplePicture& sample = Sample(name);
+    const size_t needed = sample.colors.size() * 4;
+    BltPicture small{.buffer = PoolBuffer::Zeroed(needed - 1)}, exact{.buffer = PoolBuffer::Zeroed(needed)}, none;
+    const uint8_t* block = exact.buffer.data();
+    EXPECT_EQ(Convert(sample, sample.file, small), EFI_BUFFER_TOO_SMALL);
+    EXPECT_EQ(small.neededSize, needed);
+    EXPECT_EQ(Convert(sample, sample.file, exact), EFI_SUCCESS);
+    EXPECT_EQ(exact.buffer.data(), block);
+
+    machine.Pool().FailLargerThan(needed - 1);
+    EXPECT_EQ(Convert(sample, sample.file, none), EFI_OUT_OF_RESOURCES);
+    EXPECT_TRUE(kit::DecodeImage(sample.file).IsEmpty());
+    machine.Pool().StopFailing();
+  }
+}
+
+}  // namespace

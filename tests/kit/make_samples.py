@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+"""Writes pictures with Pillow, and what Pillow reads back from them, as the rows of tests/kit/sample_pictures.h."""
+
+import io
+import struct
+import sys
+from pathlib import Path
+
+from PIL import Image
+
+# Neither side is a multiple of anything that the formats pad to.
+WIDTH, HEIGHT = 37, 21
+
+
+def scene():
+    image = Image.new("RGBA", (WIDTH, HEIGHT))
+    pixels = [(40 + 5 * x, 230 - 9 * y, 60 + 2 * x + 4 * y, 255 - 7 * x) for y in range(HEIGHT) for x in range(WIDTH)]
+    image.putdata(pixels)
+    return image
+
+
+def checkers():
+    """Sharp grey detail, which needs all of a JPEG block's coefficients."""
+    image = Image.new("L", (WIDTH, HEIGHT))
+    image.putdata([(x * x * 37 + y * y * 91 + x * y * 53) % 256 for y in range(HEIGHT) for x in range(WIDTH)])
+    return image.convert("RGB")
+
+
+def encode(image, kind, **options):
+    output = io.BytesIO()
+    image.save(output, kind, **options)
+    return output.getvalue()
+
+
+def four_bit_bmp(image):
+    """Pillow reads these but does not write them."""
+    indexed = image.quantize(16)
+    palette = b"".join(bytes(indexed.getpalette()[3 * i : 3 * i + 3][::-1]) + b"\0" for i in range(16))
+    rows = indexed.tobytes("raw", "P;4", (WIDTH * 4 + 31) // 32 * 4, -1)
+    start = 54 + len(palette)
+    return struct.pack("<2sI4xIIIIHH24x", b"BM", start + len(rows), start, 40, WIDTH, HEIGHT, 1, 4) + palette + rows
+
+
+def with_restarts(image):
+    """One row of five units, twice over with a restart between: Pillow has no option for them."""
+    jpeg = encode(image.crop((0, 0, WIDTH, 8)), "jpeg", quality=95, subsampling=0)
+    frame, scan = jpeg.index(b"\xff\xc0"), jpeg.index(b"\xff\xda")
+    headers = jpeg[: frame + 5] + struct.pack(">H", 16) + jpeg[frame + 7 : scan] + b"\xff\xdd\0\4\0\5"
+    return headers + jpeg[scan:-2] + b"\xff\xd0" + jpeg[scan + 14 :]
+
+
+def samples():
+    rgba, rgb = scene(), scene().convert("RGB")
+    yield "1.bmp", encode(rgb.convert("1"), "bmp")
+    yield "4.bmp", four_bit_bmp(rgb)
+    yield "8.bmp", encode(rgb.quantize(200), "bmp")
+    yield "24.bmp", encode(rgb, "bmp")
+    yield "32.bmp", encode(rgba, "bmp")
+    yield "444.jpg", encode(rgb, "jpeg", quality=95, subsampling=0)
+    yield "420.jpg", encode(rgb, "jpeg", quality=95, subsampling=2, optimize=True)
+    yield "detail.jpg", encode(checkers(), "jpeg", quality=98, subsampling=2)
+    yield "restarts.jpg", with_restarts(rgb)
+    yield "422.jpg", encode(rgb, "jpeg", subsampling=1)
+    yield "progressive.jpg", encode(rgb, "jpeg", progressive=True)
+    yield "grey.jpg", encode(rgb.convert("L"), "jpeg")
+    yield "rgb.png", encode(rgb, "png")
+    yield "rgba.png", encode(rgba, "png")
+    yield "grey_alpha.png", encode(rgba.convert("LA"), "png")
+    yield "palette.png", encode(rgb.quantize(16), "png", transparency=3)
+    yield "1.png", encode(rgb.convert("1"), "png")
+
+
+def row(name, data):
+    image = Image.open(io.BytesIO(data)).convert("RGBA")
+    colors = ",".join(f"0x{a:02X}{r:02X}{g:02X}{b:02X}" for r, g, b, a in image.getdata())
+    return f'{{"{name}", {{{",".join(map(str, data))}}}, {image.width}, {image.height}, {{{colors}}}}},\n'
+
+
+if __name__ == "__main__":
+    Path(sys.argv[1]).write_text("".join(row(*sample) for sample in samples()))
