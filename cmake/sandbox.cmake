@@ -1,10 +1,117 @@
-# The driver and the board as Linux programs.
+# The driver and the board as Linux programs over tests/sandbox: the presets sandbox, fuzz and bench.
 find_package(GTest REQUIRED)
+enable_testing()
 
-set(SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all)
-add_compile_options(${WARNINGS} ${SANITIZERS} -Og -g1 -fno-omit-frame-pointer)
-add_link_options(${SANITIZERS} -fuse-ld=mold -Wl,--warn-unresolved-symbols)
+set(SANITIZERS -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all)
+if(SETUPFRONT_BUILD STREQUAL "bench")
+  set(SANITIZERS)
+  add_compile_options(-O2 -g1)
+elseif(SETUPFRONT_BUILD STREQUAL "fuzz")
+  # Warnings are gcc's business: the fuzzers alone are built by clang.
+  set(WARNINGS -w -Wno-c++11-narrowing)
+  add_compile_options(-O1 -g1 -fsanitize=fuzzer-no-link -fsized-deallocation)
+else()
+  set(SANDBOX_DEBUG_LEVEL 1 CACHE STRING "2 gives a debugger the variables too")
+  add_compile_options(-Og -g${SANDBOX_DEBUG_LEVEL})
+endif()
+add_compile_options(${SANITIZERS} -fno-omit-frame-pointer)
+add_link_options(${SANITIZERS} -fuse-ld=lld -Wl,--warn-unresolved-symbols)
+include(cmake/dependencies.cmake)
+add_compile_options(${WARNINGS} -fno-rtti -fno-strict-aliasing)
+include_directories(${ROOT}/tests)
 
-add_library(driver STATIC ${DRIVER_SOURCES})
-target_compile_options(driver PRIVATE ${DRIVER_LANGUAGE})
-add_dependencies(driver generated_headers)
+# driver_state.ld finds these objects by the end of their target's name.
+function(add_firmware_objects name)
+  add_library(${name}_objects OBJECT ${ROOT}/src/platform/firmware.h ${ARGN})
+  set_target_properties(${name}_objects PROPERTIES LINKER_LANGUAGE CXX)
+  target_compile_options(${name}_objects PRIVATE ${DRIVER_LANGUAGE})
+  target_link_libraries(${name}_objects PUBLIC third_party)
+  add_dependencies(${name}_objects generated_headers)
+endfunction()
+
+glob_sources(board_sources board)
+list(FILTER board_sources EXCLUDE REGEX "/board/(emulator|programs)/")
+add_firmware_objects(driver ${DRIVER_SOURCES} ${board_sources})
+add_firmware_objects(setupfront ${SETUPFRONT_SOURCES})
+add_firmware_objects(setupfront_g6 ${SETUPFRONT_G6_SOURCES})
+
+glob_sources(sandbox_sources tests/sandbox)
+list(FILTER sandbox_sources EXCLUDE REGEX "(_test|_main|replay)\\.cpp$")
+add_library(sandbox OBJECT ${sandbox_sources})
+target_compile_definitions(sandbox PRIVATE SANDBOX_SCREENSHOTS="${PROJECT_BINARY_DIR}/screenshots"
+                           SANDBOX_VOLUME="${RESOURCE_VOLUME}" SANDBOX_PACKAGE_LIST="${DRIVER_PACKAGE_LIST}")
+target_link_libraries(sandbox PUBLIC third_party)
+set(STATE_SCRIPT ${ROOT}/tests/sandbox/host/driver_state.ld)
+target_link_options(sandbox INTERFACE -Wl,-T,${STATE_SCRIPT} -Wl,--wrap=__cxa_atexit -Wl,-z,norelro)
+add_dependencies(sandbox generated_headers resource_volume)
+
+# Fixtures and other helpers: whatever lies among the tests and is none.
+glob_sources(support_sources tests)
+list(FILTER support_sources EXCLUDE REGEX "/tests/(sandbox|emulator)/|_(test|fuzz|bench)\\.cpp$|/tests/bench/")
+add_library(test_support STATIC ${ROOT}/tests/sandbox/replay.cpp ${support_sources})
+target_link_libraries(test_support PUBLIC third_party GTest::gmock GTest::gtest)
+target_compile_definitions(test_support PUBLIC SOURCE_ROOT="${ROOT}" GENERATED_DIR="${GENERATED}")
+add_dependencies(test_support generated_headers)
+
+function(add_sandbox_program name variant)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE driver_objects ${variant}_objects sandbox test_support)
+  set_target_properties(${name} PROPERTIES LINK_DEPENDS ${STATE_SCRIPT})
+endfunction()
+
+function(add_test_program name variant)
+  add_sandbox_program(${name} ${variant} ${ARGN})
+  target_link_libraries(${name} PRIVATE test_main)
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
+file(GLOB fuzz_sources CONFIGURE_DEPENDS ${ROOT}/tests/fuzz/*_fuzz.cpp)
+
+if(SETUPFRONT_BUILD STREQUAL "bench")
+  glob_sources(bench_sources tests/bench)
+  find_package(benchmark REQUIRED)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(pixman REQUIRED IMPORTED_TARGET pixman-1)
+  add_sandbox_program(bench setupfront ${bench_sources})
+  target_link_libraries(bench PRIVATE PkgConfig::pixman benchmark::benchmark)
+elseif(SETUPFRONT_BUILD STREQUAL "fuzz")
+  foreach(source ${fuzz_sources})
+    cmake_path(GET source STEM name)
+    add_sandbox_program(${name} setupfront ${source})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+else()
+  add_library(test_main OBJECT ${ROOT}/tests/sandbox/test_main.cpp)
+
+  # One program for each top folder of tests/; those of tests/variant are built for both deliverables.
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS RELATIVE ${ROOT}/tests ${ROOT}/tests/*_test.cpp)
+  list(TRANSFORM test_sources REPLACE "/.*" "" OUTPUT_VARIABLE folders)
+  list(REMOVE_DUPLICATES folders)
+  foreach(folder ${folders})
+    set(sources ${test_sources})
+    list(FILTER sources INCLUDE REGEX "^${folder}/")
+    list(TRANSFORM sources PREPEND ${ROOT}/tests/)
+    add_test_program(${folder}_tests setupfront ${sources})
+    if(folder STREQUAL "variant")
+      add_test_program(variant_g6_tests setupfront_g6 ${sources})
+      target_compile_definitions(variant_tests PRIVATE TESTING_G6=0)
+      target_compile_definitions(variant_g6_tests PRIVATE TESTING_G6=1)
+    endif()
+  endforeach()
+
+  # Each fuzz target, renamed so that all fit into one program, replays its corpus as a test.
+  foreach(source ${fuzz_sources})
+    cmake_path(GET source STEM name)
+    string(REGEX REPLACE "_fuzz$" "" corpus ${name})
+    file(CONFIGURE OUTPUT ${GENERATED}/${name}_replay.cpp CONTENT [[
+#define LLVMFuzzerTestOneInput @name@
+#include "@source@"
+#include "sandbox/replay.h"
+TEST(Corpus, @corpus@) { sandbox::ReplayCorpus(SOURCE_ROOT "/tests/fuzz/corpus/@corpus@", @name@); }
+]] @ONLY)
+    list(APPEND replay_sources ${GENERATED}/${name}_replay.cpp)
+  endforeach()
+  if(replay_sources)
+    add_test_program(fuzz_tests setupfront ${replay_sources})
+  endif()
+endif()

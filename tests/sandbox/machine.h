@@ -93,10 +93,10 @@ class Machine {
   size_t QueuedKeys() const;
 
   sandbox::Clock& Clock();
-  sandbox::Pool& Pool();
-  sandbox::Nvram& Nvram();
-  sandbox::Screen& Screen();
-  sandbox::TextScreen& Text();
+  sandbox::Pool& Pool() { return pool_; }
+  sandbox::Nvram& Nvram() { return nvram_; }
+  sandbox::Screen& Screen() { return screen_; }
+  sandbox::TextScreen& Text() { return text_; }
   void ConnectConsoles();
 
   Drive& AddDrive(Bus bus, std::u16string_view label = u"DRIVE");
@@ -129,6 +129,10 @@ class Machine {
   enum class Stage { SERVICES, BOARD, DRIVER };
 
   MachineConfig config_;
+  sandbox::Pool pool_;
+  sandbox::Nvram nvram_;
+  sandbox::Screen screen_;
+  sandbox::TextScreen text_;
   Stage stage_ = Stage::SERVICES;
 };
 

@@ -1,0 +1,8 @@
+// The Unicode collation protocol.
+#pragma once
+
+namespace sandbox {
+
+void InstallCollation();
+
+}  // namespace sandbox

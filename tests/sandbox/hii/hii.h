@@ -1,0 +1,42 @@
+// The HII services, and the store of package lists that they share.
+#pragma once
+
+#include <list>
+#include <map>
+#include <string>
+
+#include "platform/uefi/hii_database.h"
+#include "sandbox/bytes.h"
+
+namespace sandbox {
+
+struct StringTable {
+  std::string languages;  // The primary one, then any secondary ones, separated by semicolons.
+  std::map<EFI_STRING_ID, std::u16string> strings = {};
+  EFI_STRING_ID lastId = 0;
+};
+
+struct PackageList {
+  EFI_GUID guid;
+  EFI_HII_HANDLE handle;
+  EFI_HANDLE driver;
+  std::vector<Bytes> packages = {};  // All but the strings.
+  std::vector<StringTable> stringTables = {};
+};
+
+void InstallHiiDatabase();
+void InstallHiiString();
+void InstallHiiFontAndImage();
+void InstallHiiConfigRouting();
+
+std::list<PackageList>& PackageLists();
+PackageList* FindPackageList(EFI_HII_HANDLE handle);
+EFI_STATUS NewPackageList(const void* list, EFI_HANDLE driver, EFI_HII_HANDLE* handle);
+
+uint8_t PackageType(std::span<const uint8_t> package);
+Bytes MakePackage(uint8_t type, std::span<const uint8_t> body);
+Bytes MakePackageList(const EFI_GUID& guid, const std::vector<Bytes>& packages);
+StringTable ParseStringPackage(std::span<const uint8_t> package);
+Bytes MakeStringPackage(const StringTable& table);
+
+}  // namespace sandbox

@@ -1,0 +1,142 @@
+#include <strings.h>
+
+#include <algorithm>
+
+#include "platform/uefi/hii_string.h"
+#include "sandbox/firmware/memory.h"
+#include "sandbox/firmware/protocols.h"
+#include "sandbox/hii/hii.h"
+#include "sandbox/host/fail.h"
+#include "sandbox/host/service.h"
+
+namespace sandbox {
+namespace {
+
+enum Block : uint8_t { END = 0x00, UCS2 = 0x14, DUPLICATE = 0x20, SKIP2 = 0x21, SKIP1 = 0x22 };
+
+// After the package header, and followed by the languages.
+struct [[gnu::packed]] StringHeader {
+  uint32_t headerSize;
+  uint32_t blocksOffset;
+  char16_t languageWindow[16];
+  EFI_STRING_ID languageName;
+};
+constexpr size_t LANGUAGES_AT = sizeof(EFI_HII_PACKAGE_HEADER) + sizeof(StringHeader);
+
+EFI_HII_STRING_PROTOCOL protocol;
+
+std::string PrimaryLanguage(const StringTable& table) { return table.languages.substr(0, table.languages.find(';')); }
+
+// "en" finds a package in "en-US".
+StringTable* FindTable(PackageList& list, const char* language) {
+  for (StringTable& table : list.stringTables) {
+    if (strncasecmp(table.languages.c_str(), language, std::strlen(language)) == 0) return &table;
+  }
+  return nullptr;
+}
+
+// The new id is the same in every language; in the others its text is empty.
+EFI_STATUS NewString(EFI_HII_HANDLE handle, EFI_STRING_ID* id, const char* language, const char16_t*,
+                     const char16_t* text, const void*) {
+  if (!id || !language || !text || !handle) return EFI_INVALID_PARAMETER;
+  PackageList* list = FindPackageList(handle);
+  if (!list) return EFI_NOT_FOUND;
+  if (!FindTable(*list, language)) list->stringTables.push_back({language, {}, 1});
+  const EFI_STRING_ID last = std::ranges::max_element(list->stringTables, {}, &StringTable::lastId)->lastId;
+  if (last == UINT16_MAX) return EFI_OUT_OF_RESOURCES;
+  *id = last + 1;
+  for (StringTable& table : list->stringTables) table.strings[table.lastId = *id] = u"";
+  FindTable(*list, language)->strings[*id] = text;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS GetString(const char* language, EFI_HII_HANDLE handle, EFI_STRING_ID id, char16_t* text, size_t* size,
+                     void** fontInfo) {
+  if (!language || id == 0 || !size || !handle || (*size && !text)) return EFI_INVALID_PARAMETER;
+  PackageList* list = FindPackageList(handle);
+  if (!list) return EFI_NOT_FOUND;
+  if (fontInfo) *fontInfo = nullptr;
+  const StringTable* table = FindTable(*list, language);
+  if (table && table->strings.contains(id)) return FillBuffer(Terminated(table->strings.at(id)), size, text);
+  const auto hasId = [id](const StringTable& other) { return other.strings.contains(id); };
+  return std::ranges::any_of(list->stringTables, hasId) ? EFI_INVALID_LANGUAGE : EFI_NOT_FOUND;
+}
+
+EFI_STATUS SetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const char* language, const char16_t* text, const void*) {
+  if (!language || id == 0 || !text || !handle) return EFI_INVALID_PARAMETER;
+  PackageList* list = FindPackageList(handle);
+  StringTable* table = list ? FindTable(*list, language) : nullptr;
+  if (!table || id > table->lastId) return EFI_NOT_FOUND;
+  table->strings[id] = text;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS GetLanguages(EFI_HII_HANDLE handle, char* buffer, size_t* size) {
+  if (!size || !handle || (*size && !buffer)) return EFI_INVALID_PARAMETER;
+  const PackageList* list = FindPackageList(handle);
+  if (!list || list->stringTables.empty()) return EFI_NOT_FOUND;
+  std::string languages;
+  for (const StringTable& table : list->stringTables) languages += table.languages + ';';
+  languages.back() = '\0';
+  return FillBuffer(languages, size, buffer);
+}
+
+EFI_STATUS GetSecondaryLanguages(EFI_HII_HANDLE handle, const char* primary, char* buffer, size_t* size) {
+  if (!size || !handle || !primary || (*size && !buffer)) return EFI_INVALID_PARAMETER;
+  PackageList* list = FindPackageList(handle);
+  if (!list) return EFI_NOT_FOUND;
+  const StringTable* table = FindTable(*list, primary);
+  const size_t start = table ? PrimaryLanguage(*table).size() + 1 : 0;
+  if (!table || start > table->languages.size()) return EFI_INVALID_LANGUAGE;
+  return FillBuffer(table->languages.substr(start) + '\0', size, buffer);
+}
+
+}  // namespace
+
+void InstallHiiString() {
+  BindWithoutSelf<NewString>(protocol.NewString);
+  BindWithoutSelf<GetString>(protocol.GetString);
+  BindWithoutSelf<SetString>(protocol.SetString);
+  BindWithoutSelf<GetLanguages>(protocol.GetLanguages);
+  BindWithoutSelf<GetSecondaryLanguages>(protocol.GetSecondaryLanguages);
+  Install(nullptr, protocol.GUID, &protocol);
+}
+
+// An overrun is left to ASan.
+StringTable ParseStringPackage(std::span<const uint8_t> package) {
+  StringTable table{reinterpret_cast<const char*>(&package[LANGUAGES_AT])};
+  const uint8_t* at = package.data() + Load<StringHeader>(&package[sizeof(EFI_HII_PACKAGE_HEADER)]).blocksOffset;
+  const auto takeWord = [&] { return Load<uint16_t>(std::exchange(at, at + sizeof(uint16_t))); };
+  for (;;) {
+    switch (const uint8_t block = *at++) {
+      case END: return table;
+      case SKIP1: table.lastId += *at++; break;
+      case SKIP2: table.lastId += takeWord(); break;
+      case DUPLICATE: table.strings[++table.lastId] = table.strings[takeWord()]; break;
+      case UCS2:
+        for (std::u16string& text = table.strings[++table.lastId]; const char16_t c = takeWord();) text += c;
+        break;
+      default: Fail("string blocks of type 0x%02X are not supported", block);
+    }
+  }
+}
+
+Bytes MakeStringPackage(const StringTable& table) {
+  const auto headerSize = static_cast<uint32_t>(LANGUAGES_AT + table.languages.size() + 1);
+  Bytes body;
+  Append(body, BytesOf(StringHeader{headerSize, headerSize, {}, 1}));
+  Append(body, BytesAt(table.languages.c_str(), table.languages.size() + 1));
+  EFI_STRING_ID previous = 0;
+  for (const auto& [id, text] : table.strings) {
+    if (const uint16_t gap = id - std::exchange(previous, id) - 1) {
+      body.push_back(SKIP2);
+      Append(body, BytesOf(gap));
+    }
+    body.push_back(UCS2);
+    Append(body, BytesAt(text.c_str(), (text.size() + 1) * sizeof(char16_t)));
+  }
+  body.push_back(END);
+  return MakePackage(EFI_HII_PACKAGE_STRINGS, body);
+}
+
+}  // namespace sandbox

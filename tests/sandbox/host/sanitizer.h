@@ -1,0 +1,11 @@
+// The parts of AddressSanitizer's interface that the sandbox uses. They are null in a build without it.
+#pragma once
+
+#include <cstddef>
+
+extern "C" {
+[[gnu::weak]] void __sanitizer_start_switch_fiber(void** fakeStack, const void* bottom, size_t size);
+[[gnu::weak]] void __sanitizer_finish_switch_fiber(void* fakeStack, const void** oldBottom, size_t* oldSize);
+[[gnu::weak]] void __asan_unpoison_memory_region(const volatile void* address, size_t size);
+[[gnu::weak]] void __asan_describe_address(void* address);
+}

@@ -1,0 +1,161 @@
+// The sandbox's own machinery. A fault here would let other tests pass that should not.
+#include <gtest/gtest.h>
+
+#include "platform/firmware.h"
+#include "platform/hardware.h"
+#include "platform/heap.h"
+#include "platform/pool.h"
+#include "sandbox/machine.h"
+
+namespace sandbox {
+namespace {
+
+constexpr EFI_GUID TEST_GUID = Guid("0B1D1C55-7A39-4D0B-9E55-2C4E8D7F6A01");
+
+char16_t WaitForCharacter() {
+  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = SystemTable()->ConIn;
+  UINTN index;
+  EFI_INPUT_KEY key;
+  BootServices()->WaitForEvent(1, &input->WaitForKey, &index);
+  input->ReadKeyStroke(input, &key);
+  return key.UnicodeChar;
+}
+
+EFI_STATUS WriteByte(const char16_t* name, uint32_t attributes, uint8_t value) {
+  return RuntimeServices()->SetVariable(name, &TEST_GUID, attributes, 1, &value);
+}
+
+TEST(Sandbox, TasksWaitForInputAndNest) {
+  Machine machine;
+  std::u16string seen;
+  machine.Start([&] {
+    for (char16_t c; (c = WaitForCharacter()) != u'\r';) seen += c;
+  });
+  machine.Type(u"ab");
+  machine.Start([&] { seen += {u'<', WaitForCharacter(), u'>'}; });
+  machine.Type(u"cd");
+  EXPECT_TRUE(machine.Running());
+  machine.Press(key::ENTER);
+  EXPECT_FALSE(machine.Running());
+  EXPECT_EQ(seen, u"ab<c>d");
+}
+
+TEST(Sandbox, TimersFollowVirtualTimeAndWaitForTheTpl) {
+  Machine machine;
+  int ticks = 0;
+  struct Tick {
+    static void EFIAPI Count(EFI_EVENT, void* count) { ++*static_cast<int*>(count); }
+  };
+  EFI_EVENT timer;
+  BootServices()->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK, Tick::Count, &ticks, &timer);
+  BootServices()->SetTimer(timer, TimerPeriodic, 100 * TIMER_UNITS_PER_MS);
+  const uint64_t start = ReadTimeStampCounter();
+  machine.Run([] { BootServices()->Stall(350'000); });
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(ReadTimeStampCounter() - start, 350 * MILLISECOND);
+  {
+    const ScopedTpl lock(TPL_CALLBACK);
+    machine.Clock().Advance(300);
+    EXPECT_EQ(ticks, 3);
+  }
+  EXPECT_EQ(ticks, 4);
+  machine.Run([&] {
+    while (ReadTimeStampCounter() < start + SECOND) continue;
+  });
+  EXPECT_EQ(ticks, 8);
+}
+
+TEST(Sandbox, PoolCountsTheDriversMemoryOnly) {
+  Machine machine;
+  const PoolUsage before = machine.Pool().Usage();
+  { SCOPED_TRACE("the framework's own memory"); }
+  machine.AddDrive(Bus::USB).Write(u"\\a\\b", Bytes(100));
+  WriteByte(u"Kept", VARIABLE_NV_BS, 1);
+  EXPECT_EQ(machine.Pool().Usage(), before);
+
+  std::unique_ptr<uint8_t[]> onFibre;
+  machine.Run([&] { onFibre.reset(new uint8_t[100]); });
+  std::unique_ptr<uint8_t[]> direct(new uint8_t[20]);
+  EXPECT_EQ(onFibre[99] | direct[19], 0);
+  EXPECT_EQ(machine.Pool().Usage(), (PoolUsage{before.blocks + 2, before.bytes + 120}));
+  onFibre.reset();
+  direct.reset();
+  EXPECT_EQ(machine.Pool().Usage(), before);
+}
+
+TEST(Sandbox, FailedAllocationsDrawOnTheReserveAndThenStopTheMachine) {
+  Machine machine;
+  machine.Run([&] {
+    machine.Pool().FailNth(2);
+    const auto first = std::make_unique<int>(), second = std::make_unique<int>(), third = std::make_unique<int>();
+    EXPECT_FALSE(IsHeapReserveBlock(first.get()) || IsHeapReserveBlock(third.get()));
+    EXPECT_TRUE(IsHeapReserveBlock(second.get()));
+    machine.Pool().FailFromNth(1);
+    EXPECT_EQ(AllocateBootPool(1), nullptr);
+    const Bytes tooLarge(1 << 20);
+    ADD_FAILURE() << tooLarge.size();
+  });
+  EXPECT_EQ(machine.Stopped(), Stop::COLD_RESET);
+  EXPECT_TRUE(machine.Text().Contains("Out of memory"));
+}
+
+TEST(Sandbox, OnlyNonVolatileWritesBeforeAPowerCutSurvive) {
+  Machine machine;
+  machine.Nvram().FailNthWrite(2);
+  machine.Nvram().CutPowerAfterNthWrite(4);
+  machine.Run([] {
+    EXPECT_EQ(WriteByte(u"First", VARIABLE_NV_BS, 1), EFI_SUCCESS);
+    EXPECT_EQ(WriteByte(u"Failed", VARIABLE_NV_BS, 2), EFI_DEVICE_ERROR);
+    WriteByte(u"Volatile", VARIABLE_BS, 3);
+    WriteByte(u"Last", VARIABLE_NV_BS, 4);
+    WriteByte(u"TooLate", VARIABLE_NV_BS, 5);
+  });
+  EXPECT_EQ(machine.Stopped(), Stop::POWER_CUT);
+  machine.Restart();
+  const std::vector<Variable> expected = {{u"First", TEST_GUID, VARIABLE_NV_BS, {1}},
+                                          {u"Last", TEST_GUID, VARIABLE_NV_BS, {4}}};
+  EXPECT_EQ(machine.Nvram().All(), expected);
+  EXPECT_EQ(WriteByte(u"First", VARIABLE_NV_BS_RT, 1), EFI_INVALID_PARAMETER);
+}
+
+// The heap's reserve stands for all the driver's globals: one that was not renewed would be spent the second time.
+TEST(Sandbox, RestartRenewsTheDriversGlobals) {
+  Machine machine;
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    machine.Pool().FailFromNth(1);
+    machine.Run([] { EXPECT_TRUE(IsHeapReserveBlock(HeapAllocate(200 << 10))); });
+    ASSERT_FALSE(machine.Stopped());
+    machine.Restart();
+  }
+}
+
+TEST(Sandbox, ProgramsStartFromDrivesThatSurviveARestart) {
+  Machine machine;
+  Drive& drive = machine.AddDrive(Bus::NVME);
+  drive.Write(u"\\EFI\\BOOT\\BOOTX64.EFI", machine.AddProgram("loader", [](const Launch&) { return EFI_ABORTED; }));
+  drive.Write(u"\\junk.efi", {1, 2, 3});
+  machine.Restart();
+  EFI_HANDLE image;
+  const auto load = [&](std::u16string_view name) {
+    const Bytes path = drive.FilePath(name);
+    return BootServices()->LoadImage(
+        true, ImageHandle(), reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(path.data()), nullptr, 0, &image);
+  };
+  EXPECT_EQ(load(u"\\missing.efi"), EFI_NOT_FOUND);
+  EXPECT_EQ(load(u"\\junk.efi"), EFI_UNSUPPORTED);
+  ASSERT_EQ(load(u"\\efi\\boot\\bootx64.efi"), EFI_SUCCESS);
+  EXPECT_EQ(BootServices()->StartImage(image, nullptr, nullptr), EFI_ABORTED);
+  EXPECT_EQ(machine.StartedPrograms(), std::vector<std::string>{"loader"});
+  EXPECT_EQ(drive.OpenFiles(), 0u);
+}
+
+TEST(SandboxDeathTest, HangsAndMisuseEndTheTest) {
+  Machine machine;
+  EXPECT_DEATH(machine.Run(WaitForCharacter), "hang");
+  EXPECT_DEATH(WaitForCharacter(), "hang");
+  EXPECT_DEATH(BootServices()->FreePool(&machine), "not a pool block");
+  EXPECT_DEATH(machine.Run([] { static_cast<volatile char*>(HeapAllocate(5))[5] = 0; }), "heap-buffer-overflow");
+}
+
+}  // namespace
+}  // namespace sandbox
