@@ -1,5 +1,7 @@
 #include "engine/variables/variable_store.h"
 
+#include <algorithm>
+
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/varstore.h"
 #include "engine/setup_data/setup_data.h"
@@ -25,6 +27,13 @@ EFI_STATUS WriteToNvram(VariableRecord& variable, ByteSpan value) {
   return WriteNvram(variable.name.c_str(), variable.guid, variable.attributes, value);
 }
 
+// A variable that cannot be read starts from its defaults.
+bool IsUnedited(uint32_t index, ByteSpan value) {
+  const PoolBuffer stored = ReadVariableByIndex(index);
+  if (!stored.empty()) return std::ranges::equal(value, stored);
+  return index < StandardDefaults.size() && std::ranges::equal(value, StandardDefaults[index]);
+}
+
 }  // namespace
 
 bool IsNvramVariable(uint32_t index) {
@@ -48,7 +57,8 @@ EFI_STATUS StoreVariable(uint32_t index, ByteSpan value) {
   if (!variable || !value.data()) return EFI_INVALID_PARAMETER;
   if (variable->HasFlag(VARIABLE_FLAG_NEVER_WRITTEN)) return EFI_SUCCESS;
   if (variable->HasFlag(VARIABLE_FLAG_CACHE_ONLY)) return SetCachedValue(index, value);
-  const EFI_STATUS status = IsNvramVariable(index) ? WriteToNvram(*variable, value) : RouteVarstoreValue(*variable, value);
+  const EFI_STATUS status =
+      IsNvramVariable(index) ? WriteToNvram(*variable, value) : RouteVarstoreValue(*variable, value);
   if (index == VARIABLE_LANGUAGE && !IsError(status)) SetCurrentLanguage(AsciiFromBytes(value));
   return status;
 }
@@ -57,6 +67,15 @@ EFI_STATUS WriteVariableByIndex(uint32_t index, ByteSpan value) {
   const EFI_STATUS status = StoreVariable(index, value);
   if (!IsError(status)) ReloadCacheEntry(index);
   return status;
+}
+
+EFI_STATUS SaveCachedVariable(uint32_t index) {
+  if (CachedValue(index).empty()) return EFI_SUCCESS;
+  // From a copy: the driver that takes the value may change the cache.
+  const PoolBuffer value = GetCachedVariable(index);
+  if (!value) return EFI_OUT_OF_RESOURCES;
+  const EFI_STATUS status = WriteVariableByIndex(index, value);
+  return IsError(status) && !IsUnedited(index, value) ? status : EFI_SUCCESS;
 }
 
 std::optional<uint32_t> FindVariableByVarStoreId(uint32_t varStoreId) {

@@ -17,6 +17,10 @@ EFI_STATUS WriteVariableByIndex(uint32_t index, ByteSpan value);
 // Stores the value and leaves the cache as it is.
 EFI_STATUS StoreVariable(uint32_t index, ByteSpan value);
 
+// A save's write of one cached value. A store that refuses a value which nobody changed has lost nothing, so that is
+// no failure: one broken driver or locked variable must not keep the user from saving the other settings.
+EFI_STATUS SaveCachedVariable(uint32_t index);
+
 // The variable in which a save marks a pending reset.
 constexpr uint32_t RESET_MARK_VARSTORE_ID = 0xF017;
 std::optional<uint32_t> FindVariableByVarStoreId(uint32_t varStoreId = RESET_MARK_VARSTORE_ID);

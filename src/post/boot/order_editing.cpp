@@ -178,8 +178,7 @@ EFI_STATUS SaveVariable(uint32_t index) {
   if (index == VARIABLE_DRIVER_ORDER) return SaveOptions(driverOptions);
   if (CachedValue(index).empty()) return EFI_SUCCESS;
   if (index == VARIABLE_LEGACY_DEV_ORDER) return SaveLegacyOrders(VariableCache[index]);
-  // From a copy: the write refreshes the cache entry.
-  return WriteVariableByIndex(index, GetCachedVariable(index));
+  return SaveCachedVariable(index);
 }
 
 }  // namespace

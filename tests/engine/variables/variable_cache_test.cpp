@@ -1,6 +1,7 @@
 #include "engine/hii/language.h"
 #include "engine/post_calls.h"
 #include "engine/settings_fixture.h"
+#include "engine/variables/defaults.h"
 #include "engine/variables/user_defaults.h"
 #include "post/boot/boot_options.h"
 
@@ -35,6 +36,22 @@ TEST_F(Cache, EditsGrowTheValueAndReachTheStoreOnlyWhenWritten) {
   EXPECT_EQ(Stored(0), (Bytes{1, 2, 0, 9}));
   LoadVariableCache();
   EXPECT_EQ(CachedValue(0).data(), handedOut);
+}
+
+TEST_F(Cache, ARefusedWriteFailsASaveOnlyWhenAnEditIsLost) {
+  const uint32_t nic = AddNicVarstore({1});
+  driver.reply = u"nonsense";
+  driver.routeStatus = EFI_NOT_FOUND;
+  AddByteQuestion(1, nic, 0, {5});
+  Store(0, {1});
+  machine.Nvram().FailWritesOf(u"Var0", EFI_WRITE_PROTECTED);
+  LoadDefaultOrders();
+  LoadVariableCache(&StandardDefaults);
+  for (const uint32_t index : {0u, nic}) {
+    EXPECT_EQ(SaveCachedVariable(index), EFI_SUCCESS);
+    Edit(index, 0, {2});
+    EXPECT_TRUE(IsError(SaveCachedVariable(index)));
+  }
 }
 
 TEST_F(Cache, OnlyEditsOfSettingsCountAsChanges) {
