@@ -5,6 +5,7 @@
 #include "board/forms/setup_forms.h"
 #include "board/image_resources.h"
 #include "board/languages.h"
+#include "board/protected_variables.h"
 #include "engine/support/print.h"
 #include "platform/firmware.h"
 #include "platform/uefi/post_services.h"
@@ -14,7 +15,8 @@ namespace {
 
 // Everything that the board supplies, in the order in which it is installed.
 constexpr void (*SERVICES[])() = {
-    InstallLanguages, InstallConsoleControl, InstallKeyboard, InstallPointer, InstallSetupForms, InstallImageResources,
+    ServeProtectedVariables, InstallLanguages,  InstallConsoleControl, InstallKeyboard,
+    InstallPointer,          InstallSetupForms, InstallImageResources,
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "board/emulator/debug_log.h"
 #include "board/emulator/host_files.h"
 #include "board/emulator/input_trace.h"
-#include "board/emulator/protected_variables.h"
 #include "board/emulator/stock_firmware.h"
 #include "engine/support/print.h"
 #include "engine/support/strings.h"
@@ -26,7 +25,8 @@ void AddVolume() {
   PoolBuffer volume = ReadHostFile("opt/setupfront/volume");
   const size_t size = volume.size();
   EFI_HANDLE handle = nullptr;
-  const EFI_STATUS status = volume ? DxeServices().ProcessFirmwareVolume(volume.Release(), size, &handle) : EFI_NOT_FOUND;
+  const EFI_STATUS status =
+      volume ? DxeServices().ProcessFirmwareVolume(volume.Release(), size, &handle) : EFI_NOT_FOUND;
   DebugPrint("board: adding the volume: %r\n", status);
 }
 
@@ -36,7 +36,8 @@ void StartHostPrograms() {
     const PoolBuffer program = ReadHostFile(UnicodeToAsciiDup(Format(u"opt/setupfront/program%d", number)));
     if (!program) return;
     EFI_HANDLE image = nullptr;
-    EFI_STATUS status = BootServices()->LoadImage(false, ImageHandle(), nullptr, program.data(), program.size(), &image);
+    EFI_STATUS status =
+        BootServices()->LoadImage(false, ImageHandle(), nullptr, program.data(), program.size(), &image);
     if (!IsError(status)) status = BootServices()->StartImage(image, nullptr, nullptr);
     DebugPrint("board: program %d ended: %r\n", number, status);
   }
@@ -48,7 +49,6 @@ void StartHostPrograms() {
   DebugPrint("board: power on\n");
   ConnectAllControllers();
   RemoveStockLeftovers();
-  ServeProtectedVariables();
   AddVolume();
 
   EFI_HANDLE handle = nullptr;

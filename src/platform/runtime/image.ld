@@ -12,9 +12,11 @@ PHDRS {
 SECTIONS {
   .text 0x1000 : { *(.text .text.*) *(.plt .plt.*) } :code
 
-  .rodata ALIGN(0x1000) : { *(.rodata .rodata.*) } :constants
+  . = ALIGN(0x1000);
+  .rodata : { *(.rodata .rodata.*) } :constants
 
-  .data ALIGN(0x1000) : { *(.data .data.*) *(.got .got.*) } :variables
+  . = ALIGN(0x1000);
+  .data : { *(.data .data.*) *(.got .got.*) } :variables
   .init_array : {
     constructorsBegin = .;
     KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*) .init_array))
@@ -24,7 +26,8 @@ SECTIONS {
   .bss : { *(.bss .bss.* COMMON) }
 
   /* For the converter, which leaves a segment without access rights out of the image. */
-  .rela.dyn ALIGN(0x1000) : { *(.rela.*) } :link_tables
+  . = ALIGN(0x1000);
+  .rela.dyn : { *(.rela.*) } :link_tables
   .dynsym : { *(.dynsym) }
   .dynstr : { *(.dynstr) }
   .gnu.hash : { *(.gnu.hash) }

@@ -7,6 +7,7 @@
 #include "engine/setup_cleanup.h"
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
+#include "engine/support/print.h"
 #include "engine/variables/defaults.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
@@ -134,6 +135,7 @@ EFI_STATUS RunSetupIfWanted() {
   const ScopedValue inSetup(InSetupFlag, true);
   if (PostStatus != POST_STATUS_BOOT_MENU) PostStatus = POST_STATUS_SETUP;
   if (auto* input = SystemTable()->ConIn) input->Reset(input, false);
+  DebugPrint("Entering setup\n");
   const EFI_STATUS status = RunGraphicalSetup();
   SetupRequested = false;
   return status;

@@ -1,4 +1,4 @@
-#include "board/emulator/protected_variables.h"
+#include "board/protected_variables.h"
 
 #include <algorithm>
 #include <string_view>
@@ -26,7 +26,8 @@ Variable* Find(const char16_t* name, const EFI_GUID* guid) {
   return found == std::end(variables) ? nullptr : found;
 }
 
-EFI_STATUS EFIAPI GetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t* attributes, UINTN* size, void* data) {
+EFI_STATUS EFIAPI GetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t* attributes, UINTN* size,
+                              void* data) {
   const Variable* variable = Find(name, guid);
   if (!variable || variable->value.empty() || !size) return stock.GetVariable(name, guid, attributes, size, data);
   if (attributes) *attributes = variable->attributes;
@@ -64,7 +65,8 @@ void EFIAPI OnExitBootServices(EFI_EVENT, void*) { UseServices(stock.GetVariable
 void ServeProtectedVariables() {
   stock = *RuntimeServices();
   EFI_EVENT event;
-  if (IsError(BootServices()->CreateEvent(EVT_SIGNAL_EXIT_BOOT_SERVICES, TPL_NOTIFY, OnExitBootServices, nullptr, &event))) {
+  if (IsError(BootServices()->CreateEvent(EVT_SIGNAL_EXIT_BOOT_SERVICES, TPL_NOTIFY, OnExitBootServices, nullptr,
+                                          &event))) {
     return;
   }
   UseServices(GetVariable, SetVariable);
