@@ -5,6 +5,7 @@
 #include "engine/support/nvram.h"
 #include "engine/support/print.h"
 #include "platform/firmware.h"
+#include "platform/uefi/acpi_table.h"
 #include "platform/uefi/loaded_image.h"
 #include "platform/uefi/simple_file_system.h"
 #include "post/boot/load_option.h"
@@ -30,6 +31,20 @@ void RemoveHotKeysOf(uint16_t option) {
   }
 }
 
+// The stock firmware has published its own logo, and an operating system takes the first that it finds.
+void RemoveStockLogoTable() {
+  const auto* tables = LocateProtocol<EFI_ACPI_SDT_PROTOCOL>();
+  auto* acpi = LocateProtocol<EFI_ACPI_TABLE_PROTOCOL>();
+  if (!tables || !acpi) return;
+  EFI_ACPI_DESCRIPTION_HEADER* table;
+  uint32_t version;
+  for (UINTN index = 0, key; !IsError(tables->GetAcpiTable(index, &table, &version, &key)); ++index) {
+    if (std::string_view(table->Signature, sizeof table->Signature) != "BGRT") continue;
+    acpi->UninstallAcpiTable(acpi, key);
+    return;
+  }
+}
+
 }  // namespace
 
 void ConnectAllControllers() {
@@ -37,6 +52,7 @@ void ConnectAllControllers() {
 }
 
 void RemoveStockLeftovers() {
+  RemoveStockLogoTable();
   for (const uint16_t number : OptionNumbers(u"Boot")) {
     if (!IsStockMenu(number)) continue;
     RemoveHotKeysOf(number);

@@ -149,8 +149,14 @@ EFI_STATUS Machine::LoadDriver() {
 }
 
 void Machine::PowerOn() {
-  if (stage_ < Stage::DRIVER) LoadDriver();
-  if (!Stopped()) Start(board::RunBootManager);
+  InstallBoard();
+  const bool loaded = std::exchange(stage_, Stage::DRIVER) == Stage::DRIVER;
+  if (Stopped()) return;
+  // One task, since the entry itself waits when there is a power-on password.
+  Start([loaded] {
+    if (!loaded) ModuleEntryPoint(driverImage, &TheSystemTable());
+    board::RunBootManager();
+  });
 }
 
 void Machine::PowerCycle() {

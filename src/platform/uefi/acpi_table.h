@@ -16,6 +16,14 @@ struct EFI_ACPI_DESCRIPTION_HEADER {
 };
 static_assert(sizeof(EFI_ACPI_DESCRIPTION_HEADER) == 36);
 
+// Lists the installed tables. The members after GetAcpiTable are not used here.
+struct EFI_ACPI_SDT_PROTOCOL {
+  static constexpr EFI_GUID GUID = Guid("EB97088E-CFDF-49C6-BE4B-D906A5B20E86");
+
+  uint32_t AcpiVersion;
+  EFI_STATUS(EFIAPI* GetAcpiTable)(UINTN index, EFI_ACPI_DESCRIPTION_HEADER** table, uint32_t* version, UINTN* key);
+};
+
 struct EFI_ACPI_TABLE_PROTOCOL {
   static constexpr EFI_GUID GUID = Guid("FFE06BDD-6107-46A6-7BB2-5A9C7EC5275C");
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/hii/hii_strings.h"
+#include "engine/support/strings.h"
 #include "post/text/color_escape.h"
 
 namespace {
@@ -20,13 +21,6 @@ struct TextUnit {
 TextUnit FirstUnit(std::u16string_view text) {
   if (const auto escape = ParseColorEscape(text)) return {escape->length, 0};
   return {1, GetGlyphColumns(text.front())};
-}
-
-std::u16string_view LastColorEscape(std::u16string_view text) {
-  for (size_t i = text.size(); i-- > 0;) {
-    if (const auto escape = ParseColorEscape(text.substr(i))) return text.substr(i, escape->length);
-  }
-  return {};
 }
 
 // Takes the next line off `text`. It holds at least one glyph, so that a width too small for any still ends.
@@ -113,7 +107,7 @@ std::vector<std::u16string> WrapTextLines(std::u16string_view text, size_t width
     do {
       const std::u16string_view line = TakeWrappedLine(rest, width);
       lines.emplace_back(ParseColorEscape(line) ? std::u16string_view() : color).append(line);
-      if (const auto last = LastColorEscape(line); !last.empty()) color = last;
+      if (const auto last = GetLastColorCode(line); ParseColorEscape(last)) color = last;
     } while (!rest.empty());
   }
   return lines;
