@@ -101,7 +101,8 @@ class ManifestReader:
             case ["tagged", guid, path]:
                 self.files[-1].add_section(SECTION_TAGGED, parse_guid(guid).bytes_le + self.find(path).read_bytes())
             case _:
-                raise ManifestError(f"expected 'code [PATH]', 'raw PATH' or 'tagged GUID PATH', not '{' '.join(words)}'")
+                found = " ".join(words)
+                raise ManifestError(f"expected 'code [PATH]', 'raw PATH' or 'tagged GUID PATH', not '{found}'")
 
     def start_file(self, name, kind):
         if any(file.name == name for file in self.files):

@@ -91,7 +91,8 @@ def main():
             if result.failed:
                 print(result.output)
             if result.passed or result.failed:
-                verdict = f"FAILED {result.failed} of {result.passed + result.failed}" if result.failed else f"ok {result.passed}"
+                total = result.passed + result.failed
+                verdict = f"FAILED {result.failed} of {total}" if result.failed else f"ok {total}"
                 print(f"{result.name:20} {verdict:20} {result.seconds:6.1f} s", flush=True)
     print(f"{passed} passed, {failed} failed")
     sys.exit(1 if failed else 0 if passed else f"No test matches '{args.name}'.")

@@ -1,4 +1,4 @@
-"""Each test gets a virtual board of its own, fresh from the factory and switched off. See tools/emulator for its API."""
+"""Each test gets a virtual board of its own, new and switched off. See docs/emulator.md."""
 
 import re
 import shutil

@@ -6,6 +6,7 @@ import pytest
 
 import pack_volume
 from emulator.board import program
+from emulator.nvram import BOARD
 
 
 @pytest.fixture
@@ -15,13 +16,19 @@ def board(machine, tmp_path):
     return machine
 
 
-def test_runtime_library_and_protected_variables(board):
-    board.programs = [program("check_runtime")]
+def test_runtime_libraries_and_protected_variables(board):
+    board.programs = [program("check_runtime"), program("check_libraries")]
     board.start()
-    results = board.wait_log("runtime: (memory.*)")[1].split(", ")
+    results = [result for _ in board.programs for result in board.wait_log("results: (.*)")[1].split(", ")]
     assert [result for result in results if not result.endswith(" 1")] == []
-    board.wait_log("runtime: destroyed a text too long")
+    assert "runtime: destroyed a text too long" in board.log
     assert board.nvram.get("PlatformLang") == b"ja-JP\0"
+
+
+def test_runtime_services_outlive_the_board(board):
+    board.programs = [program("take_over")]
+    board.start().wait_for(lambda: not board.is_on, "the machine to switch itself off")
+    assert board.nvram.get("WrittenAtRuntime", BOARD) == b"yes"
 
 
 def test_keys_pointer_and_input_lock(board):

@@ -74,4 +74,5 @@ class Board:
         for number, image in enumerate(self.programs):
             options.append(("-fw_cfg", f"name=opt/setupfront/program{number},file={qemu_path(image)}"))
         options += [drive.qemu_arguments() for drive in self.drives]
-        return ["qemu-system-x86_64", "-nodefaults", *(word for option in options for word in option), *self.extra_arguments]
+        words = [word for option in options for word in option]
+        return ["qemu-system-x86_64", "-nodefaults", *words, *self.extra_arguments]

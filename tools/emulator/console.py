@@ -88,7 +88,7 @@ class Console:
         return TERMINAL_ESCAPE.sub(lambda escape: "\n" * (escape[1] == "H"), self._read(SERIAL_LOG))
 
     def wait_log(self, pattern, timeout=TIMEOUT):
-        """Waits for a regular expression in the whole lines of the log after the previous match, and returns the match."""
+        """Waits for a regular expression in the log's whole lines after the previous match; returns the match."""
         search = re.compile(pattern, re.MULTILINE).search
         match = self.wait_for(lambda: search(self.log.rpartition("\n")[0], self._log_position), repr(pattern), timeout)
         self._log_position = match.end()
@@ -133,15 +133,15 @@ class Console:
             strokes = [(code, True) for code in codes] + [(code, False) for code in reversed(codes)]
             events = [("key", {"down": down, "key": {"type": "qcode", "data": code}}) for code, down in strokes]
             if self._send(events, KEY_READ):
-                self._poll(lambda: self._read(INPUT_TRACE).rstrip(BUTTONS_CHANGED).endswith(KEYS_DRAINED), DRAIN_TIMEOUT)
+                self._poll(self._keys_are_drained, DRAIN_TIMEOUT)
 
     def type(self, text):
         self.press(*text)
 
     def move(self, x, y):
         """To a pixel of the current screen mode."""
-        axes = zip("xy", (x, y), self.screenshot().size)
-        self._send([("abs", {"axis": axis, "value": (2 * at + 1) * TABLET_RANGE // (2 * size)}) for axis, at, size in axes])
+        centre = [(2 * at + 1) * TABLET_RANGE // (2 * size) for at, size in zip((x, y), self.screenshot().size)]
+        self._send([("abs", {"axis": axis, "value": value}) for axis, value in zip("xy", centre)])
 
     def button(self, down, button="left"):
         self._send([("btn", {"down": down, "button": button})], BUTTONS_CHANGED)
@@ -167,6 +167,9 @@ class Console:
     def reset(self):
         """The reset button."""
         self.qmp.call("system_reset")
+
+    def _keys_are_drained(self):
+        return self._read(INPUT_TRACE).rstrip(BUTTONS_CHANGED).endswith(KEYS_DRAINED)
 
     def _send(self, events, receipt=None):
         before = len(self._read(INPUT_TRACE))

@@ -30,5 +30,5 @@ def find_crash(serial_log, qmp, images):
         words = (int(word, 16) - base for word in re.findall(r"0x\w+", stack))
         callers = [word - 1 for word in words if code <= word < code + code_size][:MOST_CALLERS]
         command = ["addr2line", "-Cfips", "-e", elf, *map(hex, [int(report["ip"], 16) - base, *callers])]
-        text += f"\nin {elf}, then its likely callers:\n{subprocess.run(command, capture_output=True, text=True).stdout}"
+        text += f"\nin {elf}, then its likely callers:\n{subprocess.check_output(command, text=True)}"
     return text

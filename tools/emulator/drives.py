@@ -9,6 +9,8 @@ DEFAULT_LOADER = "EFI/BOOT/BOOTX64.EFI"
 SECTOR = 512
 PARTITION_START = 2048
 EFI_SYSTEM_PARTITION = 0xEF
+BOOT_RECORD = struct.Struct("<440xI6xB3xII48xH")  # Signature; the one partition's type, start and size; mark.
+BOOT_RECORD_MARK = 0xAA55
 XHCI_SLOT, FIRST_NVME_SLOT, AHCI_SLOT, AHCI_FUNCTION = 3, 8, 0x1F, 2
 # The tablet has the first of the four sockets, and the controller numbers the fast side of each from 0.
 FIRST_USB_SOCKET = 2
@@ -48,7 +50,8 @@ class Drive:
         """Stores bytes, or a copy of the file at a Path. Folders are made as needed."""
         for folder in reversed(PurePosixPath(name).parents[:-1]):
             self._mtools("mmd", "-Ds", f"::{folder}", check=False)
-        self._mtools("mcopy", "-o", "-", f"::{name}", data=content.read_bytes() if isinstance(content, Path) else content)
+        data = content.read_bytes() if isinstance(content, Path) else content
+        self._mtools("mcopy", "-o", "-", f"::{name}", data=data)
 
     def read(self, name):
         return self._mtools("mcopy", f"::{name}", "-")
@@ -85,7 +88,7 @@ class Drive:
     def _create(self, sectors):
         size = sectors - PARTITION_START
         with self.image.open("wb") as image:
-            image.write(struct.pack("<440xI6xB3xII48xH", self.signature, EFI_SYSTEM_PARTITION, PARTITION_START, size, 0xAA55))
+            image.write(BOOT_RECORD.pack(self.signature, EFI_SYSTEM_PARTITION, PARTITION_START, size, BOOT_RECORD_MARK))
             image.truncate(sectors * SECTOR)
         self._mtools("mformat", "-T", str(size), "-h", "64", "-s", "32", "-v", self.bus.upper(), "::")
 

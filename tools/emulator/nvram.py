@@ -83,6 +83,7 @@ class Nvram:
             value_at = at + RECORD.size + name_size
             if state in (VALID, BEING_REPLACED):
                 name = flash[at + RECORD.size : value_at - 2].decode("utf-16-le")
-                records.append((at, (name, str(UUID(bytes_le=vendor)).upper()), bytes(flash[value_at : value_at + size])))
+                key = (name, str(UUID(bytes_le=vendor)).upper())
+                records.append((at, key, bytes(flash[value_at : value_at + size])))
             at = (value_at + size + 3) & ~3
         return records, at, end

@@ -88,7 +88,7 @@ bool ServesProtectedVariables() {
 }  // namespace
 
 EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
-  DebugPrint("runtime: memory %d, allocation %d, sorting %d, jumps %d, maths %d, variables %d\n",
+  DebugPrint("results: memory %d, allocation %d, sorting %d, jumps %d, maths %d, variables %d\n",
              MovesAndFillsEveryOverlap(), Allocates(), Sorts(), Jumps(), Calculates(), ServesProtectedVariables());
   return EFI_SUCCESS;
 }
