@@ -1,0 +1,220 @@
+#include <random>
+
+#include "gui/core/box_blur.h"
+#include "gui/core/effect_control.h"
+#include "gui/core/paint_manager.h"
+#include "gui/core/probe.h"
+#include "gui/core/screen_buffer.h"
+#include "gui/gui_fixture.h"
+
+namespace {
+
+using sandbox::BltArea;
+using testing::ElementsAre;
+
+constexpr kit::Color RED = 0xFFFF0000, GREEN = 0xFF00FF00;
+constexpr uint32_t GROUND = GuiRig::PAGE_COLOR & 0xFFFFFF;
+
+struct PaintingTest : GuiTest {
+  uint64_t BltsOfNextPasses() {
+    const uint64_t before = machine.Screen().Blts();
+    Settle();
+    return machine.Screen().Blts() - before;
+  }
+  std::vector<uint32_t> Display() {
+    Settle();
+    return {machine.Screen().Pixels().begin(), machine.Screen().Pixels().end()};
+  }
+
+  CPaintManager& paint = GetPaintManager();
+};
+
+TEST_F(PaintingTest, OverlappingAreasAreCopiedAsOne) {
+  paint.InvalidateArea({-10, 10, 50, 50});
+  paint.InvalidateArea({40, 40, 100, 100});
+  EXPECT_EQ(BltsOfNextPasses(), 1u);
+  EXPECT_EQ(machine.Screen().LastBlt(), (BltArea{0, 10, 100, 90}));
+
+  // The last joins the second, and only their bounding box overlaps the first.
+  paint.InvalidateArea({0, 60, 10, 70});
+  paint.InvalidateArea({0, 0, 30, 20});
+  paint.InvalidateArea({20, 10, 40, 100});
+  EXPECT_THAT(paint.GetDirtyAreas(), ElementsAre(kit::IntRect{0, 0, 40, 100}));
+}
+
+TEST_F(PaintingTest, TheFortyFirstAreaMakesTheWholeScreenDirty) {
+  for (int count : {40, 41}) {
+    for (int i = 0; i < count; ++i) paint.InvalidateArea(kit::IntRect::FromSize(i * 20, 0, 10, 10));
+    EXPECT_EQ(BltsOfNextPasses(), count == 40 ? 40u : 1u);
+  }
+  EXPECT_EQ(machine.Screen().LastBlt(), (BltArea{0, 0, 1024, 768}));
+}
+
+TEST_F(PaintingTest, OnlyWhatCanBeSeenIsInvalidated) {
+  CElement* view = AddBox(page, {100, 100, 200, 200});
+  view->SetClipChildren(true);
+  CElement* content = AddBox(view, {0, 0, 100, 5000}, RED);
+  CElement* offScreen = AddBox(page, {2000, 0, 2100, 100}, RED);
+  CElement* turned = AddBox(page, {300, 300, 340, 320}, RED);
+  turned->SetPivotX(20);
+  turned->SetPivotY(10);
+  turned->SetRotation(90);
+  Settle();
+
+  offScreen->SetBackgroundColor(GREEN);
+  offScreen->SetX(3000);
+  view->MarkDirty();
+  EXPECT_EQ(BltsOfNextPasses(), 0u);
+  content->SetY(-30);
+  turned->Invalidate();
+  EXPECT_THAT(paint.GetDirtyAreas(), ElementsAre(kit::IntRect{100, 100, 200, 200}, kit::IntRect{300, 289, 340, 331}));
+  EXPECT_EQ(Pixel(320, 292), 0xFF0000u);
+  EXPECT_EQ(Pixel(302, 310), GROUND);
+}
+
+TEST_F(PaintingTest, HiddenAndRemovedElementsLeaveTheScreen) {
+  CElement* box = AddBox(page, {10, 10, 20, 20}, RED);
+  AddBox(box, {50, 0, 60, 10}, GREEN);  // outside its parent
+  EXPECT_EQ(Pixel(65, 15), 0x00FF00u);
+  box->SetVisible(false);
+  EXPECT_EQ(Pixel(15, 15), GROUND);
+  EXPECT_EQ(Pixel(65, 15), GROUND);
+  box->SetVisible(true);
+  EXPECT_EQ(Pixel(65, 15), 0x00FF00u);
+  box->RemoveFromParent();
+  EXPECT_EQ(Pixel(65, 15), GROUND);
+}
+
+TEST_F(PaintingTest, PixelsAreKeptOnlyForWhatIsDrawnAndOnScreen) {
+  const size_t before = machine.Pool().Usage().bytes;
+  Place<CWidget>(page, 0, 0, 1024, 768, {{ATTR_BACKGROUND, 0x80000000}});
+  Place<CWidget>(page, 0, 0, 1024, 768);
+  Settle();
+  EXPECT_LT(machine.Pool().Usage().bytes - before, 10'000u);
+
+  CElement* bar = page->Add<CEffectControl>(EffectStyle::BAR)->GetElement();
+  bar->SetForegroundColor(GREEN);
+  bar->SetBounds(-10, 0, 10, 10);
+  Settle();
+  EXPECT_TRUE(bar->GetSurface()->HasPixels());
+  bar->SetX(-11);
+  EXPECT_TRUE(bar->IsCulled());
+  EXPECT_EQ(bar->GetSurface(), nullptr);
+  Settle();
+  bar->SetX(0);
+  EXPECT_EQ(Pixel(5, 5), 0x00FF00u);
+}
+
+TEST_F(PaintingTest, AlphaColorMatrixAndCachedBitmapsComposite) {
+  page->SetBackgroundColor(kit::BLACK);
+  CElement* group = AddBox(page, {0, 0, 100, 100});
+  CElement* box = AddBox(group, {0, 0, 10, 10}, RED);
+  group->SetAlpha(128);
+  EXPECT_EQ(Pixel(5, 5), 0x800000u);
+  group->SetUseCachedBitmap(true);
+  group->Invalidate();
+  EXPECT_EQ(Pixel(5, 5), 0x800000u);
+
+  box->SetColorMatrix({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0});  // red to blue
+  box->SetColorMatrixEnabled(true);
+  EXPECT_EQ(Pixel(5, 5), 0x000080u);
+}
+
+// Partial composites, skipped layers and caches must never show: the result is always that of drawing everything anew.
+TEST_F(PaintingTest, RandomChangesEndInThePictureThatAFullRepaintGives) {
+  std::mt19937 random(1);
+  const auto below = [&](size_t limit) { return static_cast<int>(random() % limit); };
+  const auto color = [&] { return static_cast<kit::Color>(random() | (below(2) ? 0xFF000000 : 0)); };
+  std::vector<WeakElement> boxes;
+  for (int step = 0; step < 600; ++step) {
+    std::erase_if(boxes, [](const WeakElement& box) { return !box; });
+    CElement* box = boxes.empty() ? nullptr : boxes[below(boxes.size())].Get();
+    switch (box ? below(12) : 0) {
+      case 0: boxes.push_back(AddBox(page, kit::IntRect::FromSize(below(200), below(200), 150, 120), color())); break;
+      case 1:
+      case 2: boxes.push_back(AddBox(box, kit::IntRect::FromSize(below(90) - 20, below(90), 70, 60), color())); break;
+      case 3: box->SetPosition(below(250) - 100, below(200) - 50); break;
+      case 4: box->SetSize(below(4) * 50, below(4) * 50); break;
+      case 5: box->SetVisible(below(3) != 0); break;
+      case 6: box->SetAlpha(below(2) ? 255 : below(256)); break;
+      case 7: box->SetClipChildren(below(2)); break;
+      case 8: below(2) ? box->BringToFront() : box->SendToBack(); break;
+      case 9: box->SetBackgroundColor(below(4) ? color() : 0); break;
+      case 10: box->RemoveFromParent(); break;
+      case 11:
+        box->SetClipChildren(true);
+        box->SetUseCachedBitmap(below(2));
+        break;
+    }
+    if (step % 10 != 0) continue;
+    const std::vector<uint32_t> incremental = Display();
+    page->ReleaseSurfaces();
+    page->MarkDirty();
+    paint.InvalidateScreen();
+    ASSERT_TRUE(incremental == Display()) << "step " << step;
+  }
+}
+
+TEST_F(PaintingTest, BlurBehindSoftensWhatIsBeneathOnce) {
+  page->SetBackgroundColor(kit::BLACK);
+  AddBox(page, {0, 0, 100, 768}, kit::WHITE);
+  CElement* dialog = AddBox(page, {400, 400, 500, 500}, RED);
+  dialog->SetBlurBehind(true);
+  EXPECT_EQ(Pixel(100, 300), 0x797979u);  // 10 of 21 pixels are white
+  dialog->Invalidate();
+  EXPECT_EQ(Pixel(100, 300), 0x797979u);
+  EXPECT_EQ(Pixel(400, 400), 0xFF0000u);
+  dialog->SetVisible(false);
+  EXPECT_EQ(Pixel(100, 300), 0u);
+
+  kit::Bitmap dot(30, 30);
+  dot.Row(15)[15] = kit::WHITE;
+  BoxBlur(dot);
+  EXPECT_THAT(dot.Pixels(), testing::Each(kit::BLACK));
+}
+
+TEST_F(PaintingTest, TheScreenIsSavedAndPutBack) {
+  GetScreenBuffer().RestoreScreen();
+  EXPECT_EQ(Pixel(5, 5), GROUND);
+  GetScreenBuffer().CaptureScreen();
+  page->SetBackgroundColor(RED);
+  EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
+  GetScreenBuffer().RestoreScreen();
+  EXPECT_EQ(Pixel(5, 5), GROUND);
+}
+
+TEST_F(PaintingTest, WithoutMemoryASurfaceDrawsNothingAndTheScreenIsRefused) {
+  machine.Pool().FailLargerThan(100'000);
+  CElement* bar = page->Add<CEffectControl>(EffectStyle::BAR)->GetElement();
+  bar->SetBackgroundColor(RED);
+  bar->SetSize(500, 500);
+  EXPECT_EQ(Pixel(5, 5), GROUND);
+
+  EXPECT_FALSE(GetRootControl().BuildScreen(1024, 768));
+  machine.Click(5, 5);
+  machine.Pool().StopFailing();
+  ASSERT_TRUE(GetRootControl().BuildScreen(1024, 768));
+  AddBox(GetRootControl().GetPageLayer(), {100, 100, 110, 110}, GREEN);
+  EXPECT_EQ(Pixel(105, 105), 0x00FF00u);
+  EXPECT_EQ(Pixel(200, 200), 0u);
+}
+
+TEST_F(PaintingTest, EffectsDrawLinesAndFades) {
+  page->SetBackgroundColor(kit::BLACK);
+  page->SetForegroundColor(kit::WHITE);
+  int y = 0;
+  for (EffectStyle style : {EffectStyle::EDGE_LINE, EffectStyle::FADE_FROM_RIGHT, EffectStyle::FADE_FROM_LEFT,
+                            EffectStyle::FADE_FROM_CENTER}) {
+    page->Add<CEffectControl>(style)->GetElement()->SetBounds(0, std::exchange(y, y + 10), 200, 4);
+  }
+  const auto brightThirds = [&](int row) {
+    return std::array{Pixel(2, row) > 0xE00000, Pixel(100, row) > 0xE00000, Pixel(197, row) > 0xE00000};
+  };
+  EXPECT_THAT(brightThirds(2), ElementsAre(false, false, false));
+  EXPECT_THAT(brightThirds(3), ElementsAre(true, true, true));
+  EXPECT_THAT(brightThirds(12), ElementsAre(false, false, true));
+  EXPECT_THAT(brightThirds(22), ElementsAre(true, false, false));
+  EXPECT_THAT(brightThirds(32), ElementsAre(false, true, false));
+}
+
+}  // namespace
