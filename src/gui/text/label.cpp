@@ -145,5 +145,6 @@ void CLabel::PaintLoneCaret(kit::Canvas& canvas) const {
   if (layout_.paint.textAlign == kit::TextAlign::Center) x += box.Width() / 2;
   if (layout_.paint.textAlign == kit::TextAlign::Right) x = box.right - 1;
   const float baseline = box.top - kit::GetFontMetrics(layout_.paint).ascent;
-  canvas.DrawRect({x, baseline - CARET_HEIGHT, x + 1, baseline}, layout_.paint);
+  canvas.DrawRect({x, baseline - CARET_HEIGHT, x + 1, baseline},
+                  {.color = layout_.paint.color, .blur = layout_.paint.blur});
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/support/print.h"
 #include "engine/support/strings.h"
 #include "gui/files/device_tables.h"
