@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "kit/decode/image_decoder.h"
 #include "kit/decode/jpeg.h"
 #include "kit/pixel_checks.h"
@@ -24,10 +27,11 @@ EFI_STATUS Convert(const SamplePicture& sample, ByteSpan file, BltPicture& pictu
   return sample.name.ends_with(".bmp") ? ConvertBmpToBlt(file, picture) : ConvertJpegToBlt(file, picture);
 }
 
-// The colour factors of our JPEG decoder are two percent off, and it repeats chroma samples where Pillow interpolates.
+// Our JPEG decoder truncates in its transform, has colour factors that are two percent off, and repeats chroma samples
+// where Pillow interpolates.
 constexpr std::pair<std::string_view, int> TOLERANCES[] = {
     {"1.bmp", 0},   {"4.bmp", 0},       {"8.bmp", 0},          {"24.bmp", 0},  {"32.bmp", 0},
-    {"444.jpg", 8}, {"detail.jpg", 5},  {"420.jpg", 14},       {"rgb.png", 0}, {"rgba.png", 0},
+    {"444.jpg", 9}, {"detail.jpg", 7},  {"420.jpg", 14},       {"rgb.png", 0}, {"rgba.png", 0},
     {"1.png", 0},   {"palette.png", 0}, {"grey_alpha.png", 0},
 };
 
@@ -57,6 +61,19 @@ TEST_F(DecoderTest, BltPicturesMatchAnIndependentDecoder) {
     EXPECT_EQ(picture.width, static_cast<uint32_t>(sample.width));
     const std::span pixels(reinterpret_cast<const uint32_t*>(picture.buffer.data()), picture.width * picture.height);
     EXPECT_LE(Distance(pixels, expected), tolerance);
+  }
+}
+
+TEST_F(DecoderTest, TheTransformOfEachCoefficientIsItsCosine) {
+  for (int k = 0; k < 8; ++k) {
+    int16_t values[8] = {};
+    values[k] = 10000;
+    kit::JpegIdct8(values, 1);
+    for (int x = 0; x < 8; ++x) {
+      const double exact =
+          5000 * std::cos((2 * x + 1) * k * std::numbers::pi / 16) / (k == 0 ? std::numbers::sqrt2 : 1);
+      EXPECT_NEAR(values[x], exact, 3) << k;
+    }
   }
 }
 

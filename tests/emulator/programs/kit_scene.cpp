@@ -35,7 +35,7 @@ void DrawTexts(kit::Canvas& canvas) {
 
 void DrawPictures(kit::Canvas& canvas) {
   const kit::Bitmap prompt = DecodeFvImage(PICTURE_LARGE_SCREEN_PROMPT), logo = DecodeFvImage(PICTURE_POST_LOGO);
-  canvas.DrawBitmap(prompt, {540, 40});
+  canvas.DrawBitmapRect(prompt, kit::Rect::FromSize(540, 40, 440, 440.0f * prompt.Height() / prompt.Width()));
   for (const int id : {PICTURE_CURSOR_ARROW, PICTURE_CURSOR_HAND}) {
     const kit::Bitmap cursor = DecodeResourceImage(GuiImagePackGuid, id);
     const float x = id == PICTURE_CURSOR_ARROW ? 540 : 680;
@@ -43,8 +43,8 @@ void DrawPictures(kit::Canvas& canvas) {
     canvas.DrawBitmapRect(cursor, kit::Rect::FromSize(x + 32, 130, 96, 96));
   }
   const kit::CanvasScope scope(canvas);
-  canvas.Rotate(-12, {700, 300});
-  canvas.DrawBitmap(logo, {560, 240}, {.color = 0xC0000000});
+  canvas.Rotate(-12, {700, 320});
+  canvas.DrawBitmap(logo, {560, 250}, {.color = 0xC0000000});
   canvas.DrawText(u"Turned 900", {830, 230}, {.color = kit::WHITE, .textSize = 18});
 }
 
@@ -76,6 +76,9 @@ EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   DrawChart(canvas);
 
   auto* output = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  for (uint32_t mode = 0; mode < output->Mode->MaxMode; ++mode) {
+    if (output->Mode->Info->HorizontalResolution != 1024) output->SetMode(output, mode);
+  }
   auto* pixels = reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(screen.Row(0));
   output->Blt(output, pixels, EfiBltBufferToVideo, 0, 0, 0, 0, screen.Width(), screen.Height(), 0);
   DebugPrint("kit scene: drawn\n");
