@@ -139,9 +139,9 @@ void VarStoreMap::KeepApart(QuestionRecord& question, size_t width) {
   question.variableIndex = *formSet_.unstoredVariable;
 
   const auto earlier = std::span(formSet_.unstoredValues).first(earlierSlots_);
-  for (const UnstoredValue& slot :
-       std::ranges::equal_range(earlier, question.questionId, {}, &UnstoredValue::questionId)) {
-    if (slot.width == width) return SetStorageOffset(question.opcode, slot.offset);
+  for (auto slot = std::ranges::lower_bound(earlier, question.questionId, {}, &UnstoredValue::questionId);
+       slot != earlier.end() && slot->questionId == question.questionId; ++slot) {
+    if (slot->width == width) return SetStorageOffset(question.opcode, slot->offset);
   }
   uint16_t& used = GetVariableRecord(question.variableIndex)->size;
   if (used + width >= NO_STORAGE_OFFSET) return SetStorageOffset(question.opcode, NO_STORAGE_OFFSET);

@@ -39,6 +39,7 @@ struct File {
 };
 
 std::vector<File> files;
+bool asBuilt = false;  // Saves a fuzz target from copying megabytes for each input.
 EFI_FIRMWARE_VOLUME2_PROTOCOL protocol;
 
 size_t AlignUp(size_t value, size_t alignment) { return (value + alignment - 1) / alignment * alignment; }
@@ -145,7 +146,9 @@ const std::vector<File>& BuiltFiles() {
 
 }  // namespace
 
-void LoadBuiltVolume() { files = BuiltFiles(); }
+void LoadBuiltVolume() {
+  if (!std::exchange(asBuilt, true)) files = BuiltFiles();
+}
 
 EFI_GUID DriverFileName() {
   const auto file = std::ranges::find(BuiltFiles(), FILE_TYPE_DRIVER, &File::type);
@@ -153,12 +156,14 @@ EFI_GUID DriverFileName() {
 }
 
 void AddVolumeSection(const EFI_GUID& name, uint8_t type, std::span<const uint8_t> data) {
+  asBuilt = false;
   File* file = FindFile(name);
   if (!file) file = &files.emplace_back(File{name, FILE_TYPE_FREEFORM});
   file->sections.push_back({type, {data.begin(), data.end()}});
 }
 
 void RemoveVolumeSections(const EFI_GUID& name, uint8_t type) {
+  asBuilt = false;
   if (File* file = FindFile(name)) std::erase_if(file->sections, [&](const Section& it) { return it.type == type; });
 }
 

@@ -1,0 +1,104 @@
+// The driver's entry on the virtual board: what it publishes, when the power-on screen starts, and its failures.
+#include <gtest/gtest.h>
+
+#include "engine/hii/hii_strings.h"
+#include "platform/firmware.h"
+#include "platform/uefi/bgrt_invalidate.h"
+#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/hii_config.h"
+#include "platform/uefi/hii_string.h"
+#include "platform/uefi/pointer_cursor.h"
+#include "platform/uefi/post_services.h"
+#include "post/flow/consoles.h"
+#include "post/flow/post_screen.h"
+#include "sandbox/machine.h"
+
+namespace {
+
+class ModuleEntry : public testing::Test {
+ protected:
+  ModuleEntry() { machine.InstallBoard(); }
+
+  // The numbers of interfaces, events and package lists.
+  std::array<size_t, 3> Published() {
+    auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
+    UINTN size = 0;
+    database->ListPackageLists(database, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, nullptr);
+    return {machine.ProtocolCount(), machine.EventCount(), size / sizeof(EFI_HII_HANDLE)};
+  }
+
+  sandbox::Machine machine;
+  EFI_FORM_BROWSER2_PROTOCOL stockBrowser = {};
+};
+
+TEST_F(ModuleEntry, PublishesThreeProtocolsOnOneHandleAndItsStrings) {
+  machine.Install(stockBrowser.GUID, &stockBrowser);
+  machine.UninstallAll(PointerCursorProtocol::GUID);
+  ASSERT_EQ(machine.LoadDriver(), EFI_SUCCESS);
+
+  const auto handles = LocateHandles(PostServicesProtocol::GUID);
+  EXPECT_EQ(handles.size(), 1u);
+  EXPECT_EQ(LocateHandles(EFI_FORM_BROWSER2_PROTOCOL::GUID), handles);
+  EXPECT_EQ(LocateHandles(BgrtInvalidateProtocol::GUID), handles);
+
+  auto* strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
+  char16_t name[32];
+  UINTN size = sizeof name;
+  ASSERT_EQ(strings->GetString(strings, "en-US", SetupHiiHandle, 1, name, &size, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(std::u16string(name), u"English");
+  EXPECT_TRUE(IsPostScreenStarted()) << "the consoles were there, and a pointer is not needed";
+}
+
+TEST_F(ModuleEntry, WithoutSetupDataLeavesNothingBehind) {
+  machine.Install(stockBrowser.GUID, &stockBrowser);
+  machine.RemoveSections(machine.DriverFile(), EFI_SECTION_FREEFORM_SUBTYPE_GUID);
+  const auto published = Published();
+  const size_t poolBytes = machine.Pool().Usage().bytes;
+  EXPECT_EQ(machine.LoadDriver(), EFI_NOT_FOUND);
+  EXPECT_EQ(Published(), published);
+  EXPECT_LT(machine.Pool().Usage().bytes - poolBytes, EFI_PAGE_SIZE) << "only the empty setup tables may stay";
+  EXPECT_EQ(LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>(), &stockBrowser);
+}
+
+TEST_F(ModuleEntry, FailedNotificationGivesThePlatformItsBrowserBack) {
+  struct Refusing {
+    static EFI_STATUS EFIAPI Register(const EFI_GUID* protocol, EFI_EVENT, void**) {
+      return *protocol == PointerCursorProtocol::GUID ? EFI_OUT_OF_RESOURCES : EFI_SUCCESS;
+    }
+  };
+  machine.Install(stockBrowser.GUID, &stockBrowser);
+  BootServices()->RegisterProtocolNotify = Refusing::Register;
+  const auto published = Published();
+  EXPECT_EQ(machine.LoadDriver(), EFI_OUT_OF_RESOURCES);
+  EXPECT_EQ(Published(), published);
+  EXPECT_EQ(LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>(), &stockBrowser);
+}
+
+TEST_F(ModuleEntry, ScreenWaitsForADisplayOnADeviceAndForConsoleInput) {
+  auto* display = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  machine.UninstallAll(display->GUID);
+  machine.Install(display->GUID, display);
+  auto* input = std::exchange(SystemTable()->ConIn, nullptr);
+  ASSERT_EQ(machine.LoadDriver(), EFI_SUCCESS);
+  EXPECT_EQ(PostGraphicsOutput, nullptr);
+
+  machine.Install(display->GUID, display, machine.Install(EFI_DEVICE_PATH_PROTOCOL::GUID, &END_DEVICE_PATH));
+  EXPECT_EQ(PostGraphicsOutput, display);
+  EXPECT_FALSE(IsPostScreenStarted());
+
+  SystemTable()->ConIn = input;
+  machine.Install(input->GUID, input);
+  EXPECT_TRUE(IsPostScreenStarted());
+}
+
+TEST_F(ModuleEntry, BootsFromADriveInEachPowerCycle) {
+  machine.AddDrive(sandbox::Bus::USB).Write(u"\\EFI\\BOOT\\BOOTX64.EFI", machine.AddProgram("system"));
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    machine.PowerCycle();
+    machine.Screen().Screenshot("power_on");
+    EXPECT_EQ(machine.RunUntilStopped(), sandbox::Stop::HALTED);
+    EXPECT_EQ(machine.StartedPrograms(), std::vector<std::string>{"system"});
+  }
+}
+
+}  // namespace
