@@ -6,12 +6,7 @@
 include_guard()
 enable_language(C)
 
-if(DEFINED ENV{XDG_CACHE_HOME})
-  set(cache_home "$ENV{XDG_CACHE_HOME}")
-else()
-  set(cache_home "$ENV{HOME}/.cache")
-endif()
-set(THIRD_PARTY_SOURCES "${cache_home}/setupfront/sources" CACHE PATH "Where Debian's source packages are unpacked")
+set(THIRD_PARTY_SOURCES "${USER_CACHE}/sources" CACHE PATH "Where Debian's source packages are unpacked")
 execute_process(
   COMMAND "${PROJECT_SOURCE_DIR}/tools/fetch_sources.sh" "${THIRD_PARTY_SOURCES}" freetype libpng1.6 zlib xz-utils mbedtls
   COMMAND_ERROR_IS_FATAL ANY)

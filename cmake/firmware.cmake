@@ -32,6 +32,8 @@ add_library(real_hardware OBJECT ${REAL_HARDWARE})
 add_library(simulated_hardware OBJECT board/chips/hardware.cpp board/chips/chip_bus.cpp board/emulator/remote_chips.cpp)
 
 add_library(driver STATIC ${DRIVER_SOURCES})
+precompile_headers(DRIVER_HEADERS HEADERS ${STANDARD_HEADERS} OPTIONS ${DRIVER_LANGUAGE} -faligned-new=8)
+target_compile_options(driver PUBLIC ${DRIVER_HEADERS})
 target_link_libraries(driver PUBLIC third_party)
 add_dependencies(driver generated_headers)
 
