@@ -5,8 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 name=${1:?usage: fuzz.sh NAME [SECONDS [LIBFUZZER OPTIONS]]}
 found=build/fuzz/found/$name
-[ -f build/fuzz/build.ninja ] || cmake --preset fuzz
-cmake --build build/fuzz --target "${name}_fuzz"
+tools/build.sh fuzz "${name}_fuzz"
 mkdir -p "$found/corpus"
 exec "build/fuzz/${name}_fuzz" -max_total_time="${2:-300}" -timeout=20 -detect_leaks=0 -artifact_prefix="$found/" \
   "${@:3}" "$found/corpus" "tests/fuzz/corpus/$name"
