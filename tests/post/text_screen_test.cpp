@@ -85,6 +85,21 @@ TEST_F(TextScreen, WrappingBreaksAtSpacesAndAlwaysEnds) {
   EXPECT_EQ(WrapTextLines(u"\x1b[1;31;44m" + std::u16string(3000, u'x'), 1).size(), 3000u);
 }
 
+TEST_F(TextScreen, AWideGlyphTakesTwoCellsAndIsNeverHalved) {
+  EXPECT_EQ(WrapTextLines(u"設定a保存", 3), (Lines{u"設", u"定a", u"保", u"存"}));
+  EXPECT_EQ(WrapTextLines(u"設定", 1), (Lines{u"設", u"定"}));
+
+  DrawStringAt(40, 0, u"設定a", KEEP_ATTRIBUTE);
+  EXPECT_EQ(TextDrawBuffer->characters[44], u'a');
+  EXPECT_EQ(Flush(), "設定a");
+  DrawStringAt(40, 0, u"b", KEEP_ATTRIBUTE);
+  EXPECT_EQ(Flush(), "b ");
+  FillBoxLine(43, 0, 1, 1, PLAIN_ATTRIBUTE);
+  EXPECT_EQ(Flush(), "  ");
+  DrawStringAt(99, 0, u"設", KEEP_ATTRIBUTE);
+  EXPECT_EQ(Flush(), " ");
+}
+
 TEST_F(TextScreen, FillLeavesTheLastColumnAndRow) {
   FillBoxLine(0, 0, 100, 31, 0x1F);
   Flush();
