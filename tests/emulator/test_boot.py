@@ -98,6 +98,18 @@ def test_flow_that_skips_setup_says_when_nothing_boots(machine):
     machine.wait_log("Entering setup")
 
 
+def test_another_driver_uses_the_post_services(machine):
+    machine.programs = [program("use_post_services")]
+    set_timeout(machine, 0xFFFF)
+    machine.start().wait_log("post services: status 2, EFI_SUCCESS")
+    assert machine.screenshot().getpixel((0, 0)) == (0, 0, 255)
+    machine.press("space")
+    for text in ("Memory is fine", "The fan has stopped", "Go on without it?"):
+        machine.wait_text(text)
+    machine.press("right", "enter")
+    machine.wait_log("post services: status 1, answer 1")
+
+
 def test_a_boot_loader_that_we_did_not_write_starts_and_takes_keys(machine):
     files = {
         DEFAULT_LOADER: FOREIGN_LOADER,
