@@ -31,6 +31,7 @@ class CFrameControl : public CControl {
   // These repaint only when the colour changes.
   void SetFillColor(kit::Color color);
   void SetBorderColor(kit::Color color);
+  void SetCornerRadius(int radius) { frame_.cornerRadius = radius; }
 
   // A press starts the first of these gestures that is on.
   void SetDraggable(bool on) { draggable_ = on; }

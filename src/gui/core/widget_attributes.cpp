@@ -48,7 +48,8 @@ void CWidget::ApplyAttributes(AttributeList attributes) {
   for (Appearance& appearance : appearances_) appearance.image.file.reset();
 
   for (const AttributeRecord& attribute : attributes) {
-    if (ApplyElementAttribute(attribute) || ApplyColorAttribute(attribute) || ApplyPictureAttribute(attribute)) continue;
+    if (ApplyElementAttribute(attribute) || ApplyColorAttribute(attribute) || ApplyPictureAttribute(attribute))
+      continue;
     StoreAttribute(attribute);
   }
 }
@@ -81,6 +82,7 @@ bool CWidget::ApplyElementAttribute(const AttributeRecord& attribute) {
     case ATTR_FRAME_FILLED: outer->SetDrawBorder(attribute.Flag()); break;
     case ATTR_FRAME_OUTLINED: outer->SetDrawFill(attribute.Flag()); break;
     case ATTR_FRAME_SHADOW: outer->SetDrawShadow(attribute.Flag()); break;
+    case ATTR_FRAME_RADIUS: SetCornerRadius(attribute.Int()); break;
     default: return false;
   }
   return true;

@@ -1,0 +1,130 @@
+// The look of every page: colours, type sizes, the grid, and the styles that page templates name. All sizes are in the
+// units of the 1024 x 768 design. Each text colour has a contrast of 4.5:1 or more on GROUND, PANEL and RAISED.
+#pragma once
+
+#include "pages/menu/layout.h"
+
+namespace theme {
+
+constexpr kit::Color GROUND = 0xFF0E0F12;
+constexpr kit::Color PANEL = 0xFF17191E;
+constexpr kit::Color RAISED = 0xFF23262D;  // fields, buttons, the row under the pointer
+constexpr kit::Color HOVER = 0xFF31353E;
+constexpr kit::Color LINE = 0xFF2C3038;
+constexpr kit::Color OUTLINE = 0xFF4A505C;
+constexpr kit::Color SHADE = 0xB4000000;  // over the page beneath a dialog
+
+constexpr kit::Color ACCENT = 0xFFE5383B;       // marks and outlines
+constexpr kit::Color ACCENT_FILL = 0xFFC62A2E;  // under white text
+constexpr kit::Color ACCENT_FILL_HOVER = 0xFFD63034;
+constexpr kit::Color ACCENT_WASH = 0xFF3D1C21;  // the focused row
+
+constexpr kit::Color BRIGHT_TEXT = 0xFFFFFFFF;
+constexpr kit::Color NORMAL_TEXT = 0xFFE4E6EA;
+constexpr kit::Color MUTED_TEXT = 0xFFAAB0BB;
+constexpr kit::Color GREYED_TEXT = 0xFF8A909B;
+constexpr kit::Color ACCENT_TEXT = 0xFFFF7073;
+
+constexpr int FONT_SMALL = 14;
+constexpr int FONT_BODY = 16;
+constexpr int FONT_HEADING = 18;
+constexpr int FONT_TITLE = 24;
+
+constexpr int GRID = 8;
+constexpr int MARGIN = 3 * GRID;
+constexpr int ROW_HEIGHT = 5 * GRID;
+constexpr int BUTTON_WIDTH = 18 * GRID;
+constexpr int BUTTON_HEIGHT = 5 * GRID;
+constexpr int RADIUS = 4;
+
+// ---- Surfaces, for pages and images ----
+
+inline constexpr AttributeRecord PAGE_GROUND[] = {{ATTR_BACKGROUND, GROUND}};
+inline constexpr AttributeRecord PANEL_GROUND[] = {{ATTR_BACKGROUND, PANEL}};
+inline constexpr AttributeRecord DIALOG_SHADE[] = {{ATTR_BACKGROUND, SHADE}};
+// For a box one or two units thick.
+inline constexpr AttributeRecord RULE[] = {{ATTR_BACKGROUND, LINE}};
+inline constexpr AttributeRecord ACCENT_RULE[] = {{ATTR_BACKGROUND, ACCENT}};
+
+// ---- Texts: left-aligned, and centred vertically in their box ----
+
+inline constexpr AttributeRecord TEXT[] = {
+    {ATTR_FONT_SIZE, FONT_BODY},    {ATTR_TEXT_COLOR, NORMAL_TEXT},   {ATTR_TEXT_COLOR_GREYED, GREYED_TEXT},
+    {ATTR_TEXT_ALIGN, ALIGN_START}, {ATTR_TEXT_VALIGN, ALIGN_CENTER},
+};
+inline constexpr auto TITLE = Extend(TEXT, {{ATTR_FONT_SIZE, FONT_TITLE}, {ATTR_TEXT_COLOR, BRIGHT_TEXT}});
+inline constexpr auto HEADING = Extend(TEXT, {{ATTR_FONT_SIZE, FONT_HEADING}, {ATTR_TEXT_COLOR, BRIGHT_TEXT}});
+inline constexpr auto CAPTION = Extend(TEXT, {{ATTR_FONT_SIZE, FONT_SMALL}, {ATTR_TEXT_COLOR, MUTED_TEXT}});
+// Starts at the top and is as high as its lines.
+inline constexpr auto PARAGRAPH = Extend(TEXT, {{ATTR_TEXT_VALIGN, ALIGN_START}, {ATTR_AUTO_HEIGHT, true}});
+
+// ---- Controls ----
+
+inline constexpr AttributeRecord CONTROL[] = {
+    {ATTR_FONT_SIZE, FONT_BODY},
+    {ATTR_FOCUSABLE, true},
+    {ATTR_TEXT_COLOR, NORMAL_TEXT},
+    {ATTR_TEXT_COLOR_FOCUSED, BRIGHT_TEXT},
+    {ATTR_TEXT_COLOR_GREYED, GREYED_TEXT},
+    {ATTR_TEXT_COLOR_HOVER, BRIGHT_TEXT},
+    {ATTR_TEXT_COLOR_HOVER_FOCUSED, BRIGHT_TEXT},
+};
+
+inline constexpr auto FRAMED = Extend(CONTROL, {
+                                                   {ATTR_FRAME_FILLED, true},
+                                                   {ATTR_FRAME_OUTLINED, true},
+                                                   {ATTR_FRAME_SHADOW, false},
+                                                   {ATTR_FRAME_RADIUS, RADIUS},
+                                                   {ATTR_FILL_COLOR, RAISED},
+                                                   {ATTR_FILL_COLOR_FOCUSED, RAISED},
+                                                   {ATTR_FILL_COLOR_GREYED, PANEL},
+                                                   {ATTR_FILL_COLOR_HOVER, HOVER},
+                                                   {ATTR_FILL_COLOR_HOVER_FOCUSED, HOVER},
+                                                   {ATTR_BORDER_COLOR, OUTLINE},
+                                                   {ATTR_BORDER_COLOR_FOCUSED, BRIGHT_TEXT},
+                                                   {ATTR_BORDER_COLOR_GREYED, LINE},
+                                                   {ATTR_BORDER_COLOR_HOVER, MUTED_TEXT},
+                                                   {ATTR_BORDER_COLOR_HOVER_FOCUSED, BRIGHT_TEXT},
+                                               });
+
+inline constexpr auto SECONDARY_BUTTON = Extend(FRAMED, {
+                                                            {ATTR_TEXT_ALIGN, ALIGN_CENTER},
+                                                            {ATTR_TEXT_VALIGN, ALIGN_CENTER},
+                                                            {ATTR_FILL_COLOR_FOCUSED, ACCENT_FILL},
+                                                            {ATTR_FILL_COLOR_HOVER_FOCUSED, ACCENT_FILL_HOVER},
+                                                        });
+// Only the focused button is filled with the accent, so that there is no doubt what Enter does.
+inline constexpr auto PRIMARY_BUTTON =
+    Extend(SECONDARY_BUTTON, {{ATTR_FILL_COLOR, ACCENT_WASH}, {ATTR_BORDER_COLOR, ACCENT}});
+// Shows its frame only under the pointer or the focus: for bars, tabs and lists of buttons.
+constexpr kit::Color NO_PAINT = 0x01000000;  // a frame colour of 0 would keep the last one
+inline constexpr auto FLAT_BUTTON = Extend(SECONDARY_BUTTON, {
+                                                                 {ATTR_FILL_COLOR, NO_PAINT},
+                                                                 {ATTR_FILL_COLOR_GREYED, NO_PAINT},
+                                                                 {ATTR_BORDER_COLOR, NO_PAINT},
+                                                                 {ATTR_BORDER_COLOR_GREYED, NO_PAINT},
+                                                                 {ATTR_BORDER_COLOR_HOVER, NO_PAINT},
+                                                             });
+
+inline constexpr auto EDIT_BOX = Extend(FRAMED, {{ATTR_TEXT_ALIGN, ALIGN_CENTER}, {ATTR_LABEL_X, 12}});
+
+inline constexpr auto OPTION_LIST = Extend(FRAMED, {
+                                                       {ATTR_LIST_TEXT_COLOR, NORMAL_TEXT},
+                                                       {ATTR_LIST_TEXT_COLOR_FOCUSED, BRIGHT_TEXT},
+                                                       {ATTR_LIST_TEXT_COLOR_HOVER, BRIGHT_TEXT},
+                                                       {ATTR_ROW_TEXT_COLOR_HOVER_FOCUSED, BRIGHT_TEXT},
+                                                       {ATTR_ROW_BACKGROUND_FOCUSED, ACCENT_FILL},
+                                                       {ATTR_ROW_BACKGROUND_HOVER, HOVER},
+                                                       {ATTR_ROW_BACKGROUND_HOVER_FOCUSED, ACCENT_FILL_HOVER},
+                                                   });
+inline constexpr auto POPUP_SELECT = Extend(OPTION_LIST, {
+                                                             {ATTR_TEXT_ALIGN, ALIGN_CENTER},
+                                                             {ATTR_LABEL_X, 12},
+                                                             {ATTR_LIST_AUTO_SIZE, true},
+                                                             {ATTR_POPUP_BUTTON_WIDTH, 24},
+                                                             {ATTR_POPUP_BUTTON_HEIGHT, 24},
+                                                         });
+
+inline constexpr AttributeRecord VERTICAL_LIST[] = {{ATTR_LIST_DIRECTION, LIST_VERTICAL}};
+
+}  // namespace theme
