@@ -173,10 +173,17 @@ EFI_STATUS SaveOptions(OptionSet& set) {
   return result.status;
 }
 
+// The defaults stand in for a varstore that its driver would not give. Unless the user has edited them, routing them
+// back would fail the save or overwrite settings that were never seen.
+bool IsUneditedStandIn(uint32_t index) {
+  if (IsNvramVariable(index) || index >= StandardDefaults.size()) return false;
+  return std::ranges::equal(CachedValue(index), StandardDefaults[index]) && ReadVariableByIndex(index).empty();
+}
+
 EFI_STATUS SaveVariable(uint32_t index) {
   if (index == VARIABLE_BOOT_ORDER) return SaveOptions(bootOptions);
   if (index == VARIABLE_DRIVER_ORDER) return SaveOptions(driverOptions);
-  if (CachedValue(index).empty()) return EFI_SUCCESS;
+  if (CachedValue(index).empty() || IsUneditedStandIn(index)) return EFI_SUCCESS;
   if (index == VARIABLE_LEGACY_DEV_ORDER) return SaveLegacyOrders(VariableCache[index]);
   return SaveCachedVariable(index);
 }
