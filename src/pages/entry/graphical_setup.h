@@ -1,10 +1,7 @@
 // The door between the power-on flow and the graphical front end. RunGraphicalSetup is declared in engine/page_calls.h.
 #pragma once
 
-#include "platform/uefi/base.h"
-
-// Set by whatever needs a reset after setup; read when the message loop has ended.
-inline bool ResetRequired = false;
+#include "engine/variables/variable_cache.h"
 
 // Takes the screen, runs the front end until the application quits and, when ResetRequired is set, resets the machine.
 // EFI_NOT_FOUND without graphics or a pointer service; the engine's error when the forms cannot be loaded.
