@@ -21,6 +21,12 @@ if(CCACHE)
 endif()
 
 set(WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# g++ 12's optimiser raises these wrongly inside the standard library, so they do not stop the build.
+if(SETUPFRONT_BUILD MATCHES "firmware|bench")
+  foreach(warning array-bounds free-nonheap-object maybe-uninitialized restrict stringop-overflow stringop-overread)
+    list(APPEND WARNINGS -Wno-error=${warning})
+  endforeach()
+endif()
 set(DRIVER_LANGUAGE -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-strict-aliasing)
 include_directories(${ROOT}/src ${ROOT} ${GENERATED})
 

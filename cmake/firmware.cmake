@@ -4,11 +4,6 @@
 #   virtual/                                         the same, linked against the simulated chips, and the board
 #   programs/                                        one .efi for each source of board/programs and tests/emulator/programs
 
-# g++ 12's optimiser raises these wrongly inside the standard library, so they do not stop the build.
-foreach(warning array-bounds free-nonheap-object maybe-uninitialized restrict stringop-overflow stringop-overread)
-  list(APPEND WARNINGS -Wno-error=${warning})
-endforeach()
-
 # Interrupts run on our stack (no red zone), nothing sets up %fs (no stack guard), and the pool aligns to 8 bytes.
 add_compile_options(
   -O2 -g1 -fpie -fvisibility=hidden -mno-red-zone -fno-stack-protector -fcf-protection=none -U_FORTIFY_SOURCE -DNDEBUG
