@@ -31,6 +31,7 @@ enum Notification : uint32_t {
   NOTIFY_FOCUS_LOST = 0x10002,
   NOTIFY_POINTER_ENTER = 0x10003,
   NOTIFY_POINTER_LEAVE = 0x10004,
+  NOTIFY_POPUP_CLOSED = 0x10009,
 };
 
 // An observer is triggered when its mask shares any bit with the raised one. The last two overlap the others on

@@ -1,0 +1,12 @@
+#include "gui/containers/layouts/linear_layout.h"
+
+#include "gui/containers/layouts/axis_geometry.h"
+
+void CLinearLayout::Relayout(CElement& container) {
+  int position = startOffset_;
+  for (CElement* child : container.Children()) {
+    if (!child->IsVisible() || child->IsLayoutExempt()) continue;
+    MoveAlong(orientation_, child, position);
+    position += SizeAlong(orientation_, child) + spacing_;
+  }
+}
