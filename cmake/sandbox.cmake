@@ -6,6 +6,8 @@ set(SANITIZERS -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-rec
 if(SETUPFRONT_BUILD STREQUAL "bench")
   set(SANITIZERS)
   add_compile_options(-O2 -g1)
+  # g++ 12's optimiser raises these wrongly inside the standard library.
+  list(APPEND WARNINGS -Wno-array-bounds -Wno-maybe-uninitialized -Wno-restrict -Wno-stringop-overflow)
 elseif(SETUPFRONT_BUILD STREQUAL "fuzz")
   # Warnings are gcc's business: the fuzzers alone are built by clang.
   set(WARNINGS -w -Wno-c++11-narrowing)

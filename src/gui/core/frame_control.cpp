@@ -42,7 +42,9 @@ void CFrameControl::Paint(CSurface& surface) {
   const auto pass = [&](bool wanted, kit::Paint paint) {
     if (!wanted || kit::AlphaOf(paint.color) == 0) return;
     paint.antiAlias = true;
-    surface.GetCanvas().DrawRoundRect(frame, radius, paint);
+    // A stroke along the edge itself would be smeared over two rows of pixels at half strength.
+    const float offset = paint.style == kit::PaintStyle::Fill ? 0 : frame_.inset > 0 ? 0.5f : -0.5f;
+    surface.GetCanvas().DrawRoundRect(frame.Grown(offset), radius > 0 ? radius + offset : 0, paint);
   };
   const CElement* outer = GetElement();
   const kit::Blur shadow{static_cast<float>(frame_.inset - SHADOW_CLEARANCE), kit::BlurStyle::Outer};

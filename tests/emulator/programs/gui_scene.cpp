@@ -58,17 +58,18 @@ class Scene final : public CControl, private CAnimationClient {
     page->SetForegroundColor(kit::WHITE);
     AddTexts(AddCard(page, 16, 16, 480, 320));
 
-    CElement* pictures = AddCard(page, 16, 336, 992, 240);
+    CElement* pictures = AddCard(page, 16, 336, 768, 240);
     AddText(pictures, 0, u"A JPEG, and a PNG that turns:");
-    AddPicture(pictures, 40, {.file = PICTURE_LARGE_SCREEN_PROMPT});
-    turning_ = AddPicture(pictures, 130, {.id = PICTURE_CURSOR_HAND});
+    CElement* jpeg = AddPicture(pictures, 40, {.file = PICTURE_LARGE_SCREEN_PROMPT});
+    jpeg->SetSize(pictures->GetWidth(), jpeg->GetHeight() * pictures->GetWidth() / std::max(jpeg->GetWidth(), 1));
+    turning_ = AddPicture(pictures, 140, {.id = PICTURE_CURSOR_HAND});
     turning_->SetPivotX(turning_->GetWidth() / 2);
     turning_->SetPivotY(turning_->GetHeight() / 2);
-    AddText(AddCard(page, 560, 16, 240, 160), 36, u"Drag me", ALIGN_CENTER);
+    AddText(AddCard(page, 544, 16, 240, 160), 36, u"Drag me", ALIGN_CENTER);
 
     CToolTip* tooltip = GetRootControl().GetToolTip();
     tooltip->SetToolTipText(u"A tooltip");
-    tooltip->GetElement()->SetPosition(900, 40);
+    tooltip->GetElement()->SetPosition(520, 8);
     tooltip->GetElement()->SetVisible(true);
 
     animation_.SetRepeat(CAnimation::Repeat::AUTO_REVERSE);
@@ -92,14 +93,14 @@ class Scene final : public CControl, private CAnimationClient {
             u"This text is wrapped at words, and changes to \x1b[;33;myellow\x1b[;45;m and "
             u"\x1b[;36;mcyan for more than the rest of a line\x1b[;45;m on its way.");
     AddText(card, 130, u"Centred lines\nof two lengths, each on its own", ALIGN_CENTER);
-    AddText(card, 190, u"Größe, Частота, 频率", ALIGN_END);
+    AddText(card, 190, u"Größe, Частота", ALIGN_END);
     CLabel* edited = AddText(card, 226, u"With a caret");
     edited->SetCaretVisible(true);
     edited->SetCaretIndex(4);
   }
 
   void OnAnimationStep(uint32_t, double value) override {
-    turning_->SetX(Interpolate(16, 880, value));
+    turning_->SetX(Interpolate(16, 660, value));
     turning_->SetRotation(Interpolate(0, 720, value));
   }
 

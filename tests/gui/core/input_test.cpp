@@ -55,8 +55,8 @@ TEST_F(InputTest, AClickTakesTheFocusFromAnotherElement) {
   Hover(a);
   Take();
   Click(b);
-  EXPECT_THAT(Take(), ElementsAre("a leave", "b hover", "b down", "a up outside", "b up", "a blur", "b focus", "b click",
-                                  "b hover"));
+  EXPECT_THAT(Take(), ElementsAre("a leave", "b hover", "b down", "a up outside", "b up", "a blur", "b focus",
+                                  "b click", "b hover"));
   const CElement* cursor = GetRootControl().GetCursor()->GetElement();
   EXPECT_EQ(cursor->GetScreenRect(), kit::IntRect::FromSize(200, 100, 32, 32));
 }
@@ -143,6 +143,15 @@ TEST_F(InputTest, OnlyTheFirstWaitingKeyIsUsed) {
   for (sandbox::Key key : {key::UP, key::DOWN, key::ENTER}) machine.QueueKey(key);
   machine.RunFor(20);
   EXPECT_THAT(Take(), ElementsAre("a key 3"));
+}
+
+TEST(Keyboard, WithoutTheKeyCodeInputKeysComeFromTheTextInput) {
+  sandbox::Machine machine;
+  machine.QueueKey(key::TAB.Shift());
+  ASSERT_FALSE(GetApplication().HasKeyCodeInput());
+  GetApplication().PollKeyboard();
+  EXPECT_EQ(GetApplication().GetCurrentKey().character, u'\t');
+  EXPECT_TRUE(GetApplication().GetCurrentKey().shiftState & sandbox::Key::LEFT_SHIFT);
 }
 
 TEST_F(InputTest, TheFocusOrderSkipsDisabledEntriesAndCanBeRearranged) {

@@ -40,6 +40,7 @@ TEST_F(WidgetTest, AFrameControlInsetsItsContentAndPaintsItsPasses) {
   EXPECT_EQ(frame->GetInnerElement()->GetScreenRect(), kit::IntRect::FromSize(630, 130, 140, 40));
 
   frame->SetFillColor(0xFF0000FF);
+  EXPECT_EQ(Pixel(700, 109), 0x404040u);
   outer->SetDrawFill(false);  // the outline
   EXPECT_EQ(Pixel(700, 150), 0x0000FFu);
   EXPECT_EQ(Pixel(700, 109), 0xFFFFFFu);
