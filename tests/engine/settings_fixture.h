@@ -22,7 +22,7 @@ namespace settings {
 using sandbox::Bytes;
 
 constexpr EFI_GUID VENDOR = Guid("00112233-4455-6677-8899-AABBCCDDEEFF");
-constexpr uint32_t FIXED_VARIABLE_COUNT = 26;
+constexpr uint32_t FIXED_VARIABLE_COUNT = 55;
 
 inline Bytes ToBytes(ByteSpan bytes) { return {bytes.begin(), bytes.end()}; }
 inline Bytes Words(const std::vector<uint16_t>& words) { return ToBytes(BytesIn(words)); }

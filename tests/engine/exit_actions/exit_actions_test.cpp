@@ -2,9 +2,11 @@
 
 #include "engine/forms/callbacks.h"
 #include "engine/hii/language.h"
+#include "engine/setup_cleanup.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/nvar_image.h"
 #include "post/boot/boot_options.h"
+#include "post/text/text_screen.h"
 
 namespace settings {
 namespace {
@@ -117,6 +119,38 @@ TEST_F(ExitActions, DiscardingRestoresTheValuesTheLanguageAndTheOverride) {
   ResetRequired = SettingsSaved = true;
   DiscardChanges();
   EXPECT_TRUE(ResetRequired);
+}
+
+TEST_F(ExitActions, ADeclinedConfirmationChangesNothing) {
+  AllocTextScreenBuffers();
+  Store(0, {1});
+  AddByteQuestion(1, 0, 0, {2});
+  OpenSetup();
+  Edit(0, 0, {3});
+  const MessageRecord confirmation = GetConfirmationRecord(Confirmation::OptimizedDefaults);
+  machine.QueueKey(sandbox::key::ESC, 100);
+  EXPECT_EQ(LoadDefaults(StandardDefaults, &confirmation), 1u);
+  machine.QueueKey(sandbox::key::ESC, 100);
+  EXPECT_EQ(DiscardChanges(Ask::Yes), 1u);
+  EXPECT_EQ(Cached(0), Bytes{3});
+  EXPECT_FALSE(ResetRequired);
+  machine.QueueKey(sandbox::key::ENTER, 100);
+  EXPECT_EQ(DiscardChanges(Ask::Yes), EFI_SUCCESS);
+  EXPECT_EQ(Cached(0), Bytes{1});
+}
+
+TEST(PrepareSetup, CompletesAShortPasswordRecordAndLeaksNothing) {
+  sandbox::Machine machine;
+  ASSERT_EQ(machine.LoadDriver(), EFI_SUCCESS);
+  const VariableRecord& passwords = *GetVariableRecord(VARIABLE_PASSWORDS);
+  machine.Nvram().Set(passwords.name, passwords.guid, {7, 8}, passwords.attributes);
+  ASSERT_EQ(SetupCleanup(PrepareSetupData()), EFI_SUCCESS);
+  EXPECT_EQ(machine.Nvram().Get(passwords.name, passwords.guid), Join({{7, 8}, Bytes(79)}));
+
+  SetupCleanup(PrepareSetupData());
+  const sandbox::PoolUsage before = machine.Pool().Usage();
+  SetupCleanup(PrepareSetupData());
+  EXPECT_EQ(machine.Pool().Usage(), before);
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ TEST_F(SetupServices, SendFormRefusesToNestAndToShowNothing) {
     return FormBrowser.SendForm(&FormBrowser, &hiiHandle, count, &VENDOR, 0, nullptr, nullptr);
   };
   EXPECT_EQ(send(0), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(send(1), EFI_NOT_FOUND) << "the package list has strings only";
+  EXPECT_FALSE(CurrentSendForm().formSetGuid);
   InSetupFlag = true;
   EXPECT_EQ(send(1), EFI_UNSUPPORTED);
   EXPECT_EQ(shown, u"SendForm Unsupported|SendForm Not suppored Nestedly or from Valid Setup Context!|1");

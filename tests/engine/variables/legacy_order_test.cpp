@@ -73,7 +73,9 @@ TEST_F(LegacyOrder, SavingFollowsTheBootOrderAndNamesTheDisabledDevices) {
   AddOption(2, 10, {{4}});
   const Bytes before = Join({Group(2, {2, 3}), Group(3, {4})});
   Store(VARIABLE_LEGACY_DEV_ORDER, before);
-  PoolBuffer cached = PoolBuffer::CopyOf(Join({Group(2, {3, MARKER}), Group(3, {4})}));
+  LoadVariableCache();
+  SetCachedValue(VARIABLE_LEGACY_DEV_ORDER, Join({Group(2, {3, MARKER}), Group(3, {4})}));
+  PoolBuffer& cached = VariableCache[VARIABLE_LEGACY_DEV_ORDER];
   EXPECT_EQ(SaveLegacyOrders(cached), EFI_SUCCESS);
   EXPECT_EQ(Stored(VARIABLE_LEGACY_DEV_ORDER), before) << "there is no BootOrder";
 
