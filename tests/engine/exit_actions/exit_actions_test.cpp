@@ -2,11 +2,11 @@
 
 #include "engine/forms/callbacks.h"
 #include "engine/hii/language.h"
+#include "engine/post_calls.h"
 #include "engine/setup_cleanup.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/nvar_image.h"
 #include "post/boot/boot_options.h"
-#include "post/text/text_screen.h"
 
 namespace settings {
 namespace {
@@ -121,22 +121,25 @@ TEST_F(ExitActions, DiscardingRestoresTheValuesTheLanguageAndTheOverride) {
   EXPECT_TRUE(ResetRequired);
 }
 
-TEST_F(ExitActions, ADeclinedConfirmationChangesNothing) {
-  AllocTextScreenBuffers();
-  Store(0, {1});
-  AddByteQuestion(1, 0, 0, {2});
-  OpenSetup();
-  Edit(0, 0, {3});
+TEST(Confirmations, ADeclinedOneChangesNothing) {
+  sandbox::Machine machine;
+  ASSERT_EQ(machine.LoadDriver(), EFI_SUCCESS);
+  StopPostKeyTimer();
+  const auto answer = [&](sandbox::Key key, const std::function<EFI_STATUS()>& action) {
+    EFI_STATUS status = EFI_NOT_READY;
+    machine.Start([&] { status = action(); });
+    machine.Press(key);
+    machine.Finish();
+    return status;
+  };
   const MessageRecord confirmation = GetConfirmationRecord(Confirmation::OptimizedDefaults);
-  machine.QueueKey(sandbox::key::ESC, 100);
-  EXPECT_EQ(LoadDefaults(StandardDefaults, &confirmation), 1u);
-  machine.QueueKey(sandbox::key::ESC, 100);
-  EXPECT_EQ(DiscardChanges(Ask::Yes), 1u);
-  EXPECT_EQ(Cached(0), Bytes{3});
+  const uint8_t stored = CachedValue(VARIABLE_SETUP)[0]++;
+  EXPECT_EQ(answer(sandbox::key::ESC, [&] { return LoadDefaults(StandardDefaults, &confirmation); }), 1u);
   EXPECT_FALSE(ResetRequired);
-  machine.QueueKey(sandbox::key::ENTER, 100);
-  EXPECT_EQ(DiscardChanges(Ask::Yes), EFI_SUCCESS);
-  EXPECT_EQ(Cached(0), Bytes{1});
+  EXPECT_EQ(answer(sandbox::key::ESC, [] { return DiscardChanges(Ask::Yes); }), 1u);
+  EXPECT_NE(CachedValue(VARIABLE_SETUP)[0], stored);
+  EXPECT_EQ(answer(sandbox::key::ENTER, [] { return DiscardChanges(Ask::Yes); }), EFI_SUCCESS);
+  EXPECT_EQ(CachedValue(VARIABLE_SETUP)[0], stored);
 }
 
 TEST(PrepareSetup, CompletesAShortPasswordRecordAndLeaksNothing) {

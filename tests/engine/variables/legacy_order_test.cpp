@@ -21,9 +21,9 @@ class LegacyOrder : public SettingsTest {
     table_[2].DeviceHandle = table_[3].DeviceHandle = machine.Install(EFI_DEVICE_PATH_PROTOCOL::GUID, USB_PATH);
   }
   void InstallLegacyBios() { machine.Install(EFI_LEGACY_BIOS_PROTOCOL::GUID, &bios_); }
-  static void AddOption(uint16_t number, size_t groupOffset, std::vector<LegacyDeviceRecord> devices) {
+  static void AddOption(uint16_t number, uint8_t type, size_t groupOffset, std::vector<LegacyDeviceRecord> devices) {
     BootOptionList.push_back({.number = number,
-                              .devicePath = PoolBuffer::CopyOf(Bytes{5, 1, 9, 0, 2, 0, 0, 0, 0, 0x7F, 0xFF, 4, 0}),
+                              .devicePath = PoolBuffer::CopyOf(Bytes{5, 1, 9, 0, type, 0, 0, 0, 0, 0x7F, 0xFF, 4, 0}),
                               .groupOffset = groupOffset,
                               .devices = std::move(devices)});
   }
@@ -69,8 +69,8 @@ TEST_F(LegacyOrder, TheDefaultTakesTheSequenceOfTheCurrentGroups) {
 TEST_F(LegacyOrder, SavingFollowsTheBootOrderAndNamesTheDisabledDevices) {
   InstallLegacyBios();
   const int& signals = CountSignals(BootOrderChangeSignalGuid);
-  AddOption(1, 0, {{2}, {3}});
-  AddOption(2, 10, {{4}});
+  AddOption(1, 2, 0, {{2}, {3}});
+  AddOption(2, 3, 10, {{4}});
   const Bytes before = Join({Group(2, {2, 3}), Group(3, {4})});
   Store(VARIABLE_LEGACY_DEV_ORDER, before);
   LoadVariableCache();
