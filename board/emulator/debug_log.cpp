@@ -36,7 +36,8 @@ EFI_STATUS_CODE_PROTOCOL statusCode = {ReportStatusCode};
 
 }  // namespace
 
-// Callers take the first instance, so ours replaces the stock one. Drivers that hold the stock one already go on using it.
+// Callers take the first instance, so ours replaces the stock one. Drivers that hold the stock one already go on using
+// it.
 void InstallDebugLog() {
   for (const EFI_HANDLE handle : LocateHandles(EFI_STATUS_CODE_PROTOCOL::GUID)) {
     UninstallProtocol(handle, HandleProtocol<EFI_STATUS_CODE_PROTOCOL>(handle));

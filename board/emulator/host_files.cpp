@@ -25,7 +25,8 @@ struct DmaRequest {
 PoolBuffer ReadItem(uint16_t item, uint32_t size) {
   PoolBuffer buffer = PoolBuffer::Zeroed(size);
   if (!buffer) return {};
-  volatile DmaRequest request = {__builtin_bswap32(uint32_t{item} << 16 | DMA_SELECT | DMA_READ), __builtin_bswap32(size),
+  volatile DmaRequest request = {__builtin_bswap32(uint32_t{item} << 16 | DMA_SELECT | DMA_READ),
+                                 __builtin_bswap32(size),
                                  __builtin_bswap64(reinterpret_cast<uintptr_t>(buffer.data()))};
   const auto address = reinterpret_cast<uintptr_t>(&request);
   WritePort(DMA_ADDRESS_HIGH_PORT, __builtin_bswap32(address >> 32));

@@ -6,12 +6,14 @@ namespace board {
 namespace {
 
 // The board keeps its settings in NVRAM variables, so no configuration string is ever for it.
-EFI_STATUS EFIAPI ExtractNothing(EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char16_t* request, const char16_t** progress, char16_t**) {
+EFI_STATUS EFIAPI ExtractNothing(EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char16_t* request, const char16_t** progress,
+                                 char16_t**) {
   if (progress) *progress = request;
   return EFI_NOT_FOUND;
 }
 
-EFI_STATUS EFIAPI RouteNothing(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* configuration, const char16_t** progress) {
+EFI_STATUS EFIAPI RouteNothing(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* configuration,
+                               const char16_t** progress) {
   return ExtractNothing(self, configuration, progress, nullptr);
 }
 
@@ -32,7 +34,9 @@ EFI_STATUS FormPackage::Publish(ByteSpan packageList, Handler handler) {
   return IsError(status) ? status : database->NewPackageList(database, list, driver, &hiiHandle_);
 }
 
-EFI_STATUS FormPackage::OnCallback(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question, uint8_t, EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST* request) {
+EFI_STATUS FormPackage::OnCallback(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, EFI_BROWSER_ACTION action,
+                                   EFI_QUESTION_ID question, uint8_t, EFI_IFR_TYPE_VALUE* value,
+                                   EFI_BROWSER_ACTION_REQUEST* request) {
   return static_cast<FormPackage*>(self)->handler_({action, question, value, request});
 }
 

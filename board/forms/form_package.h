@@ -28,7 +28,9 @@ class FormPackage : private EFI_HII_CONFIG_ACCESS_PROTOCOL {
   EFI_HII_HANDLE HiiHandle() const { return hiiHandle_; }
 
  private:
-  static EFI_STATUS EFIAPI OnCallback(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question, uint8_t type, EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST* request);
+  static EFI_STATUS EFIAPI OnCallback(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, EFI_BROWSER_ACTION action,
+                                      EFI_QUESTION_ID question, uint8_t type, EFI_IFR_TYPE_VALUE* value,
+                                      EFI_BROWSER_ACTION_REQUEST* request);
 
   // Config routing tells drivers apart by their device paths.
   struct [[gnu::packed]] {

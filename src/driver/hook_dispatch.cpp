@@ -8,9 +8,13 @@ std::optional<std::span<const HookHandler>> FindHookHandlers(HookEntries table, 
   return std::span(entry->handlers);
 }
 
-uint64_t CallHook(HookEntries table, HookId id, HookHandler fallback) { return CallHook2(table, id, fallback, nullptr, 0); }
+uint64_t CallHook(HookEntries table, HookId id, HookHandler fallback) {
+  return CallHook2(table, id, fallback, nullptr, 0);
+}
 
-uint64_t CallHook1(HookEntries table, HookId id, HookHandler fallback, const void* argument) { return CallHook2(table, id, fallback, argument, 0); }
+uint64_t CallHook1(HookEntries table, HookId id, HookHandler fallback, const void* argument) {
+  return CallHook2(table, id, fallback, argument, 0);
+}
 
 uint64_t CallHook2(HookEntries table, HookId id, HookHandler fallback, const void* first, uintptr_t second) {
   uint64_t result = 0;
@@ -22,6 +26,7 @@ uint64_t CallHook2(HookEntries table, HookId id, HookHandler fallback, const voi
 
 uint64_t CallHookAny(HookEntries table, HookId id, HookHandler fallback) {
   uint64_t result = 0;
-  for (const HookHandler handler : FindHookHandlers(table, id).value_or(std::span(&fallback, 1))) result |= handler(0, 0);
+  for (const HookHandler handler : FindHookHandlers(table, id).value_or(std::span(&fallback, 1)))
+    result |= handler(0, 0);
   return result;
 }

@@ -97,14 +97,15 @@ template <typename Result, typename... Parameters>
 uint64_t InvokeHookHandler(Result (*function)(Parameters...), uintptr_t first, uintptr_t second) {
   static_assert(sizeof...(Parameters) <= 2);
   [[maybe_unused]] const uintptr_t words[] = {first, second};
-  return [&]<size_t... I>(std::index_sequence<I...>) -> uint64_t {
+  return [&]<size_t... I>(std::index_sequence<I...>)->uint64_t {
     if constexpr (std::is_void_v<Result>) {
       function(HookArgumentAs<Parameters>(words[I])...);
       return 0;
     } else {
       return function(HookArgumentAs<Parameters>(words[I])...);
     }
-  }(std::index_sequence_for<Parameters...>());
+  }
+  (std::index_sequence_for<Parameters...>());
 }
 
 // `Run<F>` is the handler that calls F. F takes its hook's arguments, or leaves them out.

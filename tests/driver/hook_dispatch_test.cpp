@@ -47,7 +47,8 @@ TEST(HookTable, HasEveryHookInOrder) {
   uint8_t background = 0;
   GetColorSchemeHook({.popupBackground = &background});
   EXPECT_EQ(background, 0x10);
-  for (auto reserved : {ReservedHook10, ReservedHook11, ReservedHook12, ReservedHook13}) EXPECT_EQ(reserved(&background), 0u);
+  for (auto reserved : {ReservedHook10, ReservedHook11, ReservedHook12, ReservedHook13})
+    EXPECT_EQ(reserved(&background), 0u);
 }
 
 }  // namespace

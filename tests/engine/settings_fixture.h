@@ -99,8 +99,8 @@ class SettingsTest : public testing::Test {
         {machine.StringPackage("en-US", {u"English", u"Title"}), machine.StringPackage("fr-FR", {u"Français"})});
     driverHandle = machine.Install(EFI_DEVICE_PATH_PROTOCOL::GUID, DRIVER_PATH);
     machine.Install(EFI_HII_CONFIG_ACCESS_PROTOCOL::GUID, &driver, driverHandle);
-    hiiHandle =
-        machine.AddPackageList(VENDOR, {machine.StringPackage("en-US", {u"English", u"Prompt", u"Help"})}, driverHandle);
+    hiiHandle = machine.AddPackageList(VENDOR, {machine.StringPackage("en-US", {u"English", u"Prompt", u"Help"})},
+                                       driverHandle);
 
     SetupTables& tables = BeginWorkingCopy();
     tables.formSets.push_back({VENDOR});

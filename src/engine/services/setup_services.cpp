@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/exit_actions/exit_actions.h"
+#include "engine/hii/form_browser.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/page_calls.h"
-#include "engine/hii/form_browser.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/events.h"
 #include "engine/support/strings.h"

@@ -116,7 +116,8 @@ bool ParseSpecialControls(ByteSpan table, std::vector<SpecialControl>& controls)
   return ForEachInTable(table, [&](uint32_t offset) {
     ByteReader reader(From(table, offset));
     const auto stored = reader.Read<StoredSpecialControl>();
-    controls.push_back({stored.guid, Ucs2FromBytes(BytesOf(stored.names)), stored.flags, static_cast<SpecialKind>(stored.kind)});
+    controls.push_back(
+        {stored.guid, Ucs2FromBytes(BytesOf(stored.names)), stored.flags, static_cast<SpecialKind>(stored.kind)});
     return !reader.Failed();
   });
 }
@@ -174,8 +175,8 @@ EFI_STATUS FindSetupDataSection(EFI_HANDLE imageHandle) {
     void* buffer = nullptr;
     size_t size = 0;
     uint32_t authentication = 0;
-    const EFI_STATUS status =
-        volume->ReadSection(volume, &file, EFI_SECTION_FREEFORM_SUBTYPE_GUID, instance, &buffer, &size, &authentication);
+    const EFI_STATUS status = volume->ReadSection(volume, &file, EFI_SECTION_FREEFORM_SUBTYPE_GUID, instance, &buffer,
+                                                  &size, &authentication);
     if (IsError(status)) return status;
     const PoolBuffer section = PoolBuffer::Adopt(buffer, size);
 

@@ -10,5 +10,4 @@
 #include "platform/uefi/base.h"
 
 // The variable's latest value, as a part of `store`; nothing when no valid record names it.
-std::optional<ByteSpan> GetNvarVariable(ByteSpan store, std::u16string_view name,
-                                                        const EFI_GUID& guid);
+std::optional<ByteSpan> GetNvarVariable(ByteSpan store, std::u16string_view name, const EFI_GUID& guid);

@@ -144,7 +144,8 @@ EFI_STATUS WriteStoredDateTime(const QuestionRecord& question, const EFI_TIME& t
     return WriteField(question, EFI_HII_TIME{inRange(&EFI_TIME::Hour, 23, 0), inRange(&EFI_TIME::Minute, 59, 0),
                                              inRange(&EFI_TIME::Second, 59, 0)});
   }
-  return WriteField(question, EFI_HII_DATE{time.Year, inRange(&EFI_TIME::Month, 12, 1), inRange(&EFI_TIME::Day, 31, 1)});
+  return WriteField(question,
+                    EFI_HII_DATE{time.Year, inRange(&EFI_TIME::Month, 12, 1), inRange(&EFI_TIME::Day, 31, 1)});
 }
 
 }  // namespace

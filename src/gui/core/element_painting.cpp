@@ -255,7 +255,8 @@ void CElement::Draw(kit::Canvas& canvas, const kit::IntRect& area, uint8_t paren
   const kit::Point pivot = ToPoint(absoluteX_ + pivotX_, absoluteY_ + pivotY_);
   const auto degrees = static_cast<float>(rotation_);
   canvas.Rotate(degrees, pivot);
-  DrawContent(canvas, kit::RoundOut(kit::Matrix::Rotation(-degrees, pivot).MapRect(kit::ToRect(shown))).Grown(1), alpha);
+  DrawContent(canvas, kit::RoundOut(kit::Matrix::Rotation(-degrees, pivot).MapRect(kit::ToRect(shown))).Grown(1),
+              alpha);
 }
 
 void CElement::DrawContent(kit::Canvas& canvas, const kit::IntRect& area, uint8_t alpha) {

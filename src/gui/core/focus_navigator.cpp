@@ -37,7 +37,8 @@ void CFocusNavigator::AddItem(CElement* element, bool enabled) {
     return;
   }
   // Rather than grow, make room of the entries whose elements are gone.
-  if (entries_.size() == entries_.capacity()) std::erase_if(entries_, [](const Entry& entry) { return !entry.element; });
+  if (entries_.size() == entries_.capacity())
+    std::erase_if(entries_, [](const Entry& entry) { return !entry.element; });
   element->wasInFocusOrder_ = true;
   entries_.push_back({element, enabled});
 }

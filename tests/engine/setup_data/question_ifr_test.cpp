@@ -77,7 +77,8 @@ TEST_F(QuestionIfr, ASpecialControlIsKnownByTheVariableThatAnEnclosingConditionT
   const uint16_t special = AddByteQuestion(2, VARIABLE_BOOT_ORDER, 0).questionId;
   const Bytes action = Question(EFI_IFR_ACTION_OP, 1, 0);
 
-  const QuestionRecord& nested = AddQuestion(1, 0, SuppressIf({EqIdVal(plain, 1), SuppressIf({EqIdVal(special, 11), action})}));
+  const QuestionRecord& nested =
+      AddQuestion(1, 0, SuppressIf({EqIdVal(plain, 1), SuppressIf({EqIdVal(special, 11), action})}));
   EXPECT_EQ(GetConditionVarIndex(nested), 2u);
   EXPECT_EQ(FindConditionControlData(nested)->variableIndex, VARIABLE_BOOT_ORDER);
   EXPECT_EQ(GetConditionCompareValue(nested), 11);

@@ -27,7 +27,10 @@ struct Section {
     Put<uint16_t>(CONTROLS + 60, 8).Put(CONTROLS + 64, std::array<uint16_t, 4>{1, 2, 0x20, 3});
     Put(VARIABLES, Words32{1, 8}).Put(VARIABLE, VENDOR).Put(VARIABLE + 16, u"Setup").Put<uint32_t>(VARIABLE + 96, 3);
     Put(VARIABLE + 100, Words32{0xF017, 0x1000}).Put<uint16_t>(VARIABLE + 120, 646);
-    Put<uint32_t>(CHECKS, 1234).Put(SPECIALS, Words32{1, 8}).Put(SPECIAL + 16, u"a|b").Put(SPECIAL + 96, Words32{1, 14});
+    Put<uint32_t>(CHECKS, 1234)
+        .Put(SPECIALS, Words32{1, 8})
+        .Put(SPECIAL + 16, u"a|b")
+        .Put(SPECIAL + 96, Words32{1, 14});
     Put(FORM_SETS, Words32{2, 12}).Put(FORM_SETS + 32, VENDOR).Put<uint16_t>(FORM_SETS + 48, 1);
   }
 };
@@ -44,9 +47,9 @@ TEST(SetupDataSection, EveryTableIsReadFromItsPlace) {
   const QuestionRecord& question = *page.questions.at(0);
   EXPECT_EQ(std::tuple(question.questionId, question.controlType, question.promptId, question.helpId),
             std::tuple(42, CONTROL_TYPE_NUMERIC, 8, 9));
-  EXPECT_EQ(std::tuple(question.opcodeOffset, question.conditionOffset, question.AccessBits(),
-                       question.RefreshInterval()),
-            std::tuple(200u, 190u, 2, 5));
+  EXPECT_EQ(
+      std::tuple(question.opcodeOffset, question.conditionOffset, question.AccessBits(), question.RefreshInterval()),
+      std::tuple(200u, 190u, 2, 5));
   EXPECT_EQ(question.manufacturingDefault, Words({1}));
   EXPECT_EQ(question.standardDefault, Words({2}));
   EXPECT_EQ(std::tuple(question.defaults.at(0).storeId, question.defaults.at(0).value), std::tuple(0x20, Words({3})));
@@ -63,10 +66,28 @@ TEST(SetupDataSection, EveryTableIsReadFromItsPlace) {
 
 TEST(SetupDataSection, AnyOffsetCountOrIndexOutOfBoundsIsRefused) {
   const sandbox::Machine machine;
-  const size_t fields[] = {40, 44, 48, 52, 56, 60, 64, Section::PAGES, Section::PAGES + 4, Section::PAGE + 8,
-                           Section::PAGE + 18, Section::PAGE + 28, Section::PAGE + 32, Section::CONTROLS + 8,
-                           Section::CONTROLS + 22, Section::CONTROLS + 24, Section::CONTROLS + 58, Section::VARIABLES,
-                           Section::VARIABLES + 4, Section::SPECIALS + 4, Section::FORM_SETS, Section::FORM_SETS + 4};
+  const size_t fields[] = {40,
+                           44,
+                           48,
+                           52,
+                           56,
+                           60,
+                           64,
+                           Section::PAGES,
+                           Section::PAGES + 4,
+                           Section::PAGE + 8,
+                           Section::PAGE + 18,
+                           Section::PAGE + 28,
+                           Section::PAGE + 32,
+                           Section::CONTROLS + 8,
+                           Section::CONTROLS + 22,
+                           Section::CONTROLS + 24,
+                           Section::CONTROLS + 58,
+                           Section::VARIABLES,
+                           Section::VARIABLES + 4,
+                           Section::SPECIALS + 4,
+                           Section::FORM_SETS,
+                           Section::FORM_SETS + 4};
   for (const size_t field : fields) {
     EXPECT_FALSE(ParseSetupDataHeader(Section().Put<uint16_t>(field, 0x7000).bytes)) << field;
   }

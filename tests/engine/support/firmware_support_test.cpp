@@ -21,7 +21,8 @@ TEST(DevicePaths, BuildAndValidate) {
   EXPECT_EQ(file, AppendDevicePaths(device, FileDevicePath(nullptr, u"\\a")));
   EXPECT_EQ(DPLength(file), 6u + 10 + 4);
   EXPECT_TRUE(IsWellFormedDevicePath(file.Bytes()));
-  for (size_t size = 0; size < file.Bytes().size(); ++size) EXPECT_FALSE(IsWellFormedDevicePath(file.Bytes().first(size)));
+  for (size_t size = 0; size < file.Bytes().size(); ++size)
+    EXPECT_FALSE(IsWellFormedDevicePath(file.Bytes().first(size)));
 
   const uint8_t zeroLength[] = {1, 1, 6, 0, 0, 9, 1, 1, 0, 0, 0x7F, 0xFF, 4, 0};
   EXPECT_FALSE(IsWellFormedDevicePath(zeroLength));
@@ -59,7 +60,8 @@ TEST(HandOffBlocks, WalkSkipsTheStartAndStopsAtTheEnd) {
   EXPECT_EQ(FindNextHobByType(4, &hob), EFI_NOT_FOUND);
 }
 
-EFI_STATUS EFIAPI NameChildren(EFI_COMPONENT_NAME2_PROTOCOL*, EFI_HANDLE, EFI_HANDLE child, const char* language, const char16_t** name) {
+EFI_STATUS EFIAPI NameChildren(EFI_COMPONENT_NAME2_PROTOCOL*, EFI_HANDLE, EFI_HANDLE child, const char* language,
+                               const char16_t** name) {
   *name = u"Disk";
   return child && std::string_view(language) == "en" ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
