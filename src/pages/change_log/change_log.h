@@ -1,0 +1,12 @@
+// "BiosEventLog", the record of the last save that changed anything: terminated UCS-2 strings without gaps, a time
+// stamp before each block of change lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Returns the present change lines and, when there are any, adds them to this run's log as a new block.
+std::vector<std::u16string> BuildChangeLog();
+// Replaces the stored log, unless this run's is empty.
+void StoreChangeLog();
+std::vector<std::u16string> ReadStoredChangeLog();

@@ -1,0 +1,25 @@
+// Which settings differ from what they were when setup was entered, and their values as text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/setup_data/records.h"
+
+// Copies the variable cache as the values to compare with. Advanced Mode calls it once the cache is loaded.
+void TakeEntryValueCache();
+
+// A line "prompt [old]->[new]" for each, in page order.
+std::vector<std::u16string> CollectChangedSettings();
+
+// The pages from which all the board's settings can be reached.
+std::vector<const PageRecord*> SettingsStartPages();
+// A page without a form set matches any.
+const PageRecord* FindPageByFormAndGuid(uint16_t formId, const EFI_GUID& formSet);
+
+// Without the spaces around it.
+std::u16string SettingPromptText(const QuestionRecord& question);
+// The question's value in `variable`, such as CachedValue(question.variableIndex), without colour escapes. Nothing
+// unless it is a string, a number, a one-of or a checkbox.
+std::optional<std::u16string> ControlValueText(const QuestionRecord& question, ByteSpan variable);

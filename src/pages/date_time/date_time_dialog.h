@@ -1,0 +1,4 @@
+// The dialog that sets the real-time clock.
+#pragma once
+
+void OpenDateTimeDialog();
