@@ -91,8 +91,6 @@ EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   Change(ISCSI_STORE, u"iSCSI Initiator Name", BytesIn(std::u16string_view(u"iqn.2026-01.test.setup:one")));
   Save(IP4_STORE);
   Save(ISCSI_STORE);
-  // A save reads the varstore back.
-  if (const QuestionRecord* dhcp = FindByPrompt(IP4_STORE, u"Enable DHCP")) LogValue("saved", *dhcp);
 
   SetupCleanup(EFI_SUCCESS);
   UninstallProtocol(image, &FormBrowser);
