@@ -247,4 +247,4 @@ enum AttributeId : uint32_t {
 };
 
 enum ListDirection : int { LIST_VERTICAL = 0, LIST_HORIZONTAL = 1 };
-enum IconPlacement : uint8_t { ICON_NONE = 0, ICON_BEFORE_TEXT = 1, ICON_AFTER_TEXT = 2 };
+enum IconPlacement : uint8_t { ICON_NONE = 0, ICON_BEFORE_TEXT = 1, ICON_AFTER_TEXT = 2, ICON_ABOVE_TEXT = 3 };
