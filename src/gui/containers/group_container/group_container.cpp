@@ -32,8 +32,7 @@ void CGroupContainer::ApplyAttributes(AttributeList attributes) {
   layout_->SetStartY(ScaleY(parameters.startY));
   layout_->SetHorizontalGap(ScaleX(parameters.gapX));
   layout_->SetVerticalGap(ScaleY(parameters.gapY));
-  layout_->SetPacking(mode_ == GROUP_BUTTON_ROW ? CColumnLayout::Packing::FROM_BOTTOM_RIGHT
-                                                : CColumnLayout::Packing::FROM_TOP_LEFT);
+  layout_->SetMode(mode_ == GROUP_BUTTON_ROW ? PACK_FROM_BOTTOM_RIGHT : PACK_FROM_TOP_LEFT);
   content_->Relayout();
 
   content_->SetAutoSizeHeight(GetElement()->GetAutoSizeHeight());
@@ -59,8 +58,8 @@ void CGroupContainer::OnHeightChanged() {
     CContainer::OnHeightChanged();
     content_->SetHeight(inner->GetHeight());
   } else if (IsHeightStale()) {
-    const int height = layout_->GetContentHeight();
-    fittedHeight_ = height;
+    fittedHeight_ = layout_->GetContentHeight();
+    const int height = std::max(fittedHeight_, 0);
     inner->SetHeight(height);
     content_->SetHeight(height);
   }

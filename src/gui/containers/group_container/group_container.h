@@ -4,8 +4,8 @@
 // Reports EVENT_GROUP_FOCUS.
 #pragma once
 
+#include "gui/containers/column_layout/column_layout.h"
 #include "gui/containers/container.h"
-#include "gui/containers/layouts/column_layout.h"
 
 // ATTR_LAYOUT_MODE.
 enum GroupMode : int {
@@ -44,6 +44,6 @@ class CGroupContainer final : public CContainer {
   CElement* content_;
   CColumnLayout* layout_;
   CPendingCallback* heightWatch_ = nullptr;
-  std::optional<int> fittedHeight_;
+  int fittedHeight_ = CColumnLayout::NOT_MEASURED;
   int mode_ = GROUP_PLAIN;
 };
