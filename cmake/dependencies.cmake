@@ -67,7 +67,7 @@ add_third_party(lzma ROOT xz-utils/src/liblzma
                   HAVE_STDBOOL_H HAVE_STDINT_H HAVE_STRING_H NDEBUG)
 
 add_third_party(mbedtls ROOT mbedtls/library
-  SOURCES asn1parse bignum constant_time md oid pk pk_wrap pkparse platform_util rsa rsa_internal sha1 sha256 sha512
+  SOURCES asn1parse bignum constant_time md md5 oid pk pk_wrap pkparse platform_util rsa rsa_internal sha1 sha256 sha512
           x509 x509_crt
   INCLUDES ../include
   DEFINES "MBEDTLS_CONFIG_FILE=<mbedtls_options.h>")

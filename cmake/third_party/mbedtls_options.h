@@ -6,6 +6,7 @@
 
 #define MBEDTLS_ASN1_PARSE_C
 #define MBEDTLS_BIGNUM_C
+#define MBEDTLS_MD5_C  // For CHAP.
 #define MBEDTLS_MD_C
 #define MBEDTLS_OID_C
 #define MBEDTLS_PKCS1_V15
