@@ -1,0 +1,104 @@
+#include "gui/containers/reorder_list_container/reorder_list_container.h"
+
+#include "gui/containers/layouts/axis_geometry.h"
+
+namespace {
+
+struct Navigation {
+  Axis axis;
+  Notification code;
+  ActionCode action;
+};
+
+// What a list along each axis keeps for itself.
+constexpr Navigation OWN_NAVIGATION[] = {
+    {AXIS_HORIZONTAL, NAV_LEFT, ACTION_LEFT},     {AXIS_HORIZONTAL, NAV_RIGHT, ACTION_RIGHT},
+    {AXIS_VERTICAL, NAV_UP, ACTION_UP},           {AXIS_VERTICAL, NAV_DOWN, ACTION_DOWN},
+    {AXIS_VERTICAL, NAV_PAGE_UP, ACTION_PAGE_UP}, {AXIS_VERTICAL, NAV_PAGE_DOWN, ACTION_PAGE_DOWN},
+    {AXIS_VERTICAL, NAV_HOME, ACTION_HOME},       {AXIS_VERTICAL, NAV_END, ACTION_END},
+};
+
+}  // namespace
+
+CReorderListContainer::CReorderListContainer(CElement& parent)
+    : CListContainer(parent, AXIS_BOTH), layout_(GetContentElement()->SetLayout(MakeRef<CReorderLayout>())) {
+  SetClassTag(&CLASS_TAG);
+  Observe(GetContentElement(), ELEMENT_EVENT_RELAYOUT, [this] { FitParts(); });
+}
+
+void CReorderListContainer::ApplyAttributes(AttributeList attributes) {
+  CListContainer::ApplyAttributes(attributes);
+  const LayoutParameters& parameters = GetLayoutParameters();
+  layout_->SetOrientation(parameters.direction == LIST_HORIZONTAL ? AXIS_HORIZONTAL : AXIS_VERTICAL);
+  layout_->SetStartOffset(ScaleAlong(GetAxis(), parameters.startOffset));
+  layout_->SetSpacing(SpacingAlong(GetAxis()));
+  GetContentElement()->Relayout();
+  FitParts();
+}
+
+void CReorderListContainer::FitParts() {
+  const Axis along = GetAxis();
+  const Axis across = CrossAxis(along);
+  const int offset = along == AXIS_HORIZONTAL ? GetContentOffsetX() : GetContentOffsetY();
+  const int length = SizeAlong(along, GetElement()) - 2 * offset;
+  const int breadth = SizeAlong(across, GetElement()) + GetLayoutParameters().extraCrossSize;
+  for (CElement* view : {GetInnerElement(), GetScrollView()->GetElement()}) {
+    ResizeAlong(along, view, length);
+    ResizeAlong(across, view, breadth);
+  }
+  ResizeAlong(across, GetContentElement(), breadth);
+  ResizeAlong(along, GetContentElement(), layout_->GetExtent());
+}
+
+void CReorderListContainer::SetValue(const TypedValue& value) {
+  CListContainer::SetValue(value);
+  // Not the children, of which a pressed one is out of its place.
+  const std::span<CElement* const> items = layout_->Items();
+  const std::span<const uint16_t> ids = GetValue().AsOrder();
+  for (size_t index = 0; index < items.size() && index < ids.size(); ++index) items[index]->SetId(ids[index]);
+}
+
+void CReorderListContainer::OnPointerUp(const PointerEvent& /*event*/) {
+  if (layout_->Items().empty()) return;
+  layout_->Drop();
+  layout_->ComputeOrder();
+  layout_->ApplyChildOrder(*GetContentElement());
+  GetApplication().ReorderFocusItemsAll(layout_->Items());
+
+  std::vector<uint16_t> ids;
+  for (const CElement* item : layout_->Items()) ids.push_back(static_cast<uint16_t>(item->GetId()));
+  SendEvent(EVENT_CLICK, TypedValue::Order(std::move(ids)));
+}
+
+bool CReorderListContainer::OnKey(ActionCode action) {
+  switch (action) {
+    case ACTION_LEFT:
+    case ACTION_UP: Step(Direction::BACKWARD); return true;
+    case ACTION_RIGHT:
+    case ACTION_DOWN: Step(Direction::FORWARD); return true;
+    case ACTION_HOME: return FocusEndOfOrder(GetAxis(), EDGE_LEADING);
+    case ACTION_END: return FocusEndOfOrder(GetAxis(), EDGE_TRAILING);
+    default: return false;
+  }
+}
+
+void CReorderListContainer::Step(Direction direction) {
+  CElement* target = FindNeighbour(direction);
+  if (!target) return PassOn(direction == Direction::FORWARD ? NAV_DOWN : NAV_UP);
+  Reveal(target, GetAxis(), EdgeTowards(direction), SpacingAlong(GetAxis()));
+  GiveFocusTo(target);
+}
+
+void CReorderListContainer::OnNotify(Notification code) {
+  for (const Navigation& navigation : OWN_NAVIGATION) {
+    if (navigation.axis != GetAxis() || navigation.code != code) continue;
+    OnKey(navigation.action);
+    return;
+  }
+  if (code == NOTIFY_FOCUS_GAINED) {
+    PassOnFocusGained();
+    GetElement()->AdvanceSelection();
+  } else if (code != NOTIFY_FOCUS_LOST) {
+    PassOn(code);
+  }
+}
