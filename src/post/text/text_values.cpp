@@ -48,3 +48,11 @@ unsigned GetDayOfWeek(uint16_t year, uint8_t month, uint8_t day) {
   const unsigned rest = shiftedYear % 100;
   return (day + (13 * shiftedMonth - 1) / 5 + rest + rest / 4 + century / 4 + 5 * century) % 7;
 }
+
+uint8_t DaysInMonth(uint16_t year, uint8_t month) {
+  constexpr uint8_t FEBRUARY = 2;
+  constexpr uint8_t LENGTHS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > std::size(LENGTHS)) return LENGTHS[0];
+  const bool leapYear = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return LENGTHS[month - 1] + (month == FEBRUARY && leapYear ? 1 : 0);
+}

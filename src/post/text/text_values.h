@@ -18,3 +18,5 @@ void UpperCaseString(std::span<char16_t> text);
 
 // 0 is Sunday.
 unsigned GetDayOfWeek(uint16_t year, uint8_t month, uint8_t day);
+// By the Gregorian calendar. A month that does not exist has 31.
+uint8_t DaysInMonth(uint16_t year, uint8_t month);

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "gui/core/timer_manager.h"
-#include "gui/core/widget.h"
+#include "gui/widgets/common/leaf_widget.h"
 
 class CButton;
 
-class CClock : public CWidget, public CTimerClient {
+class CClock : public CLeafWidget, public CTimerClient {
  public:
   explicit CClock(CElement& parent);
 
@@ -26,8 +26,6 @@ class CClock : public CWidget, public CTimerClient {
   void OnPointerHover(const PointerEvent& event) override;
   void OnPointerLeave(const PointerEvent& event) override;
   bool OnKey(ActionCode action) override;
-  void OnFocusGained() override { SharedWidgetFocusGained(); }
-  void OnFocusLost() override;
 
  private:
   using CWidget::OnTimer;
@@ -36,6 +34,7 @@ class CClock : public CWidget, public CTimerClient {
   CLabel* AddLabel(int fontSize);
   void PlaceLabels();
   void ShowCurrentTime();
+  void ShowIcon();
 
   CLabel* date_;
   CLabel* time_;

@@ -8,12 +8,12 @@
 #include <array>
 #include <string>
 
-#include "gui/core/widget.h"
+#include "gui/widgets/common/leaf_widget.h"
 
 class CButton;
 class CColumnLayout;
 
-class CDateTimeEditor : public CWidget {
+class CDateTimeEditor : public CLeafWidget {
  public:
   static constexpr int COLUMN_COUNT = 3;
 
@@ -35,8 +35,6 @@ class CDateTimeEditor : public CWidget {
   void OnPointerHover(const PointerEvent& /*event*/) override {}
   void OnPointerLeave(const PointerEvent& /*event*/) override {}
   bool OnKey(ActionCode action) override;
-  void OnFocusGained() override { SharedWidgetFocusGained(); }
-  void OnFocusLost() override;
   void OnWidthChanged() override;
   void OnHeightChanged() override;
 
@@ -55,15 +53,17 @@ class CDateTimeEditor : public CWidget {
   }
 
  private:
+  static CLabel* AddLineLabel(CElement* parent, kit::Color color);
   CButton* AddButton(WidgetCallback callback);
+  CButton* AddStepButton(int column, int step);
   std::array<CButton*, 2 * COLUMN_COUNT + 2> Buttons() const;
   std::array<CElement*, COLUMN_COUNT> ColumnChain() const;
 
-  void ApplyButtonPictures(AttributeList attributes);
+  void ApplyButtonPicture(const AttributeRecord& attribute);
   void ApplyOwnAttribute(const AttributeRecord& attribute);
   void StyleTextButton(CButton* button, std::u16string_view text, int textX);
-  void ArrangePopup();
-  void PlaceValueLabel();
+  void SizeButtons();
+  void FitOpenHeight();
 
   void Open();
   void Close();

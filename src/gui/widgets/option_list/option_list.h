@@ -47,7 +47,7 @@ class COptionList : public CWidget {
   };
 
   void ApplyListAttribute(const AttributeRecord& attribute);
-  void BindRows(const OptionsData& data);
+  void BindRows();
   CListRow* AddRow();
   void StyleRow(CListRow* row) const;
   void ShowOption(CListRow* row, std::u16string_view option) const;
@@ -57,11 +57,11 @@ class COptionList : public CWidget {
   int VisibleRows() const;
   void Highlight(std::optional<int> index);
   std::optional<ScrollEdge> HiddenEdgeOf(int index) const;
-  void RevealFocusedRow();
   void MoveFocus(int index);
   void TurnPage(ScrollEdge edge);
   void StepSelection(int step);
   void ActivateFocusedRow();
+  bool IsLive() const;
   void OnRowActivated(uint32_t index);
   void Cancel();
 

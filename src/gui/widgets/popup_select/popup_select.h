@@ -5,12 +5,12 @@
 
 #include <array>
 
-#include "gui/core/widget.h"
+#include "gui/widgets/common/leaf_widget.h"
 
 class CButton;
 class COptionList;
 
-class CPopupSelect : public CWidget {
+class CPopupSelect : public CLeafWidget {
  public:
   explicit CPopupSelect(CElement& parent);
   ~CPopupSelect() override;
@@ -31,10 +31,7 @@ class CPopupSelect : public CWidget {
 
   void OnPointerUpOutside(const PointerEvent& event) override;
   void OnClick(const PointerEvent& event) override;
-  void OnPointerHover(const PointerEvent& event) override { SharedWidgetPointerHover(event); }
-  void OnPointerLeave(const PointerEvent& event) override;
   bool OnKey(ActionCode action) override;
-  void OnFocusGained() override { SharedWidgetFocusGained(); }
   void OnFocusLost() override;
   void OnWidthChanged() override;
   void OnHeightChanged() override;
@@ -47,12 +44,13 @@ class CPopupSelect : public CWidget {
   void SaveColors();
   void RestoreColors();
   void OverrideTextColor(kit::Color color);
-  void ShowOption(const OptionsData& data, std::u16string_view option);
+  std::u16string_view TakeOnLookOf(const OptionsData& data, std::u16string_view option);
   void UpdateFrameAndButton();
   Look ShownLook() const;
 
   void Open();
   void PlaceList();
+  void HideList();
   void Close();
   void OnButtonEvent(const WidgetEvent& event);
   void OnListEvent(const WidgetEvent& event);
