@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pages/menu/layout.h"
+#include "pictures/lists.h"
 
 namespace theme {
 
@@ -123,7 +124,34 @@ inline constexpr auto POPUP_SELECT = Extend(OPTION_LIST, {
                                                              {ATTR_LIST_AUTO_SIZE, true},
                                                              {ATTR_POPUP_BUTTON_WIDTH, 24},
                                                              {ATTR_POPUP_BUTTON_HEIGHT, 24},
+                                                             {ATTR_IMAGE_FILE, PICTURE_DROP_DOWN},
+                                                             {ATTR_IMAGE_FILE_HOVER, PICTURE_DROP_DOWN_HOVER},
                                                          });
+
+// Its popup needs a box 272 wide.
+inline constexpr auto DATE_TIME_EDITOR = Extend(CONTROL, {
+                                                             {ATTR_TEXT_COLOR_FOCUSED, ACCENT_TEXT},
+                                                             {ATTR_LABEL_X, 12},
+                                                             {ATTR_COLUMN_WIDTH, 80},
+                                                             {ATTR_COLUMN_HEIGHT, 32},
+                                                             {ATTR_LAYOUT_START_X, GRID},
+                                                             {ATTR_LAYOUT_GAP_X, GRID},
+                                                             {ATTR_INCREMENT_ID, PICTURE_STEP_UP},
+                                                             {ATTR_INCREMENT_ID_HOVER, PICTURE_STEP_UP_HOVER},
+                                                             {ATTR_DECREMENT_ID, PICTURE_STEP_DOWN},
+                                                             {ATTR_DECREMENT_ID_HOVER, PICTURE_STEP_DOWN_HOVER},
+                                                             {ATTR_CONFIRM_ID, PICTURE_EDITOR_BUTTON},
+                                                             {ATTR_CONFIRM_ID_HOVER, PICTURE_EDITOR_BUTTON_HOVER},
+                                                             {ATTR_CANCEL_ID, PICTURE_EDITOR_BUTTON},
+                                                             {ATTR_CANCEL_ID_HOVER, PICTURE_EDITOR_BUTTON_HOVER},
+                                                         });
+// For a box of 176 x 48.
+inline constexpr auto CLOCK = Extend(CONTROL, {
+                                                  {ATTR_TEXT_COLOR_FOCUSED, ACCENT_TEXT},
+                                                  {ATTR_ICON_ID, PICTURE_CLOCK_SETTINGS},
+                                                  {ATTR_ICON_ID_FOCUSED, PICTURE_CLOCK_SETTINGS_LIT},
+                                                  {ATTR_ICON_ID_HOVER, PICTURE_CLOCK_SETTINGS_LIT},
+                                              });
 
 inline constexpr AttributeRecord VERTICAL_LIST[] = {{ATTR_LIST_DIRECTION, LIST_VERTICAL}};
 

@@ -117,4 +117,3 @@ bool CClock::OnKey(ActionCode action) {
   if (IsActive()) Activate();
   return true;
 }
-

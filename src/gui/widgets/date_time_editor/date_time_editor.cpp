@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gui/containers/layouts/column_layout.h"
+#include "gui/containers/column_layout/column_layout.h"
 #include "gui/text/label.h"
 #include "gui/widgets/button/button.h"
 
@@ -225,7 +225,8 @@ void CDateTimeEditor::UpdateAppearance() {
   if (color == 0 && IsHovered()) color = colorOf(LOOK_HOVER);
   if (color == 0 && IsFocused()) color = colorOf(LOOK_FOCUSED);
   if (color == 0) color = colorOf(LOOK_NORMAL);
-  for (const CLabel* label : {valueLabel_, columns_[0], columns_[1], columns_[2]}) ShowTextColor(label->GetElement(), color);
+  for (const CLabel* label : {valueLabel_, columns_[0], columns_[1], columns_[2]})
+    ShowTextColor(label->GetElement(), color);
 }
 
 // ---- Opening and closing ----

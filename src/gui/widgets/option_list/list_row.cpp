@@ -39,9 +39,7 @@ void CListRow::Activate() {
   relay_(index_);
 }
 
-void CListRow::OnClick(const PointerEvent& /*event*/) {
-  Activate();
-}
+void CListRow::OnClick(const PointerEvent& /*event*/) { Activate(); }
 
 void CListRow::OnFocusGained() {
   SetFocused(true);
