@@ -4,6 +4,7 @@
 
 #include "pages/menu/layout.h"
 #include "pictures/lists.h"
+#include "pictures/widgets.h"
 
 namespace theme {
 
@@ -108,6 +109,29 @@ inline constexpr auto FLAT_BUTTON = Extend(SECONDARY_BUTTON, {
                                                              });
 
 inline constexpr auto EDIT_BOX = Extend(FRAMED, {{ATTR_TEXT_ALIGN, ALIGN_CENTER}, {ATTR_LABEL_X, 12}});
+
+// Drawn for 128 x 32.
+inline constexpr auto SWITCH = Extend(CONTROL, {
+                                                   {ATTR_SWITCH_ID_ON, PICTURE_SWITCH_ON},
+                                                   {ATTR_SWITCH_ID_ON_FOCUSED, PICTURE_SWITCH_ON_FOCUSED},
+                                                   {ATTR_SWITCH_ID_ON_GREYED, PICTURE_SWITCH_ON_GREYED},
+                                                   {ATTR_SWITCH_ID_ON_HOVER, PICTURE_SWITCH_ON_HOVER},
+                                                   {ATTR_SWITCH_ID_ON_HOVER_FOCUSED, PICTURE_SWITCH_ON_HOVER_FOCUSED},
+                                                   {ATTR_SWITCH_ID_OFF, PICTURE_SWITCH_OFF},
+                                                   {ATTR_SWITCH_ID_OFF_FOCUSED, PICTURE_SWITCH_OFF_FOCUSED},
+                                                   {ATTR_SWITCH_ID_OFF_GREYED, PICTURE_SWITCH_OFF_GREYED},
+                                                   {ATTR_SWITCH_ID_OFF_HOVER, PICTURE_SWITCH_OFF_HOVER},
+                                                   {ATTR_SWITCH_ID_OFF_HOVER_FOCUSED, PICTURE_SWITCH_OFF_HOVER_FOCUSED},
+                                               });
+
+// Drawn for 24 x 24.
+inline constexpr AttributeRecord IMAGE_TOGGLE[] = {
+    {ATTR_FOCUSABLE, true},
+    {ATTR_IMAGE_ID, PICTURE_TOGGLE_OFF},
+    {ATTR_IMAGE_ID_FOCUSED, PICTURE_TOGGLE_OFF_LIT},
+    {ATTR_IMAGE_ID_HOVER, PICTURE_TOGGLE_ON},
+    {ATTR_IMAGE_ID_HOVER_FOCUSED, PICTURE_TOGGLE_ON_LIT},
+};
 
 inline constexpr auto OPTION_LIST = Extend(FRAMED, {
                                                        {ATTR_LIST_TEXT_COLOR, NORMAL_TEXT},

@@ -121,7 +121,7 @@ void CButton::UpdateAppearance() {
 }
 
 void CButton::OnClick(const PointerEvent& /*event*/) {
-  // The press has given it the focus, and so activated it already.
+  // The click has given it the focus, and so activated it already.
   if (IsActive() && !activateOnFocus_) Activate();
 }
 
