@@ -113,7 +113,7 @@ EFI_STATUS LoadDefaultOrders() {
     status = LoadConfigDefaults(ManufacturingDefaults, DefaultsKind::Manufacturing);
     if (!IsError(status)) status = LoadConfigDefaults(StandardDefaults, DefaultsKind::Standard);
   }
-  entryLanguage = ReadVariableByIndex(VARIABLE_LANGUAGE);
+  RememberEntryLanguage();
   SetDefaultOrder(VARIABLE_BOOT_ORDER, ReadDefaultOrder(u"DefaultBootOrder", DefaultBootOrderGuid));
   SetDefaultOrder(VARIABLE_DRIVER_ORDER, ReadDefaultOrder(u"DefaultDriverOrder", DefaultDriverOrderGuid));
   SetDefaultOrder(VARIABLE_LEGACY_DEV_ORDER,
@@ -121,6 +121,8 @@ EFI_STATUS LoadDefaultOrders() {
   AfterLoadDefaultOrdersHook();
   return status;
 }
+
+void RememberEntryLanguage() { entryLanguage = ReadVariableByIndex(VARIABLE_LANGUAGE); }
 
 EFI_STATUS RestoreEntryLanguage() {
   return entryLanguage.empty() ? EFI_SUCCESS : WriteVariableByIndex(VARIABLE_LANGUAGE, entryLanguage);

@@ -18,7 +18,8 @@ EFI_STATUS ApplyStdMfgDefaults();
 // picks.
 void ApplyPageDefaults(const PageRecord& page, const std::function<bool(uint32_t variableIndex)>& seedCache = {});
 
-// Stores the language that was current at the last LoadDefaultOrders.
+// Restoring stores the language that was current when it was last remembered.
+void RememberEntryLanguage();
 EFI_STATUS RestoreEntryLanguage();
 
 // Parses the forms, lets their drivers know, and loads the defaults and the cache.

@@ -15,8 +15,6 @@ std::vector<std::u16string> CollectChangedSettings();
 
 // The pages from which all the board's settings can be reached.
 std::vector<const PageRecord*> SettingsStartPages();
-// A page without a form set matches any.
-const PageRecord* FindPageByFormAndGuid(uint16_t formId, const EFI_GUID& formSet);
 
 // Without the spaces around it.
 std::u16string SettingPromptText(const QuestionRecord& question);

@@ -3,7 +3,7 @@
 //
 //   Dialog dialog(title, text);
 //   MenuNode& field = dialog.AddRow(WidgetType::EditBox, theme::ROW_HEIGHT, theme::EDIT_BOX);
-//   dialog.AddButton(STR_OK, [&] { dialog.End(); });
+//   dialog.AddButton(STR_OK, Dialog::End);
 //   dialog.RunModal(&field);
 //
 // Each dialog has a tree of its own, so one may open over another.
@@ -32,9 +32,9 @@ class Dialog {
   Dialog(std::u16string_view title, std::u16string_view text, int width = NARROW);
 
   int ContentWidth() const;
-  // Takes room across the card, for nodes that the caller places with Card().Add.
+  // Takes room across the card, to be filled with Add.
   Box TakeRow(int height);
-  MenuNode& Card() { return *card_; }
+  MenuNode& Add(WidgetType type, const Box& box, AttributeList style);
   MenuNode& AddRow(WidgetType type, int height, AttributeList style);
   // A list that is as high as its rows, and scrolls when they are many.
   MenuNode& AddList(std::vector<std::u16string> rows);
@@ -43,19 +43,30 @@ class Dialog {
 
   // Returns after End or Escape, with the dialog gone and the page beneath it shown again.
   void RunModal(MenuNode* focus = nullptr);
-  void End();
+  static void End();
   // Completes the layout and hands over the tree.
   std::unique_ptr<MenuNode> Finish();
 
  private:
+  struct Part {
+    MenuNode* node;
+    Box box;  // in the card
+  };
+
+  void AddParagraph(std::u16string_view text, int fontSize, AttributeList style);
   void PlaceButtons();
 
+  // The parts are children of the root and not of the card, so that the arrow keys and Tab go round all of them.
   std::unique_ptr<MenuNode> root_;
   MenuNode* card_;
+  std::vector<Part> parts_;
   std::vector<MenuNode*> buttons_;
   int width_;
   int bottom_;
 };
+
+// Runs a modal loop on a tree that is being shown.
+void RunDialogLoop();
 
 // In design units, for a font size in design units.
 int MeasureTextUnits(std::u16string_view text, int fontSize);

@@ -7,6 +7,12 @@
 
 #include "platform/uefi/post_services.h"
 
+class Dialog;
+struct MenuNode;
+
+// Runs the dialog until a row of its list is activated, and returns that row; nothing when it ends otherwise.
+std::optional<uint16_t> ChooseFromList(Dialog& dialog, MenuNode& list);
+
 // Waits for the choice; nothing when the list was left without one. Without rows it reports that in a confirm dialog
 // and returns at once.
 std::optional<uint16_t> RunSelectPopup(std::u16string_view title, std::u16string_view help,

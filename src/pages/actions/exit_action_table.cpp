@@ -1,0 +1,131 @@
+#include "pages/actions/exit_action_table.h"
+
+#include <algorithm>
+
+#include "engine/exit_actions/exit_actions.h"
+#include "engine/hooks.h"
+#include "engine/variables/defaults.h"
+#include "engine/variables/user_defaults.h"
+#include "gui/core/application.h"
+#include "pages/advanced/advanced_mode.h"
+#include "pages/change_log/change_pages.h"
+#include "pages/dialogs/message_box.h"
+#include "pages/menu/page_display.h"
+#include "post/boot/order_editing.h"
+#include "strings/dialogs.h"
+#include "strings/exit_actions.h"
+
+namespace {
+
+struct ExitAction {
+  uint16_t code;
+  void (*handler)();
+};
+
+// The codes are what the board's Exit form compares with.
+constexpr ExitAction EXIT_ACTION_TABLE[] = {
+    {1, OnSaveExitAction},     {2, OnDiscardExitAction},      {9, ShowSaveChangeList},
+    {10, OnResetNoSaveAction}, {3, OnSaveValuesAction},       {4, OnLoadPreviousAction},
+    {5, OnLoadDefaultsAction}, {6, OnSaveUserDefaultsAction}, {7, OnRestoreUserDefaultsAction},
+};
+
+void Confirm(Confirmation confirmation, void (*action)()) {
+  const MessageRecord record = GetConfirmationRecord(confirmation);
+  ShowConfirmDialog(record.titleId, record.messageId, action);
+}
+
+void ReportFailure(EFI_STATUS status, uint16_t textId) {
+  if (IsError(status)) MessageBoxIds(STR_ERROR, textId);
+}
+
+void SaveAndExit() {
+  if (SaveAllSettings()) GetApplication().Quit();
+}
+
+void SaveAndExitWithReset() {
+  if (!SaveAllSettings()) return;
+  ResetRequired = true;
+  GetApplication().Quit();
+}
+
+void DiscardAndExit() {
+  // A cache that could not be read again is not stored either, so its edits are gone all the same.
+  DiscardChanges();
+  if (!SettingsSaved) ResetRequired = false;
+  SettingsSaved = false;
+  GetApplication().Quit();
+}
+
+void DiscardAndLeaveAdvancedMode() {
+  DiscardAndExit();
+  LeaveAdvancedMode();
+}
+
+void ResetWithoutSaving() {
+  ResetRequired = true;
+  SettingsSaved = false;
+  GetApplication().Quit();
+}
+
+void SaveValues() {
+  if (SaveAllSettings()) RememberEntryLanguage();
+}
+
+void LoadPreviousValues() {
+  const EFI_STATUS status = DiscardChanges();
+  RefreshPagesAfterAction();
+  ReportFailure(status, STR_RELOAD_FAILED);
+}
+
+void LoadOptimizedDefaults() {
+  const EFI_STATUS status = LoadDefaultsHook(&StandardDefaults, nullptr);
+  RefreshPagesAfterAction();
+  ReportFailure(status, STR_RELOAD_FAILED);
+}
+
+void SaveUserDefaults() {
+  const EFI_STATUS status = TakeVariableSnapshot();
+  if (!IsError(status)) RememberEntryLanguage();
+  ReportFailure(status, STR_USER_DEFAULTS_NOT_SAVED);
+}
+
+void RestoreUserDefaults() {
+  const EFI_STATUS status = RestoreVariableSnapshot();
+  RefreshPagesAfterAction();
+  ReportFailure(status, STR_NO_USER_DEFAULTS);
+}
+
+}  // namespace
+
+void RunExitAction(uint16_t code) {
+  const ExitAction* action = std::ranges::find(EXIT_ACTION_TABLE, code, &ExitAction::code);
+  if (action != std::end(EXIT_ACTION_TABLE)) action->handler();
+}
+
+void OnSaveExitAction() { Confirm(Confirmation::SaveAndExit, SaveAndExit); }
+void OnDiscardExitAction() { Confirm(Confirmation::ExitWithoutSaving, DiscardAndExit); }
+void OnResetNoSaveAction() { Confirm(Confirmation::ResetWithoutSaving, ResetWithoutSaving); }
+void OnSaveValuesAction() { Confirm(Confirmation::SaveValues, SaveValues); }
+void OnLoadPreviousAction() { Confirm(Confirmation::PreviousValues, LoadPreviousValues); }
+void OnLoadDefaultsAction() { Confirm(Confirmation::OptimizedDefaults, LoadOptimizedDefaults); }
+void OnSaveUserDefaultsAction() { Confirm(Confirmation::SaveUserDefaults, SaveUserDefaults); }
+void ConfirmSaveAndReset() { Confirm(Confirmation::SaveAndReset, SaveAndExitWithReset); }
+void ConfirmLeaveAdvancedMode() { Confirm(Confirmation::ExitWithoutSaving, DiscardAndLeaveAdvancedMode); }
+
+void OnRestoreUserDefaultsAction() {
+  ShowConfirmDialog(STR_RESTORE_USER_DEFAULTS, STR_RESTORE_USER_DEFAULTS_QUESTION, RestoreUserDefaults);
+}
+
+bool SaveAllSettings() {
+  const EFI_STATUS status = SaveBootAndDriverOrder();
+  // After a failed write the other variables are stored, and may need their reset even if the user now discards.
+  if (status != EFI_ABORTED) SettingsSaved = true;
+  ReportFailure(status, STR_SAVE_FAILED);
+  return !IsError(status);
+}
+
+void RefreshPagesAfterAction() {
+  RefreshMainPageTrees();
+  ShowActivePage();
+  if (IsAdvancedPageShown()) RefreshCurrentPage();
+}

@@ -1,0 +1,57 @@
+#include "pages/actions/function_keys.h"
+
+#include "pages/actions/exit_action_table.h"
+#include "pages/advanced/advanced_mode.h"
+#include "pages/change_log/change_pages.h"
+#include "pages/dialogs/message_box.h"
+#include "pages/menu/page_display.h"
+#include "pages/screenshot/screenshot.h"
+#include "platform/uefi/simple_text_input.h"
+#include "post/page_calls.h"
+#include "strings/dialogs.h"
+#include "strings/exit_actions.h"
+
+namespace {
+
+// The pages from which the settings as a whole can be saved or reset.
+bool IsMainPageShown() { return IsAdvancedPageShown(); }
+
+void OnPreviousValuesKey() {
+  if (IsAdvancedPageShown()) OnLoadPreviousAction();
+}
+
+void OnEscKey() {
+  if (IsAdvancedPageShown()) {
+    ConfirmLeaveAdvancedMode();
+  } else {
+    ShowActivePage();
+  }
+}
+
+// Without a modifier.
+constexpr GuiHotKey Key(uint16_t scanCode, void (*handler)()) { return {scanCode, 0, 0, handler, false}; }
+
+constexpr GuiHotKey GUI_HOT_KEY_TABLE[] = {
+    Key(SCAN_F12, OnPrintScreenKey),    //
+    Key(SCAN_F10, OnSaveKey),           //
+    Key(SCAN_F2, OnPreviousValuesKey),  //
+    Key(SCAN_F5, OnDefaultsKey),        //
+    Key(SCAN_F1, OnHelpKey),            //
+    Key(SCAN_ESC, OnEscKey),
+};
+
+}  // namespace
+
+std::span<const GuiHotKey> GuiHotKeyTable() { return GUI_HOT_KEY_TABLE; }
+
+void OnHelpKey() {
+  if (IsAdvancedPageShown()) ShowConfirmDialog(STR_GENERAL_HELP, STR_HOT_KEY_HELP);
+}
+
+void OnSaveKey() {
+  if (IsMainPageShown()) ShowSaveChangeList();
+}
+
+void OnDefaultsKey() {
+  if (IsMainPageShown()) OnLoadDefaultsAction();
+}

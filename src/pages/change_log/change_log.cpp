@@ -1,0 +1,51 @@
+#include "pages/change_log/change_log.h"
+
+#include "engine/support/nvram.h"
+#include "engine/support/print.h"
+#include "engine/support/strings.h"
+#include "pages/change_log/changed_settings.h"
+#include "pages/run_state.h"
+#include "platform/byte_writer.h"
+#include "platform/firmware.h"
+
+namespace {
+
+constexpr char16_t LOG_NAME[] = u"BiosEventLog";
+
+struct RunLog {
+  ByteWriter content;
+};
+
+std::u16string TimeStamp() {
+  EFI_TIME now = {};
+  RuntimeServices()->GetTime(&now, nullptr);
+  return Format(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second);
+}
+
+}  // namespace
+
+std::vector<std::u16string> BuildChangeLog() {
+  std::vector<std::u16string> lines = CollectChangedSettings();
+  if (lines.empty()) return lines;
+  ByteWriter& log = RunState<RunLog>().content;
+  log.WriteUcs2String(TimeStamp());
+  for (const std::u16string& line : lines) log.WriteUcs2String(line);
+  return lines;
+}
+
+void StoreChangeLog() {
+  const ByteWriter log = std::exchange(RunState<RunLog>().content, {});
+  if (log.Size() > 0) WriteNvram(LOG_NAME, BoardVariableGuid, VARIABLE_NV_BS_RT, log.Bytes());
+}
+
+std::vector<std::u16string> ReadStoredChangeLog() {
+  const PoolBuffer stored = GetVariableAlloc(LOG_NAME, BoardVariableGuid);
+  std::vector<std::u16string> lines;
+  // The operating system can write it: the last string need not be terminated.
+  for (size_t offset = 0; offset + sizeof(char16_t) <= stored.size();) {
+    std::u16string line = Ucs2FromBytes(ByteSpan(stored).subspan(offset));
+    offset += (line.size() + 1) * sizeof(char16_t);
+    if (!line.empty()) lines.push_back(std::move(line));
+  }
+  return lines;
+}

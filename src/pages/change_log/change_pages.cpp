@@ -1,0 +1,43 @@
+#include "pages/change_log/change_pages.h"
+
+#include "engine/hii/hii_strings.h"
+#include "engine/variables/variable_cache.h"
+#include "gui/core/application.h"
+#include "pages/actions/exit_action_table.h"
+#include "pages/change_log/change_log.h"
+#include "pages/dialogs/dialog.h"
+#include "strings/change_log.h"
+#include "strings/exit_actions.h"
+#include "strings/post_dialogs.h"
+
+namespace {
+
+Dialog ChangeListDialog(uint16_t titleId, uint16_t textId, std::vector<std::u16string> lines) {
+  if (lines.empty()) lines.push_back(GetHiiString(STR_NO_CHANGES));
+  Dialog dialog(GetHiiString(titleId), GetHiiString(textId), Dialog::WIDE);
+  dialog.AddList(std::move(lines));
+  return dialog;
+}
+
+void SaveAndReset() {
+  GoBackToPreviousPage();
+  if (!SaveAllSettings()) return;
+  StoreChangeLog();
+  ResetRequired = true;
+  GetApplication().Quit();
+}
+
+}  // namespace
+
+void ShowSaveChangeList() {
+  Dialog dialog = ChangeListDialog(STR_SAVE_AND_RESET, STR_SAVE_AND_RESET_QUESTION, BuildChangeLog());
+  MenuNode& ok = dialog.AddButton(STR_OK, SaveAndReset);
+  dialog.AddButton(STR_CANCEL, GoBackToPreviousPage);
+  ShowDialogPage(dialog.Finish(), &ok);
+}
+
+void OpenLastModifiedPage() {
+  Dialog dialog = ChangeListDialog(STR_LAST_MODIFIED_TITLE, STR_LAST_MODIFIED_TEXT, ReadStoredChangeLog());
+  dialog.AddButton(STR_CANCEL, GoBackToPreviousPage);
+  ShowDialogPage(dialog.Finish());
+}

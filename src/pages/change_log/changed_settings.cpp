@@ -1,0 +1,155 @@
+#include "pages/change_log/changed_settings.h"
+
+#include <algorithm>
+
+#include "engine/forms/conditions.h"
+#include "engine/hii/hii_strings.h"
+#include "engine/setup_data/condition_ifr.h"
+#include "engine/setup_data/question_ifr.h"
+#include "engine/setup_data/setup_data.h"
+#include "engine/support/print.h"
+#include "engine/support/strings.h"
+#include "engine/variables/variable_cache.h"
+#include "gui/core/typed_value.h"
+#include "pages/menu/page_lookup.h"
+#include "pages/run_state.h"
+#include "post/text/color_escape.h"
+
+namespace {
+
+// The processor vendor's settings, which hang under no page of the board's.
+constexpr uint16_t FORM_VENDOR_SETTINGS = 0x7000;
+constexpr EFI_GUID VendorSettingsFormSetGuid = Guid("B04535E3-3004-4946-9EB7-149428983053");
+
+struct EntryValueCache {
+  ValueArray values;
+};
+
+std::u16string FormatNumberText(const QuestionRecord& question, ByteSpan bytes) {
+  const uint64_t value = IfrNumber(bytes, 0, bytes.size());
+  const auto* numeric = IfrAs<EFI_IFR_NUMERIC>(question.opcode);
+  switch (numeric ? numeric->Flags & EFI_IFR_DISPLAY : EFI_IFR_DISPLAY_UINT_DEC) {
+    case EFI_IFR_DISPLAY_UINT_HEX: return Format(u"%lx", value);
+    case EFI_IFR_DISPLAY_INT_DEC: {
+      const size_t unusedBits = 8 * (sizeof(value) - bytes.size());
+      return IntToDecimalString(static_cast<int64_t>(value << unusedBits) >> unusedBits);
+    }
+    default: return FormatNumberValue(value, VALUE_UINT64, DISPLAY_UNSIGNED);
+  }
+}
+
+// A value that is no option's reads as the first.
+std::u16string OptionText(const QuestionRecord& question, ByteSpan bytes) {
+  const QuestionOptions list = GetQuestionOptions(question);
+  if (list.options.empty()) return {};
+  const auto option = std::ranges::find(list.options, IfrNumber(bytes, 0, bytes.size()), &QuestionOption::value);
+  return GetHiiString(list.hiiHandle, (option == list.options.end() ? list.options.front() : *option).textId);
+}
+
+ByteSpan ValueBytes(const QuestionRecord& question, ByteSpan variable) {
+  const size_t offset = GetQuestionVarOffset(question);
+  const size_t width = GetQuestionWidth(question.opcode);
+  return IsStoredInVariable(question) && offset + width <= variable.size() ? variable.subspan(offset, width)
+                                                                           : ByteSpan();
+}
+
+bool IsListed(const QuestionRecord& question) {
+  const ConditionState condition = EvaluateControlCondition(question);
+  return condition != COND_SUPPRESS && condition != COND_GRAYOUT &&
+         GetConditionCompareValue(question) != LIST_COMPARE_VALUE;
+}
+
+std::optional<std::u16string> ChangeLine(const QuestionRecord& question) {
+  const ValueArray& entryValues = RunState<EntryValueCache>().values;
+  if (question.variableIndex >= entryValues.size()) return std::nullopt;
+  const ByteSpan before = entryValues[question.variableIndex];
+  const ByteSpan now = CachedValue(question.variableIndex);
+  // Most settings are unchanged, and fetching their texts is the slow part.
+  if (std::ranges::equal(ValueBytes(question, before), ValueBytes(question, now)) || !IsListed(question)) return {};
+  const auto oldText = ControlValueText(question, before);
+  const auto newText = ControlValueText(question, now);
+  if (!oldText || !newText || *oldText == *newText) return std::nullopt;
+  return Format(u"%s [%s]->[%s]", SettingPromptText(question), *oldText, *newText);
+}
+
+// Depth first, each page once. Forms can lead to each other in rings and chains of any length, so it does not recurse.
+class SettingsWalk {
+ public:
+  explicit SettingsWalk(const PageRecord& start) { Enter(&start); }
+
+  const QuestionRecord* Next() {
+    while (!path_.empty()) {
+      const PageRecord& page = *path_.back().page;
+      const QuestionRecord* question = GetPageQuestion(page.pageIndex, path_.back().nextQuestion++);
+      if (!question) {
+        path_.pop_back();
+      } else if (question->controlType != CONTROL_TYPE_SUBMENU) {
+        return question;
+      } else if (question->targetPageIndex != page.parentIndex && IsListed(*question)) {
+        Enter(GetPageByIndex(question->targetPageIndex));
+      }
+    }
+    return nullptr;
+  }
+
+ private:
+  struct Place {
+    const PageRecord* page;
+    size_t nextQuestion;
+  };
+
+  void Enter(const PageRecord* page) {
+    if (!page || IsBoardForm(*page, FORM_FAVORITES) || IsBoardForm(*page, FORM_NEVER_SHOWN)) return;
+    if (std::ranges::find(entered_, page) != entered_.end()) return;
+    entered_.push_back(page);
+    path_.push_back({page, 0});
+  }
+
+  std::vector<Place> path_;
+  std::vector<const PageRecord*> entered_;
+};
+
+}  // namespace
+
+void TakeEntryValueCache() {
+  ValueArray& values = RunState<EntryValueCache>().values;
+  values.clear();
+  for (uint32_t index = 0; index < VariableCache.size(); ++index) values.push_back(GetCachedVariable(index));
+}
+
+std::vector<std::u16string> CollectChangedSettings() {
+  std::vector<std::u16string> lines;
+  for (const PageRecord* start : SettingsStartPages()) {
+    SettingsWalk walk(*start);
+    while (const QuestionRecord* question = walk.Next()) {
+      const std::optional<std::u16string> line = ChangeLine(*question);
+      if (line && std::ranges::find(lines, *line) == lines.end()) lines.push_back(*line);
+    }
+  }
+  return lines;
+}
+
+std::vector<const PageRecord*> SettingsStartPages() {
+  std::vector<const PageRecord*> pages = {FindPageByFormId(FORM_ROOT),
+                                          FindPageByFormsetAndForm(VendorSettingsFormSetGuid, FORM_VENDOR_SETTINGS)};
+  std::erase(pages, nullptr);
+  return pages;
+}
+
+std::u16string SettingPromptText(const QuestionRecord& question) {
+  std::u16string prompt = GetHiiString(question.hiiHandle, GetQuestionPromptId(question.opcode));
+  prompt.erase(prompt.find_last_not_of(u' ') + 1);
+  return prompt.erase(0, prompt.find_first_not_of(u' '));
+}
+
+std::optional<std::u16string> ControlValueText(const QuestionRecord& question, ByteSpan variable) {
+  const ByteSpan bytes = ValueBytes(question, variable);
+  if (bytes.empty()) return std::nullopt;
+  switch (question.controlType) {
+    case CONTROL_TYPE_STRING: return StripColorEscapes(Ucs2FromBytes(bytes));
+    case CONTROL_TYPE_NUMERIC: return FormatNumberText(question, bytes);
+    case CONTROL_TYPE_POPUP:
+    case CONTROL_TYPE_CHECKBOX: return StripColorEscapes(OptionText(question, bytes));
+    default: return std::nullopt;
+  }
+}

@@ -1,0 +1,98 @@
+#include "pages/files/file_access.h"
+
+#include <algorithm>
+
+#include "engine/support/strings.h"
+#include "platform/byte_reader.h"
+
+namespace {
+
+constexpr size_t FIRST_ENTRY_SIZE = 288;
+// What FAT allows in one directory. A damaged one can go on for ever.
+constexpr size_t MAX_DIRECTORY_ENTRIES = 65536;
+
+// Nothing at the end of the directory, or when it cannot be read.
+std::optional<DirectoryEntry> ReadDirectoryEntry(EFI_FILE_PROTOCOL& directory, PoolBuffer& buffer) {
+  UINTN size = buffer.size();
+  EFI_STATUS status = directory.Read(&directory, &size, buffer.data());
+  if (size > buffer.size() && buffer.Resize(size)) status = directory.Read(&directory, &size, buffer.data());
+  if (IsError(status) || size < offsetof(EFI_FILE_INFO, FileName) || size > buffer.size()) return std::nullopt;
+
+  const auto& information = *reinterpret_cast<const EFI_FILE_INFO*>(buffer.data());
+  const bool isDirectory = (information.Attribute & EFI_FILE_DIRECTORY) != 0;
+  return DirectoryEntry{Ucs2FromBytes(ByteSpan(buffer).first(size).subspan(offsetof(EFI_FILE_INFO, FileName))),
+                        isDirectory, isDirectory ? 0 : information.FileSize, information.ModificationTime};
+}
+
+}  // namespace
+
+uint64_t ParseFsIndex(std::u16string_view path) {
+  for (const char16_t prefix : {u'f', u's', u' '})
+    path.remove_prefix(std::min(path.find_first_not_of(prefix), path.size()));
+  uint64_t index = 0;
+  for (const char16_t character : path) {
+    if (!IsDigit(character)) break;
+    const uint64_t digit = character - u'0';
+    if (index > (UINT64_MAX - digit) / 10) return UINT64_MAX;
+    index = index * 10 + digit;
+  }
+  return index;
+}
+
+OpenFile OpenFileByPath(const FileSystemList& list, std::u16string_view path, uint64_t mode) {
+  const uint64_t index = ParseFsIndex(path);
+  const size_t start = path.find(u'\\');
+  if (index >= list.volumes.size() || start == path.npos) return nullptr;
+  const OpenFile root = OpenRootDirectory(list.volumes[index].handle);
+  EFI_FILE_PROTOCOL* file = nullptr;
+  if (!root || IsError(root->Open(root.get(), &file, std::u16string(path.substr(start)).c_str(), mode, 0)))
+    return nullptr;
+  if (mode == EFI_FILE_MODE_READ) file->SetPosition(file, 0);
+  return OpenFile(file);
+}
+
+PoolBuffer ReadWholeFile(EFI_FILE_PROTOCOL& file) {
+  if (IsError(file.SetPosition(&file, 0))) return {};
+  const auto fileSize =
+      ReadAt<uint64_t>(ReadFileInformation(file, EFI_FILE_INFO::GUID), offsetof(EFI_FILE_INFO, FileSize));
+  PoolBuffer bytes = fileSize > 0 ? PoolBuffer::Zeroed(fileSize) : PoolBuffer();
+  UINTN size = bytes.size();
+  if (!bytes || IsError(file.Read(&file, &size, bytes.data())) || size != bytes.size()) return {};
+  return bytes;
+}
+
+EFI_STATUS WriteWholeFile(EFI_FILE_PROTOCOL& file, ByteSpan bytes) {
+  if (!bytes.data()) return EFI_INVALID_PARAMETER;
+  if (const EFI_STATUS status = file.SetPosition(&file, 0); IsError(status)) return status;
+  UINTN size = bytes.size();
+  if (const EFI_STATUS status = file.Write(&file, &size, bytes.data()); IsError(status)) return status;
+  // Closing would flush too, but never reports a failure.
+  return size == bytes.size() ? file.Flush(&file) : EFI_VOLUME_FULL;
+}
+
+EFI_STATUS DeleteOpenFile(OpenFile file) {
+  EFI_FILE_PROTOCOL* released = file.release();
+  return released->Delete(released);
+}
+
+std::optional<DirectoryListing> ListDirectory(const FileSystemList& list, std::u16string_view path,
+                                              std::initializer_list<std::u16string_view> extensions) {
+  const OpenFile directory = OpenFileByPath(list, path);
+  PoolBuffer buffer = PoolBuffer::Zeroed(FIRST_ENTRY_SIZE);
+  if (!directory || !buffer) return std::nullopt;
+  // The bytes of a file must not be taken for entries.
+  const PoolBuffer information = ReadFileInformation(*directory, EFI_FILE_INFO::GUID);
+  if (!(ReadAt<uint64_t>(information, offsetof(EFI_FILE_INFO, Attribute)) & EFI_FILE_DIRECTORY)) return std::nullopt;
+
+  DirectoryListing listing;
+  for (size_t count = 0; count < MAX_DIRECTORY_ENTRIES; ++count) {
+    std::optional<DirectoryEntry> entry = ReadDirectoryEntry(*directory, buffer);
+    if (!entry) break;
+    const auto isInName = [&](std::u16string_view extension) {
+      return entry->name.find(extension) != entry->name.npos;
+    };
+    if (entry->name == u".") continue;
+    if (entry->isDirectory || std::ranges::any_of(extensions, isInName)) listing.push_back(std::move(*entry));
+  }
+  return listing;
+}
