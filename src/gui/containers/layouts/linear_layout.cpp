@@ -9,4 +9,6 @@ void CLinearLayout::Relayout(CElement& container) {
     MoveAlong(orientation_, child, position);
     position += SizeAlong(orientation_, child) + spacing_;
   }
+  // Hiding or removing the last child moves no other, so nothing else would tell of it.
+  container.AutoSize();
 }
