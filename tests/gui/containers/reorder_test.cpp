@@ -3,6 +3,7 @@
 #include "gui/containers/container_fixture.h"
 #include "gui/containers/flow_container/flow_container.h"
 #include "gui/containers/reorder_list_container/reorder_list_container.h"
+#include "gui/widgets/button/button.h"
 
 namespace {
 
@@ -76,6 +77,29 @@ TEST_F(ReorderListTest, KeysScrollItAndAScrolledListCanBeReordered) {
   EXPECT_EQ(FocusedIndex(rows), 4);
   list->ResetListScroll();
   EXPECT_EQ(list->GetContentElement()->GetY(), 0);
+}
+
+TEST_F(ReorderListTest, ButtonsInARowAreDraggedWithoutBeingClicked) {
+  list = Place<CReorderListContainer>(page, 0, 0, 800, 100,
+                                      {{ATTR_LIST_DIRECTION, LIST_HORIZONTAL}, {ATTR_LIST_SPACING, 10}});
+  Listen(list);
+  int clicks = 0;
+  for (int index = 0; index < 3; ++index) {
+    rows.push_back(Place<CButton>(list->GetContentElement(), 0, 0, 100, 60, {{ATTR_FOCUSABLE, true}}));
+    rows.back()->SetCallback(&context, [&](const WidgetEvent& event) { clicks += event.code == EVENT_CLICK; });
+  }
+  list->SetValue(TypedValue::Order({7, 8, 9}));
+  machine.Drag(50, 30, 170, 90);
+  EXPECT_THAT(TakeReport(), ElementsAre(8, 7, 9));
+  EXPECT_EQ(clicks, 0);
+
+  Focus(rows[2]);
+  Click(rows[1]);
+  EXPECT_THAT(TakeReport(), ElementsAre(8, 7, 9));
+  EXPECT_EQ(clicks, 1);
+  Press(key::RIGHT);
+  EXPECT_EQ(FocusedIndex(rows), 0);
+  EXPECT_EQ(rows[0]->GetElement()->GetScreenRect(), kit::IntRect::FromSize(110, 0, 100, 60));
 }
 
 using FlowTest = ContainerTest;
