@@ -20,7 +20,7 @@ add_custom_target(driver_strings DEPENDS ${DRIVER_PACKAGE_LIST})
 add_dependencies(generated_headers driver_strings)
 
 # The board's form descriptions: "forms/<name>.h", "forms/<name>_data.h" and the setup data (docs/forms.md).
-file(GLOB descriptions CONFIGURE_DEPENDS ${ROOT}/board/forms/*.forms)
+file(GLOB descriptions CONFIGURE_DEPENDS ${ROOT}/board/forms/*.forms ${ROOT}/tests/emulator/programs/*.forms)
 file(GLOB_RECURSE form_inputs CONFIGURE_DEPENDS ${ROOT}/board/forms/*.forms ${ROOT}/board/forms/*.po ${ROOT}/tools/forms/*.py)
 foreach(description ${descriptions})
   cmake_path(GET description STEM name)
@@ -29,7 +29,7 @@ foreach(description ${descriptions})
     OUTPUT ${outputs}
     COMMAND ${PYTHON} -B ${ROOT}/tools/compile_forms.py ${description} ${STRING_OPTIONS} --output ${GENERATED}/forms
             --languages ${ROOT}/assets/strings/languages.txt --translations ${ROOT}/board/forms/strings
-    DEPENDS ${ROOT}/tools/compile_forms.py ${STRING_TOOLS} ${form_inputs}
+    DEPENDS ${description} ${ROOT}/tools/compile_forms.py ${STRING_TOOLS} ${form_inputs}
     COMMENT "Compiling ${name}.forms")
   add_custom_target(${name}_forms DEPENDS ${outputs})
   add_dependencies(generated_headers ${name}_forms)
