@@ -48,7 +48,7 @@ EFI_STATUS OnQuestion(const board::FormPackage::Call& call) {
 }  // namespace
 
 EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
-  forms.Publish(guest_forms::PACKAGE_LIST, OnQuestion);
+  forms.Publish(board::guest_forms::PACKAGE_LIST, OnQuestion);
   auto* browser = LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>();
   EFI_HII_HANDLE handle = forms.HiiHandle();
   DebugPrint("guest: SendForm %r\n", browser->SendForm(browser, &handle, 1, nullptr, 0, nullptr, nullptr));
