@@ -175,6 +175,7 @@ inline constexpr auto CLOCK = Extend(CONTROL, {
                                                   {ATTR_ICON_ID, PICTURE_CLOCK_SETTINGS},
                                                   {ATTR_ICON_ID_FOCUSED, PICTURE_CLOCK_SETTINGS_LIT},
                                                   {ATTR_ICON_ID_HOVER, PICTURE_CLOCK_SETTINGS_LIT},
+                                                  {ATTR_ICON_ID_HOVER_FOCUSED, PICTURE_CLOCK_SETTINGS_LIT},
                                               });
 
 inline constexpr AttributeRecord VERTICAL_LIST[] = {{ATTR_LIST_DIRECTION, LIST_VERTICAL}};

@@ -17,6 +17,14 @@ void CLayout::ApplyChildOrder(CElement& container) {
   container.Relayout();
 }
 
+std::vector<CElement*> CLayout::ChildrenInLayoutOrder(const CElement& container) const {
+  std::vector<CElement*> children;
+  children.reserve(items_.size());
+  for (CElement* child : container.Children()) children.push_back(child);
+  if (children.size() == items_.size()) children = items_;
+  return children;
+}
+
 DeferredLayout::DeferredLayout(CElement* element) : element_(element) {
   if (element_) ++element_->layoutDeferrals_;
 }

@@ -30,6 +30,10 @@ class CLayout : public RefCounted {
   // Puts the container's children back into the order of the items, then lays them out.
   void ApplyChildOrder(CElement& container);
 
+ protected:
+  // The items where all children are items, so that a child which is brought to the front does not move.
+  std::vector<CElement*> ChildrenInLayoutOrder(const CElement& container) const;
+
  private:
   std::vector<CElement*> items_;
 };

@@ -37,17 +37,6 @@ void CColumnLayout::Relayout(CElement& container) {
   contentHeight_ = MeasureContentHeight(children);
 }
 
-// Controls keep the order in which they were added, so that one that is brought to the front does not move.
-std::vector<CElement*> CColumnLayout::ChildrenInLayoutOrder(const CElement& container) const {
-  const std::span<CElement* const> items = Items();
-  auto nextItem = items.begin();
-  std::vector<CElement*> children;
-  for (CElement* child : container.Children()) {
-    children.push_back(std::ranges::find(items, child) != items.end() ? *nextItem++ : child);
-  }
-  return children;
-}
-
 kit::IntRect CColumnLayout::FindPlace(const CElement& container, const CElement& child,
                                       std::span<const kit::IntRect> taken) const {
   const int width = child.GetWidth();

@@ -29,7 +29,6 @@ class CColumnLayout final : public CLayout {
   void Relayout(CElement& container) override;
 
  private:
-  std::vector<CElement*> ChildrenInLayoutOrder(const CElement& container) const;
   kit::IntRect FindPlace(const CElement& container, const CElement& child, std::span<const kit::IntRect> taken) const;
   int MeasureContentHeight(std::span<CElement* const> children) const;
 

@@ -4,7 +4,7 @@
 
 void CLinearLayout::Relayout(CElement& container) {
   int position = startOffset_;
-  for (CElement* child : container.Children()) {
+  for (CElement* child : ChildrenInLayoutOrder(container)) {
     if (!child->IsVisible() || child->IsLayoutExempt()) continue;
     MoveAlong(orientation_, child, position);
     position += SizeAlong(orientation_, child) + spacing_;

@@ -27,6 +27,12 @@ void CLeafWidget::ShowBackgroundOf(Look look) {
   if (color != 0 || look == LOOK_NORMAL) ShowBackground(GetElement(), color);
 }
 
+void CLeafWidget::ShowGreyedAsFaded(CElement* element) const {
+  constexpr uint8_t FADED = 0x66, SOLID = 0xFF;
+  const uint8_t alpha = GetState() == WIDGET_GREYED ? FADED : SOLID;
+  if (alpha != element->GetAlpha()) element->SetAlpha(alpha);
+}
+
 void CLeafWidget::ShowTextColor(CElement* element, kit::Color color) {
   if (color != 0 && color != element->GetForegroundColor()) element->SetForegroundColor(color);
 }

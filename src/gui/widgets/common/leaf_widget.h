@@ -24,6 +24,8 @@ class CLeafWidget : public CWidget {
   void AdoptElementBackground();
   // The normal look's background is applied even when it is 0, to take the others off again.
   void ShowBackgroundOf(Look look);
+  // For a picture that has no greyed version.
+  void ShowGreyedAsFaded(CElement* element) const;
 
   // These repaint only when the colour changes. A text colour of 0 keeps the one that is showing.
   static void ShowTextColor(CElement* element, kit::Color color);

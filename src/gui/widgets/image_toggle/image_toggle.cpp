@@ -35,6 +35,7 @@ void CImageToggle::UpdateAppearance() {
     PictureOf(on_ ? ON_PICTURE : OFF_PICTURE).ShowOn(image);
   }
   if (!ringed || !PictureOf(OFF_LIT_PICTURE).ShowOn(GetOverlayElement())) HideImage(GetOverlayElement());
+  ShowGreyedAsFaded(image);
 }
 
 void CImageToggle::OnClick(const PointerEvent& /*event*/) {

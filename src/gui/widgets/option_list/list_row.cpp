@@ -14,6 +14,7 @@ CListRow::CListRow(CElement& parent, int width) : CTextItem(parent) {
   outer->SetNeedsRender(false);
   outer->SetFocusable(true);
 
+  GetLabel()->SetVerticalAlignment(ALIGN_CENTER);
   GetLabel()->SetWordWrap(false);
   GetLabel()->SetRightInset(TRAILING_INSET);
   GetLabel()->GetElement()->SetForegroundColor(kit::WHITE);

@@ -13,6 +13,8 @@ namespace {
 // The rows lie just inside the frame's outline, so that a highlight never covers it.
 constexpr int FRAME_WIDTH = 4;
 constexpr int LABEL_X = 10;
+// The view paints its bar beneath the rows.
+constexpr int SCROLL_BAR_ROOM = 14;
 
 struct LookAttributes {
   Look look;
@@ -91,6 +93,11 @@ void COptionList::OnHeightChanged() {
   view_->GetElement()->SetHeight(std::max(height - 2 * FRAME_WIDTH, 0));
 }
 
+void COptionList::SetState(WidgetState state) {
+  CWidget::SetState(state);
+  for (CListRow* row : rows_) row->SetState(RowState());
+}
+
 // ---- The rows ----
 
 void COptionList::SetValueData(ValueData data) {
@@ -135,7 +142,7 @@ void COptionList::StyleRow(CListRow* row) const {
   }
   ApplyFontTo(row->GetLabel());
 
-  const int width = content_->GetWidth();
+  const int width = content_->GetWidth() - (GetRowCount() > MAX_VISIBLE_ROWS ? SCROLL_BAR_ROOM : 0);
   if (row->GetElement()->GetWidth() != width) row->GetElement()->SetWidth(width);
   if (CElement* label = row->GetLabel()->GetElement(); label->GetWidth() != width - LABEL_X) {
     label->SetWidth(width - LABEL_X);
@@ -152,7 +159,7 @@ void COptionList::ShowOption(CListRow* row, std::u16string_view option) const {
     row->AppearanceOf(LOOK_NORMAL).backgroundColor = markup->backgroundColor;
   }
   row->SetValue(TypedValue::Text(markup ? markup->text : option));
-  row->UpdateAppearance();
+  row->SetState(RowState());
 }
 
 void COptionList::FitHeightToRows() {

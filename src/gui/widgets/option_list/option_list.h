@@ -29,6 +29,7 @@ class COptionList : public CWidget {
   void ApplyAttributes(AttributeList attributes) override;
   void SetValue(const TypedValue& value) override;
   void SetValueData(ValueData data) override;
+  void SetState(WidgetState state) override;
   CElement* GetContentElement() override { return content_; }
 
   void OnPointerUpOutside(const PointerEvent& event) override;
@@ -54,6 +55,8 @@ class COptionList : public CWidget {
   void FitHeightToRows();
 
   bool IsRow(int index) const { return index >= 0 && index < GetRowCount(); }
+  // Hidden rows would take no room.
+  WidgetState RowState() const { return GetState() == WIDGET_GREYED ? WIDGET_GREYED : WIDGET_NORMAL; }
   int VisibleRows() const;
   void Highlight(std::optional<int> index);
   std::optional<ScrollEdge> HiddenEdgeOf(int index) const;

@@ -199,6 +199,7 @@ void CPopupSelect::UpdateFrameAndButton() {
   if (outer->GetDrawShadow() == statusMode_) outer->SetDrawShadow(!statusMode_);
   if (outer->GetDrawFill() == statusMode_) outer->SetDrawFill(!statusMode_);
   button_->SetState(statusMode_ ? WIDGET_HIDDEN : GetState());
+  ShowGreyedAsFaded(button_->GetElement());
 }
 
 void CPopupSelect::SetState(WidgetState state) {
@@ -282,13 +283,17 @@ void CPopupSelect::Close() {
 // ---- Input ----
 
 void CPopupSelect::OnButtonEvent(const WidgetEvent& event) {
-  if (event.code != EVENT_CLICK) return;
+  if (event.code == EVENT_CLICK) Toggle();
+}
+
+void CPopupSelect::Toggle() {
   if (open_) {
     Close();
     return;
   }
   const auto keepAlive = KeepAlive();
-  GetApplication().SetFocusAll(GetElement());
+  // It is through the focus that an open list hears of keys, and of clicks elsewhere.
+  if (!IsFocused()) GetApplication().SetFocusAll(GetElement());
   if (IsActive()) Open();
 }
 
@@ -299,9 +304,7 @@ void CPopupSelect::OnListEvent(const WidgetEvent& event) {
 }
 
 void CPopupSelect::OnClick(const PointerEvent& event) {
-  if (!IsActive() || list_->GetElement()->Contains(event.target)) return;
-  UpdateAppearance();
-  open_ ? Close() : Open();
+  if (IsActive() && !list_->GetElement()->Contains(event.target)) Toggle();
 }
 
 void CPopupSelect::OnPointerUpOutside(const PointerEvent& event) {

@@ -52,6 +52,7 @@ class CPopupSelect : public CLeafWidget {
   void PlaceList();
   void HideList();
   void Close();
+  void Toggle();
   void OnButtonEvent(const WidgetEvent& event);
   void OnListEvent(const WidgetEvent& event);
 
