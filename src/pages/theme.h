@@ -19,7 +19,7 @@ constexpr kit::Color SHADE = 0xB4000000;  // over the page beneath a dialog
 constexpr kit::Color ACCENT = 0xFFE5383B;       // marks and outlines
 constexpr kit::Color ACCENT_FILL = 0xFFC62A2E;  // under white text
 constexpr kit::Color ACCENT_FILL_HOVER = 0xFFD63034;
-constexpr kit::Color ACCENT_WASH = 0xFF3D1C21;  // the focused row
+constexpr kit::Color ACCENT_WASH = 0xFF4A1B21;  // the focused row
 
 constexpr kit::Color BRIGHT_TEXT = 0xFFFFFFFF;
 constexpr kit::Color NORMAL_TEXT = 0xFFE4E6EA;

@@ -12,6 +12,8 @@
 
 class CLabel : public CControl {
  public:
+  static constexpr ClassTag CLASS_TAG{u"CLabel"};
+
   explicit CLabel(CElement& parent);
 
   // The label keeps a copy.

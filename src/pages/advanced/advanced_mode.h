@@ -6,7 +6,7 @@
 
 // The first call of a run loads the engine's forms and variables, and fails when they cannot be loaded.
 EFI_STATUS EnterAdvancedMode();
-// Puts back the language that setup was entered with.
+// Puts back the language that was saved last.
 void LeaveAdvancedMode();
 
 // Null until Advanced Mode has been entered.

@@ -21,7 +21,7 @@ void CLabeledImageView::ApplyAttributes(AttributeList attributes) {
 
   CElement* label = label_->GetElement();
   if (const kit::Color background = AppearanceOf(LOOK_NORMAL).backgroundColor) ShowBackground(label, background);
-  label_->SetFontSize(ScaleY(GetFontSize() != 0 ? GetFontSize() : CAPTION_FONT_SIZE));
+  label_->SetFontSize(GetFontSize() != 0 ? GetFontSize() : ScaleY(CAPTION_FONT_SIZE));
   label->SetAutoSizeBoth(true);
   label->SetWidth(INITIAL_CAPTION_WIDTH);
   label->SetForegroundColor(kit::WHITE);

@@ -20,7 +20,10 @@ void CTextItem::ApplyAttributes(AttributeList attributes) {
   for (const AttributeRecord& attribute : attributes) {
     switch (attribute.id) {
       case ATTR_TEXT_ALIGN: label_->SetHorizontalAlignment(attribute.Align()); break;
-      case ATTR_TEXT_VALIGN: label_->SetVerticalAlignment(attribute.Align()); break;
+      case ATTR_TEXT_VALIGN:
+        label_->SetVerticalAlignment(attribute.Align());
+        centred_ = attribute.Align() == ALIGN_CENTER;
+        break;
       case ATTR_MIN_HEIGHT: minimumHeight_ = attribute.Int(); break;
       default: break;
     }
@@ -54,12 +57,14 @@ void CTextItem::ShowText(std::u16string_view text) {
 
 void CTextItem::FitToLabel() {
   CElement* outer = GetElement();
-  const CElement* label = label_->GetElement();
+  CElement* label = label_->GetElement();
   const bool hasText = !label_->GetText().empty();
   if (label->GetAutoSizeHeight()) {
     const bool grows = label->GetHeight() > minimumHeight_;
     const int height = !hasText ? 0 : grows ? label->GetHeight() + 2 * GetContentOffsetY() : minimumHeight_;
     if (height != outer->GetHeight()) outer->SetHeight(height);
+    const int top = centred_ && !grows ? (minimumHeight_ - label->GetHeight()) / 2 : 0;
+    if (top != label->GetY()) label->SetY(top);
   }
   if (label->GetAutoSizeWidth()) {
     const int width = hasText ? label->GetWidth() + 2 * GetContentOffsetX() : 0;

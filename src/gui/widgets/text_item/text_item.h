@@ -26,4 +26,5 @@ class CTextItem : public CLeafWidget {
 
   CLabel* label_;
   int minimumHeight_ = 0;
+  bool centred_ = false;  // within the minimum height
 };

@@ -1,0 +1,55 @@
+#include "pages/advanced/advanced_mode.h"
+
+#include "engine/hooks.h"
+#include "engine/post_calls.h"
+#include "engine/variables/defaults.h"
+#include "pages/advanced/setup_pages.h"
+#include "pages/change_log/changed_settings.h"
+#include "pages/entry/graphical_setup.h"
+#include "pages/menu/page_display.h"
+#include "pages/system_info/board_info.h"
+#include "platform/firmware.h"
+#include "post/boot/boot_devices.h"
+
+namespace {
+
+void ClearResetMark() {
+  constexpr uint16_t NO_RESET = 0;
+  if (const auto mark = FindVariableByVarStoreId()) WriteVariablePartNoHook(*mark, 0, sizeof(NO_RESET), &NO_RESET);
+}
+
+EFI_STATUS LoadSetupData() {
+  SetupRequested = false;
+  PrepareBootFromSetup();
+  PublishBootDeviceCount();
+  SetupDataLoaded = true;
+  if (const EFI_STATUS status = PrepareSetupData(); IsError(status)) return status;
+  PrepareSetupPagesHook();
+  EnterSetupHook();
+  ClearResetMark();
+  TakeEntryValueCache();
+  return EFI_SUCCESS;
+}
+
+// What the board's features read or build once, before the first page is shown.
+void PrepareFeatures() {
+  if (LocateProtocol<SetupServicesProtocol>()) PrepareBoardInfo();
+}
+
+}  // namespace
+
+EFI_STATUS EnterAdvancedMode() {
+  if (!AdvancedPageNode()) {
+    ShowNodePage(&BlankPageNode(), nullptr);
+    if (const EFI_STATUS status = LoadSetupData(); IsError(status)) return status;
+    PrepareFeatures();
+    if (!InitAdvancedPage()) return EFI_NOT_FOUND;
+  }
+  ShowAdvancedPage();
+  return EFI_SUCCESS;
+}
+
+void LeaveAdvancedMode() {
+  RestoreEntryLanguage();
+  RefreshMainPageTrees();
+}

@@ -1,0 +1,66 @@
+#include "pages/advanced/page_content.h"
+
+#include <algorithm>
+
+#include "engine/setup_data/setup_data.h"
+#include "pages/advanced/advanced_layout.h"
+#include "pages/advanced/control_rows.h"
+#include "pages/advanced/list_rows.h"
+#include "pages/menu/page_lookup.h"
+#include "pages/system_info/pcie_slot_page.h"
+
+namespace {
+
+using namespace advanced;
+
+// Its first form is the front page of the platform's own browser.
+constexpr EFI_GUID PLATFORM_FORM_SET_GUID = Guid("80E1202E-2697-4264-9CC9-80762C3E5863");
+
+}  // namespace
+
+MenuNode& AddPageNode(MenuNode& pageList) {
+  MenuNode& page = pageList.Add(WidgetType::Page, {0, 0, FORM_WIDTH, FORM_HEIGHT}, theme::PANEL_GROUND);
+  page.Add(WidgetType::VerticalList, {0, theme::GRID, FORM_WIDTH, FORM_HEIGHT - 2 * theme::GRID}, theme::VERTICAL_LIST);
+  return page.SetState(WIDGET_HIDDEN);
+}
+
+MenuNode& FindListNode(MenuNode& pageNode) { return *pageNode.children.front(); }
+
+void BuildPageHeader(MenuNode& list, std::function<std::u16string()> title, std::function<void()> onBack) {
+  MenuNode& header = list.Add(WidgetType::Group, {0, 0, ROW_WIDTH}, CONTROL_ROW);
+  header.Add(WidgetType::Image, {0, 0, ARROW_WIDTH, theme::ROW_HEIGHT, true}, BACK_ARROW);
+  const int width = FULL_PROMPT_WIDTH - ARROW_WIDTH - theme::GRID;
+  MenuNode& back = header.Add(WidgetType::Button, {0, 0, width, theme::ROW_HEIGHT}, BACK_LINK);
+  back.item->value = [title = std::move(title)] { return TypedValue::Text(title()); };
+  back.OnClick(std::move(onBack));
+}
+
+void BuildPageRows(MenuNode& list, const PageRecord& page) {
+  for (size_t i = 0; QuestionRecord* question = GetPageQuestion(page.pageIndex, i); ++i) {
+    AppendQuestionRows(list, *question);
+  }
+  if (!IsBoardForm(page, FORM_PCIE_SLOTS)) return;
+  for (auto& slot : BuildPcieSlotInfoPage(ROW_WIDTH)) list.AppendChildNode(std::move(slot));
+}
+
+bool HasChangingRows(const PageRecord& page) {
+  return IsBoardForm(page, FORM_PCIE_SLOTS) || IsBoardForm(page, FORM_FAVORITES) ||
+         std::ranges::any_of(page.questions, [](const QuestionRecord* question) { return IsListQuestion(*question); });
+}
+
+bool CanShowPage(const PageRecord& page) {
+  const FormSetGuidRecord* formSet = GetPageFormSet(page);
+  if (page.formId == 1 && formSet && formSet->guid == PLATFORM_FORM_SET_GUID) return false;
+  return page.IsLive() && page.pageIndex != 0 && !IsBoardForm(page, FORM_ROOT) && !IsBoardForm(page, FORM_NEVER_SHOWN);
+}
+
+std::u16string BuildPageTitlePath(const PageRecord& page, FavoritesDepth favoritesDepth) {
+  std::vector<const PageRecord*> path = PathToPage(page);
+  if (const PageRecord* favorites = favoritesDepth ? FindPageByFormId(FORM_FAVORITES) : nullptr) {
+    path.erase(path.begin(), path.end() - std::min(*favoritesDepth, path.size() - 1));
+    path.insert(path.begin(), favorites);
+  }
+  std::u16string title;
+  for (const PageRecord* step : path) title += (step == path.front() ? u"" : u"\\") + GetPageTitle(*step);
+  return title;
+}

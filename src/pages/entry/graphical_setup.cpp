@@ -1,0 +1,136 @@
+#include "pages/entry/graphical_setup.h"
+
+#include "engine/hii/form_browser.h"
+#include "engine/hooks.h"
+#include "engine/page_calls.h"
+#include "engine/setup_cleanup.h"
+#include "gui/core/root_control.h"
+#include "gui/core/screen_buffer.h"
+#include "gui/text/font_table.h"
+#include "pages/advanced/advanced_mode.h"
+#include "pages/dialogs/message_box.h"
+#include "pages/dialogs/progress_box.h"
+#include "pages/dialogs/select_popup.h"
+#include "pages/entry/boot_popup.h"
+#include "pages/menu/node_events.h"
+#include "pages/run_state.h"
+#include "platform/firmware.h"
+#include "platform/hardware.h"
+#include "platform/scope_exit.h"
+#include "post/flow/post_flow.h"
+#include "post/flow/post_state.h"
+#include "post/page_calls.h"
+
+namespace {
+
+constexpr uint16_t RESET_CONTROL_PORT = 0xCF9;
+constexpr uint8_t RESET_CONTROL_FULL = 0x08;
+constexpr uint8_t RESET_CONTROL_FULL_RESET_NOW = 0x0E;
+
+EFI_STATUS EFIAPI StartNoProgressBar(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) { return EFI_SUCCESS; }
+EFI_STATUS EFIAPI StepNoProgressBar() { return EFI_SUCCESS; }
+
+// While this lives, other drivers get graphical boxes in place of the text ones.
+class PostServicesTakeover {
+ public:
+  PostServicesTakeover() { Swap(); }
+  ~PostServicesTakeover() { Swap(); }
+
+ private:
+  void Swap() {
+    if (!services_) return;
+    std::swap(services_->ShowPopupMenu, popupMenu_);
+    std::swap(services_->ShowMessageBox, messageBox_);
+    std::swap(services_->StartProgressBar, startProgress_);
+    std::swap(services_->StepProgressBar, stepProgress_);
+    std::swap(services_->ShowProgressBox, progressBox_);
+  }
+
+  PostServicesProtocol* const services_ = LocateProtocol<PostServicesProtocol>();
+  ShowPopupMenuFunction popupMenu_ = GuiSelectPopup;
+  ShowMessageBoxFunction messageBox_ = GuiMessageBox;
+  StartProgressBarFunction startProgress_ = StartNoProgressBar;
+  StepProgressBarFunction stepProgress_ = StepNoProgressBar;
+  ShowProgressBoxFunction progressBox_ = GuiProgressBoxEntry;
+};
+
+EFI_STATUS OpenFirstPage() { return EnterAdvancedMode(); }
+
+EFI_STATUS GraphicalSetupMain(int width, int height) {
+  if (!GetRootControl().BuildScreen(width, height)) return EFI_OUT_OF_RESOURCES;
+  LoadGuiResources();
+  LiveRefreshAllowed = RefreshTickEnabled = true;
+  const ScopeExit closePages([] {
+    EndRunStates();
+    GetRootControl().DestroyScreen();
+    ReleaseGuiResources();
+  });
+  const PostServicesTakeover takeover;
+
+  if (PostStatus == POST_STATUS_BOOT_MENU) {
+    SetupRequested = false;
+    RunGuiBootPopup();
+    SetupRequested = true;
+  }
+  PostStatus = POST_STATUS_FRONT_END;
+  if (const EFI_STATUS status = OpenFirstPage(); IsError(status)) return status;
+  GetApplication().RunMessageLoop();
+  return EFI_SUCCESS;
+}
+
+void StartPointer(PointerCursorProtocol* pointer, int width, int height) {
+  pointer->SetBounds(pointer, 0, 0, width, height);
+  pointer->SetSpeed(pointer, POINTER_SPEED_NORMAL);
+  pointer->SetCursorState(pointer, POINTER_CURSOR_GRAPHICAL);
+  GetApplication().SetPointerAdapter(std::make_unique<PointerAdapter>(pointer));
+}
+
+void ClearScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics, int width, int height) {
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL black = {};
+  graphics->Blt(graphics, &black, EfiBltVideoFill, 0, 0, 0, 0, width, height, 0);
+}
+
+void ResetAfterSetup() {
+  BeforeSetupResetHook();
+  // The platform sets this bit when the new settings need the power taken away.
+  if (IoRead8(RESET_CONTROL_PORT) & RESET_CONTROL_FULL) {
+    IoWrite8(RESET_CONTROL_PORT, RESET_CONTROL_FULL_RESET_NOW);
+  } else {
+    RuntimeServices()->ResetSystem(EfiResetWarm, EFI_SUCCESS, 0, nullptr);
+  }
+}
+
+}  // namespace
+
+EFI_STATUS GraphicalSetupEntry() {
+  auto* graphics = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  auto* pointer = LocateProtocol<PointerCursorProtocol>();
+  if (!graphics || !pointer) return EFI_NOT_FOUND;
+
+  SelectGopMode1024();
+  const int width = static_cast<int>(graphics->Mode->Info->HorizontalResolution);
+  const int height = static_cast<int>(graphics->Mode->Info->VerticalResolution);
+  SetLayoutScale(width, height);
+  GetScreenBuffer().Reset(graphics, width, height);
+  StartPointer(pointer, width, height);
+  auto* images = LocateProtocol<ImageResourceProtocol>();
+  if (images) images->OpenImageSet(&GuiImagePackGuid);
+
+  const EFI_STATUS status = GraphicalSetupMain(width, height);
+
+  if (images) images->CloseImageSet(&GuiImagePackGuid);
+  ClearScreen(graphics, width, height);
+  pointer->HideCursor(pointer);
+  GetApplication().SetPointerAdapter(nullptr);
+  GetScreenBuffer().Reset(nullptr, 0, 0);
+  if (std::exchange(SetupDataLoaded, false)) SetupCleanup(EFI_SUCCESS);
+  if (ResetRequired) ResetAfterSetup();
+  return status;
+}
+
+EFI_STATUS RunGraphicalSetup() {
+  CancelPostWaitTimer();
+  const ScopedValue inSetup(InSetupFlag, true);
+  UpdateSetupTitleStrings();
+  return GraphicalSetupEntry();
+}

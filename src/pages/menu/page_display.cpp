@@ -1,0 +1,104 @@
+#include "pages/menu/page_display.h"
+
+#include "gui/core/paint_manager.h"
+#include "gui/core/root_control.h"
+#include "gui/core/timer_manager.h"
+#include "gui/widgets/option_list/popup_choice.h"
+#include "pages/menu/node_widgets.h"
+#include "pages/menu/tool_tips.h"
+#include "pages/run_state.h"
+
+namespace {
+
+constexpr uint32_t PAGE_TIMER_TICKS = 10;
+constexpr AttributeRecord BLACK_PAGE[] = {{ATTR_BACKGROUND, kit::BLACK}};
+
+struct DisplayState {
+  ~DisplayState() { GetTimerManager().RemoveTimer(pageTimer); }
+
+  MenuNode blankPage{WidgetType::Page, FULL_SCREEN, BLACK_PAGE};
+  TimerHandle pageTimer = NO_TIMER;
+  WeakElement timedPage;
+  WeakElement coveredFocus;  // where the focus was on the active page
+};
+
+// One timer serves whichever page is shown.
+void MovePageTimer(CElement* page) {
+  DisplayState& state = RunState<DisplayState>();
+  // The slot of a destroyed element may since have been given to another.
+  if (state.timedPage && state.pageTimer != NO_TIMER) {
+    GetTimerManager().SetTimerElement(state.pageTimer, page);
+  } else {
+    state.pageTimer = GetTimerManager().AddElementTimer(page, PAGE_TIMER_TICKS);
+  }
+  state.timedPage = page;
+}
+
+void LeaveShownPage() {
+  CApplication& application = GetApplication();
+  if (ShownPageNode && ShownPageNode == ActivePage) {
+    RunState<DisplayState>().coveredFocus = application.GetFocusItem(FOCUS_CURRENT);
+  }
+  application.CancelPointerCapture();
+  application.ResetPointerHoverAll();
+  application.ClearFocusItemsAll();
+}
+
+void GiveFocus(MenuNode& page, const MenuItem* focusItem) {
+  MenuNode* wanted = FindNodeByItem(focusItem, page);
+  if (wanted && wanted != &page && FocusNode(*wanted)) return;
+  CApplication& application = GetApplication();
+  if (&page == ActivePage && !application.GetFocusItem(FOCUS_CURRENT)) {
+    application.SetFocusAll(RunState<DisplayState>().coveredFocus);
+  }
+  application.EnsureFocusAll();
+}
+
+}  // namespace
+
+MenuItem* ShowNodePage(MenuNode* node, MenuItem* focusItem) {
+  if (!node) return nullptr;
+  const Ref<MenuItem> item = node->item;
+  const Ref<MenuItem> focus = focusItem;
+  const bool switching = node != ShownPageNode || !node->element;
+  // An edit box that commits as it loses the focus can have any page shown or rebuilt.
+  if (switching) LeaveShownPage();
+  HideToolTip();
+  if (!item->node) return nullptr;
+
+  CreateNodeTreeWidgets(*node);
+  if (!node->element) return nullptr;
+  ShownPageNode = node;
+  RefreshNodeTree(*node, switching ? CleanNodes::Refresh : CleanNodes::Skip);
+  CElement* page = node->Element();
+  if (page->GetNextSibling()) page->BringToFront();
+  MovePageTimer(page);
+  GetPaintManager().SetKeyFallbackElement(page);
+  GiveFocus(*node, focus);
+  return item->node ? item.get() : nullptr;
+}
+
+void ShowActivePage() { ShowNodePage(ActivePage ? ActivePage : &BlankPageNode(), ActiveFocus); }
+
+void ActivateNodePage(MenuNode& page, MenuItem* focusItem) {
+  ActivePage = &page;
+  ActiveFocus = focusItem;
+  ShowActivePage();
+}
+
+void DismissDialog() {
+  if (DialogOpen) {
+    GetApplication().EndModalLoop();
+  } else {
+    ShowActivePage();
+  }
+}
+
+MenuNode& BlankPageNode() { return RunState<DisplayState>().blankPage; }
+
+void RefreshMainPageTrees() {
+  // The element of a root carries its node as its id.
+  for (const CElement* page : GetRootControl().GetPageLayer()->Children()) {
+    if (page->GetId() != 0) MarkNodeTreeDirty(*reinterpret_cast<MenuNode*>(page->GetId()));
+  }
+}
