@@ -16,10 +16,12 @@ constexpr int FORM_HEIGHT = 464;
 constexpr int MONITOR_WIDTH = 216;
 
 // A row leaves room for the list's scroll bar.
-constexpr int ROW_WIDTH = FORM_WIDTH - 2 * theme::GRID;
-constexpr int ROW_INDENT = 2 * theme::GRID;
+constexpr int ROW_LEFT = 12;
+constexpr int ROW_WIDTH = FORM_WIDTH - 2 * ROW_LEFT;
+constexpr Box ROW_BOX = {ROW_LEFT, 0, ROW_WIDTH};
+constexpr int ROW_INDENT = 12;
 constexpr int VALUE_WIDTH = 304;
-constexpr int FULL_PROMPT_WIDTH = ROW_WIDTH - ROW_INDENT - theme::GRID;
+constexpr int FULL_PROMPT_WIDTH = ROW_WIDTH - ROW_INDENT - 2;
 constexpr int PROMPT_WIDTH = FULL_PROMPT_WIDTH - VALUE_WIDTH;
 constexpr int TEXT_ROW_HEIGHT = 4 * theme::GRID;
 constexpr int ARROW_WIDTH = 3 * theme::GRID;
@@ -42,8 +44,10 @@ inline constexpr auto LINK = Extend(
 inline constexpr auto BACK_LINK = Extend(LINK, {{ATTR_TEXT_COLOR, theme::MUTED_TEXT}});
 inline constexpr AttributeRecord LINK_ARROW[] = {{ATTR_IMAGE_ID, PICTURE_ROW_LINK}};
 inline constexpr AttributeRecord BACK_ARROW[] = {{ATTR_IMAGE_ID, PICTURE_ROW_BACK}};
-inline constexpr AttributeRecord SEPARATOR[] = {{ATTR_TEXT_COLOR, theme::OUTLINE}};
+inline constexpr AttributeRecord SEPARATOR[] = {{ATTR_TEXT_COLOR, theme::LINE}};
 
+// Its picture has no margin of its own, unlike the frames above and below it.
+inline constexpr auto SWITCH = Extend(theme::SWITCH, {{ATTR_MARGIN_X, 3}, {ATTR_MARGIN_Y, 4}});
 inline constexpr auto EDIT_BOX = Extend(theme::EDIT_BOX, {{ATTR_COMMIT_ON_CHANGE, true}});
 inline constexpr AttributeRecord READING[] = {{ATTR_IMAGE_ID, PICTURE_ROW_READING}, {ATTR_FONT_SIZE, 13}};
 

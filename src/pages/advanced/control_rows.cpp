@@ -18,7 +18,7 @@ using namespace advanced;
 
 constexpr std::u16string_view SEPARATOR_TEXT = u":--:";
 constexpr int SEPARATOR_HEIGHT = 2 * theme::GRID;
-constexpr Box SWITCH_BOX = {0, 0, 128, theme::ROW_HEIGHT};
+constexpr Box SWITCH_BOX = {0, 0, 128, 32};
 
 bool IsOnForm(const QuestionRecord& question, uint16_t formId) {
   const PageRecord* page = GetPageByIndex(question.pageIndex);
@@ -68,7 +68,7 @@ class RowBuilder {
 
  private:
   void AddGroup(AttributeList style) {
-    group_ = &list_.Add(WidgetType::Group, {0, 0, ROW_WIDTH}, style);
+    group_ = &list_.Add(WidgetType::Group, ROW_BOX, style);
     group_->item->question = &row_->source;
     group_->item->condition = [row = row_] { return GetQuestionState(row->Question()); };
     group_->item->onFocus = [row = row_](bool gained) { OnRowFocus(*row, gained); };
@@ -154,7 +154,7 @@ class RowBuilder {
     switch (widget.type) {
       case WidgetType::PopupSelect: return AddValue(widget, VALUE_BOX, theme::POPUP_SELECT);
       case WidgetType::EditBox: return AddValue(widget, VALUE_BOX, EDIT_BOX);
-      case WidgetType::Switch: return AddValue(widget, SWITCH_BOX, theme::SWITCH);
+      case WidgetType::Switch: return AddValue(widget, SWITCH_BOX, SWITCH);
       case WidgetType::DateEditor:
       case WidgetType::TimeEditor: return AddValue(widget, VALUE_BOX, theme::DATE_TIME_EDITOR);
       default: return;

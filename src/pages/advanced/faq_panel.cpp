@@ -11,7 +11,7 @@ using namespace advanced;
 
 enum : NodeId { PANEL = 1, RULE, PICTURE, TEXT };
 
-constexpr int HEIGHT = 208;
+constexpr int HEIGHT = 216;
 constexpr AttributeRecord PANEL_STYLE[] = {{ATTR_BACKGROUND, theme::HOVER}};
 constexpr AttributeRecord PICTURE_STYLE[] = {{ATTR_IMAGE_ID, PICTURE_FAQ}};
 constexpr auto TEXT_STYLE = Extend(theme::TEXT, {{ATTR_TEXT_ALIGN, ALIGN_CENTER}});

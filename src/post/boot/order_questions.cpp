@@ -52,6 +52,7 @@ class ChoiceStrings {
 };
 
 ChoiceStrings bootStrings, driverStrings, legacyStrings;
+uint16_t languagePromptId = INVALID_STRING_ID, languageHelpId = INVALID_STRING_ID;
 
 // Gives the record its own IFR with these options. Returns that copy's question opcode, or null.
 EFI_IFR_QUESTION* ReplaceOptions(QuestionRecord& question, const std::vector<QuestionOption>& options,
@@ -91,12 +92,14 @@ std::vector<Choice> ChoicesOf(const std::vector<BootOption>& list) {
   return choices;
 }
 
-// A text of the question's package as a new string of our own, in each language.
-uint16_t CopyToOwnPackage(EFI_HII_HANDLE package, uint16_t id) {
-  const uint16_t copy = AddStringAllLanguages(SetupHiiHandle, GetHiiString(package, id));
+// A text of the question's package as a string of our own, in each language. `copy` keeps its id for the next time.
+uint16_t CopyToOwnPackage(EFI_HII_HANDLE package, uint16_t id, uint16_t& copy) {
+  if (copy == INVALID_STRING_ID) copy = AddStringAllLanguages(SetupHiiHandle, GetHiiString(package, id));
   if (copy == INVALID_STRING_ID) return copy;
   for (const Language& language : LanguageTable) {
-    SetHiiString(SetupHiiHandle, copy, language.code, GetHiiString(package, id, language.code));
+    const std::u16string text = GetHiiString(package, id, language.code);
+    if (text != GetHiiString(SetupHiiHandle, copy, language.code))
+      SetHiiString(SetupHiiHandle, copy, language.code, text);
   }
   return copy;
 }
@@ -129,8 +132,8 @@ void BuildLanguageOptions(QuestionRecord& question) {
   }
   EFI_IFR_QUESTION* opcode = ReplaceOptions(question, options, NONE_SELECTED);
   if (!opcode) return;
-  question.promptId = opcode->Prompt = CopyToOwnPackage(question.hiiHandle, opcode->Prompt);
-  question.helpId = opcode->Help = CopyToOwnPackage(question.hiiHandle, opcode->Help);
+  question.promptId = opcode->Prompt = CopyToOwnPackage(question.hiiHandle, opcode->Prompt, languagePromptId);
+  question.helpId = opcode->Help = CopyToOwnPackage(question.hiiHandle, opcode->Help, languageHelpId);
   question.hiiHandle = SetupHiiHandle;
 }
 
