@@ -19,11 +19,13 @@ namespace {
 
 constexpr int BOX_WIDTH = 576;
 constexpr int TEXT_HEIGHT = 3 * theme::GRID;
-constexpr int BAR_HEIGHT = 3 * theme::GRID;
+constexpr int BAR_HEIGHT = 2 * theme::GRID;
 constexpr uint64_t COMPLETE = 100;
 // The work is not over until the box closes. From there on the dots show that it goes on.
 constexpr uint64_t HIGHEST_SHOWN = 99;
 constexpr size_t MAX_DOTS = 3;
+
+constexpr AttributeRecord BAR[] = {{ATTR_BACKGROUND, theme::RAISED}};
 
 struct ProgressState {
   std::unique_ptr<MenuNode> root;
@@ -37,7 +39,7 @@ struct ProgressState {
 void BuildProgressBox(ProgressState& state, std::u16string_view title, std::u16string_view message) {
   Dialog dialog(title, message, BOX_WIDTH);
   state.text = &dialog.AddRow(WidgetType::Text, TEXT_HEIGHT, theme::CAPTION);
-  state.bar = &dialog.AddRow(WidgetType::ProgressBar, BAR_HEIGHT, {});
+  state.bar = &dialog.AddRow(WidgetType::ProgressBar, BAR_HEIGHT, BAR);
   state.root = dialog.Finish();
   state.root->item->onCancel = [] {};
   state.title = title;

@@ -1,0 +1,43 @@
+#include "engine/hii/hii_strings.h"
+#include "engine/hii/language.h"
+#include "pages/actions/exit_action_table.h"
+#include "pages/advanced/advanced_mode.h"
+#include "pages/setup_rig.h"
+#include "strings/advanced.h"
+
+namespace {
+
+using namespace sandbox::key;
+
+TEST(LanguagePopup, ChoosesALanguageThatADiscardTakesBackUnlessItWasSaved) {
+  SetupRig rig;
+  rig.OpenSetup();
+  const std::string first = CurrentLanguage();
+  const auto open = [&] { rig.Click(GetHiiString(STR_LANGUAGE_BUTTON)); };
+
+  open();
+  rig.Screenshot("language_popup");
+  rig.Press(DOWN);
+  rig.Press(ESC);
+  open();
+  rig.machine.Click(900, 600);
+  EXPECT_TRUE(IsAdvancedPageShown());
+  EXPECT_EQ(CurrentLanguage(), first);
+
+  for (const bool saved : {false, true}) {
+    open();
+    rig.Press(HOME);
+    rig.Press(DOWN, 2);
+    rig.Press(ENTER);
+    EXPECT_EQ(CurrentLanguage(), LanguageTable[2].code);
+    if (saved) {
+      rig.machine.Run(OnSaveValuesAction);
+      rig.Press(ENTER);
+    }
+    rig.Press(F2);
+    rig.Press(ENTER);
+    EXPECT_EQ(CurrentLanguage(), saved ? LanguageTable[2].code : first);
+  }
+}
+
+}  // namespace
