@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/hii/hii_strings.h"
 #include "engine/page_calls.h"
 #include "engine/support/strings.h"
 #include "gui/core/application.h"
@@ -59,7 +60,8 @@ void SetupRig::OpenSetup() {
 }
 
 void SetupRig::StartSetup() {
-  if (!std::exchange(poweredOn_, true)) machine.LoadDriver();
+  poweredOn_ = true;
+  if (!SetupHiiHandle) machine.LoadDriver();
   machine.Start([] { RunGraphicalSetup(); });
   Settle();
 }

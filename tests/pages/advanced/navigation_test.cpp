@@ -1,0 +1,100 @@
+#include "engine/setup_data/setup_data.h"
+#include "pages/advanced/advanced_mode.h"
+#include "pages/advanced/page_content.h"
+#include "pages/advanced/page_history.h"
+#include "pages/menu/page_lookup.h"
+#include "pages/setup_rig.h"
+
+namespace {
+
+namespace key = sandbox::key;
+
+class Navigation : public testing::Test, protected SetupRig {
+ protected:
+  void SetUp() override { OpenSetup(); }
+  static uint16_t Form() { return CurrentSetupPage()->formId; }
+};
+
+TEST_F(Navigation, ArrowsGoRoundTheTabsEvenThroughAnEmptyOneAndInMidSlide) {
+  for (const uint16_t form :
+       {FORM_TUNING, FORM_ADVANCED, FORM_MONITOR, FORM_BOOT, FORM_TOOL, FORM_EXIT, FORM_FAVORITES, FORM_MAIN}) {
+    machine.Press(key::RIGHT);
+    EXPECT_EQ(Form(), form);
+  }
+  Press(key::LEFT, 2);
+  EXPECT_EQ(Form(), FORM_EXIT);
+  EXPECT_FALSE(Shows(u"System Language"));
+  EXPECT_EQ(FocusedText(), u"Load Optimized Defaults");
+}
+
+TEST_F(Navigation, ASubPageIsKeptByItsTabAndLeadsBackToItsLink) {
+  OpenTab(u"Advanced");
+  Activate(u"USB Configuration");
+  EXPECT_TRUE(Shows(u"Advanced\\USB Configuration"));
+  OpenTab(u"Main");
+  OpenTab(u"Advanced");
+  Focus(u"XHCI Hand-off");
+  EXPECT_TRUE(Shows(u"do not take over the USB controller"));
+  Press(key::ESC);
+  EXPECT_EQ(FocusedText(), u"USB Configuration");
+
+  Click(u"Power Management");
+  Click(u"Advanced\\Power Management");
+  EXPECT_EQ(Form(), FORM_ADVANCED);
+  Press(key::ESC);
+  EXPECT_TRUE(Shows(u"Quit without saving?"));
+  Press(key::ESC);
+  EXPECT_EQ(FocusedText(), u"Power Management");
+}
+
+TEST_F(Navigation, EveryFormOpensAndScrollsToItsLastRow) {
+  for (const PageRecord& page : CurrentTables().pages) {
+    if (!CanShowPage(page)) continue;
+    machine.Run([&] { ShowAdvancedPageById(page.pageIndex); });
+    Press(key::END);
+    EXPECT_EQ(CurrentSetupPage(), &page);
+    const CElement* focused = GetApplication().GetFocusItem(FOCUS_CURRENT);
+    ASSERT_TRUE(focused) << page.formId;
+    EXPECT_FALSE(focused->GetVisibleArea().IsEmpty()) << page.formId;
+  }
+}
+
+TEST_F(Navigation, TabReachesBothBarsAndReturnsToTheRow) {
+  Focus(u"Asset Tag");
+  Press(key::TAB);
+  EXPECT_EQ(FocusedText(), u"Last Modified");
+  Press(key::RIGHT, 2);
+  Press(key::ENTER);
+  EXPECT_TRUE(Shows(u"General Help"));
+  Press(key::ESC);
+  Press(key::TAB, 2);
+  Press(key::DOWN);
+  EXPECT_EQ(FocusedText(), u"English");
+  Press(key::TAB);
+  EXPECT_EQ(FocusedText(), u"Asset Tag");
+}
+
+TEST_F(Navigation, HistoryRetracesLinksAndIsCutByALinkBack) {
+  const auto index = [](uint16_t form) { return FindPageByFormId(form)->pageIndex; };
+  const uint16_t x = index(FORM_ADVANCED), y = index(10101), z = index(10102);
+  PageHistory history;
+  history.Push(x, y);
+  history.Push(y, z);
+  EXPECT_EQ(history.Back(index(10110)), std::nullopt) << "another tab's trail";
+  EXPECT_EQ(history.Back(z), y);
+  EXPECT_EQ(history.Back(y), x);
+  history.Push(x, y);
+  history.Push(y, x);
+  EXPECT_EQ(history.Back(x), std::nullopt);
+}
+
+TEST_F(Navigation, TitlePathInTheFavouritesViewShowsOnlyTheLevelsGoneDown) {
+  PageRecord& deepest = *FindPageByFormId(10104);
+  deepest.parentIndex = FindPageByFormId(10103)->pageIndex;
+  EXPECT_EQ(BuildPageTitlePath(deepest, std::nullopt), u"Advanced\\Power Management\\USB Configuration");
+  EXPECT_EQ(BuildPageTitlePath(deepest, 1), u"My Favorites\\USB Configuration");
+  FindPageByFormId(10103)->parentIndex = deepest.pageIndex;
+  EXPECT_EQ(BuildPageTitlePath(deepest, std::nullopt), u"Power Management\\USB Configuration") << "a ring of parents";
+}
+
+}  // namespace

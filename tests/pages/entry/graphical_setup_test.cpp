@@ -1,0 +1,116 @@
+#include "pages/entry/graphical_setup.h"
+
+#include "engine/forms/form_sets.h"
+#include "engine/page_calls.h"
+#include "engine/support/nvram.h"
+#include "gui/core/application.h"
+#include "pages/advanced/advanced_mode.h"
+#include "pages/setup_rig.h"
+#include "platform/firmware.h"
+#include "platform/uefi/hii_database.h"
+#include "platform/uefi/post_services.h"
+
+namespace {
+
+namespace key = sandbox::key;
+
+void Quit(SetupRig& rig) {
+  GetApplication().Quit();
+  rig.machine.Finish();
+}
+
+TEST(GraphicalSetup, AnEditSavedWithF10IsInNvramAfterTheReset) {
+  SetupRig rig;
+  rig.OpenSetup();
+  EXPECT_EQ(CurrentSetupPage()->formId, 10003);
+  EXPECT_TRUE(rig.Shows(u"Version 2.17.1246 (2019)"));
+  rig.Press(key::RIGHT);
+  rig.EnterNumber(u"BCLK Frequency (MHz)", u"105");
+  EXPECT_EQ(rig.ValueOf(u"Target CPU Speed"), u"3780 MHz") << "the form's callback rewrites this line";
+  EXPECT_EQ(rig.machine.Nvram().Get(u"Setup", SetupVariableGuid)->at(2), 100);
+
+  rig.Press(key::F10);
+  EXPECT_TRUE(rig.Shows(u"[100]->[105]"));
+  rig.Press(key::ENTER);
+  EXPECT_EQ(rig.machine.RunUntilStopped(), sandbox::Stop::WARM_RESET);
+  EXPECT_EQ(rig.machine.Nvram().Get(u"Setup", SetupVariableGuid)->at(2), 105);
+}
+
+TEST(GraphicalSetup, LeavesABlackScreenAndThePostServicesAsTheyWere) {
+  SetupRig rig;
+  rig.machine.LoadDriver();
+  const PostServicesProtocol& services = *LocateProtocol<PostServicesProtocol>();
+  const PostServicesProtocol before = services;
+  rig.StartSetup();
+  EXPECT_NE(services.ShowMessageBox, before.ShowMessageBox);
+  EXPECT_NE(services.ShowPopupMenu, before.ShowPopupMenu);
+  Quit(rig);
+  EXPECT_EQ(std::memcmp(&services, &before, sizeof(before)), 0);
+  EXPECT_TRUE(
+      std::ranges::all_of(rig.machine.Screen().Pixels(), [](uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; }));
+  EXPECT_FALSE(rig.machine.Stopped());
+}
+
+TEST(GraphicalSetup, ReturnsAtOnceWithoutAPointerAndRunsWithoutPictures) {
+  SetupRig rig;
+  rig.machine.LoadDriver();
+  rig.machine.UninstallAll(ImageResourceProtocol::GUID);
+  rig.StartSetup();
+  EXPECT_TRUE(rig.Shows(u"System Language"));
+  Quit(rig);
+  rig.machine.UninstallAll(PointerCursorProtocol::GUID);
+  EXPECT_EQ(RunGraphicalSetup(), EFI_NOT_FOUND);
+}
+
+TEST(GraphicalSetup, GivesTheErrorWhenThereAreNoFormsToShow) {
+  SetupRig rig;
+  rig.machine.LoadDriver();
+  auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
+  for (EFI_HII_HANDLE handle : ListHiiHandles()) {
+    if (HasFormsPackage(handle)) database->RemovePackageList(database, handle);
+  }
+  EFI_STATUS status = EFI_SUCCESS;
+  rig.machine.Run([&] { status = RunGraphicalSetup(); });
+  EXPECT_TRUE(IsError(status));
+}
+
+TEST(GraphicalSetup, RepeatedVisitsLeaveThePoolFlat) {
+  SetupRig rig;
+  rig.machine.AddDrive(sandbox::Bus::USB);
+  const auto visit = [&] {
+    rig.StartSetup();
+    rig.machine.Press(key::LEFT, 4);
+    rig.machine.Press(key::F1);
+    rig.machine.Press(key::ESC);
+    Quit(rig);
+  };
+  visit();
+  visit();
+  const sandbox::PoolUsage before = rig.machine.Pool().Usage();
+  const uint64_t allocations = rig.machine.Pool().Allocations();
+  for (int run = 0; run < 18; ++run) visit();
+  if (rig.machine.Pool().Usage() != before) rig.machine.Pool().DescribeBlocksSince(allocations);
+  EXPECT_EQ(rig.machine.Pool().Usage(), before);
+}
+
+TEST(GraphicalSetup, BootPopupBootsTheChosenDeviceOrOpensSetup) {
+  SetupRig rig;
+  rig.machine.AddDrive(sandbox::Bus::USB).Write(u"\\EFI\\BOOT\\BOOTX64.EFI", rig.machine.AddProgram("system"));
+  const auto openPopup = [&] {
+    rig.machine.PowerCycle();
+    rig.machine.Press(key::F8);
+    rig.machine.RunFor(2000);
+    ASSERT_TRUE(rig.Shows(u"Please select boot device:"));
+  };
+  openPopup();
+  rig.Screenshot("boot_popup");
+  rig.Click(u"Enter Setup");
+  EXPECT_TRUE(IsAdvancedPageShown());
+  for (const sandbox::Key answer : {key::ENTER, key::ESC}) {
+    openPopup();
+    rig.Press(answer);
+    EXPECT_EQ(rig.machine.StartedPrograms().size(), 1u);
+  }
+}
+
+}  // namespace
