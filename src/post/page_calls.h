@@ -19,8 +19,8 @@ struct GuiHotKey {
 // The rows of GUI_HOT_KEY_TABLE.
 std::span<const GuiHotKey> GuiHotKeyTable();
 
-// True when the hosted drawing window takes the pointer at this position.
-bool RouteClientPointer(int32_t x, int32_t y);
+// Set while there is a hosted drawing window. True when that takes the pointer at this position.
+inline bool (*ClientPointerRoute)(int32_t x, int32_t y) = nullptr;
 
 // GetCoreMhz of the operation set for the board's processor; nothing when this build has no set for it.
 std::optional<uint32_t> ReadCoreMhz(std::span<const uint8_t> overclockSettings);

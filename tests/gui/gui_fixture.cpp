@@ -5,10 +5,6 @@
 #include "gui/text/font_table.h"
 #include "platform/firmware.h"
 #include "platform/uefi/pointer_cursor.h"
-#include "post/page_calls.h"
-
-// For programs that are linked without the pages: there is then no hosted window to take the pointer.
-[[gnu::weak]] bool RouteClientPointer(int32_t, int32_t) { return false; }
 
 namespace {
 

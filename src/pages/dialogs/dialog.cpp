@@ -7,7 +7,7 @@
 #include "gui/core/application.h"
 #include "gui/text/font_table.h"
 #include "gui/text/text_layout.h"
-#include "gui/widgets/option_list/popup_choice.h"
+#include "gui/widgets/option_list/option_list.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
 #include "pages/run_state.h"
@@ -26,8 +26,7 @@ constexpr int COMFORTABLE_HEIGHT = 400;
 constexpr int TITLE_FONT = 22;
 constexpr int LINE_GAP_PIXELS = 4;  // a label's
 constexpr int LIST_FRAME = 2 * theme::GRID;
-constexpr int MIN_LIST_ROWS = 2;
-constexpr int MAX_LIST_ROWS = 10;
+constexpr int MAX_LIST_HEIGHT = 480;
 
 constexpr auto BODY = Extend(theme::TEXT, {{ATTR_TEXT_VALIGN, ALIGN_START}});
 constexpr auto SMALL_BODY = Extend(BODY, {{ATTR_FONT_SIZE, theme::FONT_SMALL}});
@@ -79,11 +78,10 @@ int MeasureTextUnits(std::u16string_view text, int fontSize) {
 }
 
 Dialog::Dialog(std::u16string_view title, std::u16string_view text, int width)
-    : root_(std::make_unique<MenuNode>(WidgetType::MovingPage, FULL_SCREEN)),
+    : root_(std::make_unique<MenuNode>(WidgetType::MovingPage, FULL_SCREEN, theme::DIALOG_SHADE)),
       width_(WidthFor(title, text, width)),
       bottom_(PADDING) {
   root_->hidesClientWindow = true;
-  root_->Add(WidgetType::Image, FULL_SCREEN, theme::DIALOG_SHADE);
   card_ = &root_->Add(WidgetType::Image);
   Add(WidgetType::Image, {0, 0, width_, ACCENT_HEIGHT}, theme::ACCENT_RULE);
   AddParagraph(title, TITLE_FONT, TITLE);
@@ -119,14 +117,12 @@ void Dialog::AddParagraph(std::u16string_view text, int fontSize, AttributeList 
 }
 
 MenuNode& Dialog::AddList(std::vector<std::u16string> rows) {
-  const int rowHeight = MeasureHeightUnits(u"", theme::FONT_BODY, ContentWidth());
   int height = 0;
-  for (const std::u16string& row : rows) {
-    if (height >= MAX_LIST_ROWS * rowHeight) break;
+  for (const std::u16string& row :
+       std::span(rows).first(std::min<size_t>(rows.size(), COptionList::MAX_VISIBLE_ROWS))) {
     height += MeasureHeightUnits(row, theme::FONT_BODY, ContentWidth() - 2 * LIST_FRAME);
   }
-  height = std::clamp(height, MIN_LIST_ROWS * rowHeight, MAX_LIST_ROWS * rowHeight);
-  MenuNode& list = AddRow(WidgetType::OptionList, height + LIST_FRAME, theme::OPTION_LIST);
+  MenuNode& list = AddRow(WidgetType::OptionList, std::min(height, MAX_LIST_HEIGHT) + LIST_FRAME, theme::OPTION_LIST);
   list.item->data = [rows = std::move(rows)] { return OptionsData{rows}; };
   list.wantsEvents = true;
   return list.SetValue(TypedValue::Number(0));

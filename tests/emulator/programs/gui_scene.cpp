@@ -14,10 +14,6 @@
 #include "platform/firmware.h"
 #include "platform/module_entry.h"
 #include "platform/uefi/pointer_cursor.h"
-#include "post/page_calls.h"
-
-// The scene has no hosted window to take the pointer.
-[[gnu::weak]] bool RouteClientPointer(int32_t, int32_t) { return false; }
 
 namespace {
 

@@ -12,6 +12,7 @@ using namespace sandbox::key;
 TEST(LanguagePopup, ChoosesALanguageThatADiscardTakesBackUnlessItWasSaved) {
   SetupRig rig;
   rig.OpenSetup();
+  rig.OpenTab(u"Exit");  // Main has a language question too
   const std::string first = CurrentLanguage();
   const auto open = [&] { rig.Click(GetHiiString(STR_LANGUAGE_BUTTON)); };
 
