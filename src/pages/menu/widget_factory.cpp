@@ -15,10 +15,12 @@
 #include "gui/widgets/clock/clock.h"
 #include "gui/widgets/date_editor/date_editor.h"
 #include "gui/widgets/edit_box/edit_box.h"
+#include "gui/widgets/fan_curve_editor/fan_curve_editor.h"
 #include "gui/widgets/gauge/gauge.h"
 #include "gui/widgets/image_toggle/image_toggle.h"
 #include "gui/widgets/image_view/image_view.h"
 #include "gui/widgets/labeled_image_view/labeled_image_view.h"
+#include "gui/widgets/line_chart/line_chart.h"
 #include "gui/widgets/list_item/list_item.h"
 #include "gui/widgets/option_list/option_list.h"
 #include "gui/widgets/popup_select/popup_select.h"
@@ -61,6 +63,7 @@ CElement* CreateNodeWidget(WidgetType type, CElement& parent) {
     case WidgetType::ProgressBar: return Make<CProgressBar>(parent);
     case WidgetType::ListItem: return Make<CListItem>(parent);
     case WidgetType::Clock: return Make<CClock>(parent);
+    case WidgetType::LineChart: return Make<CLineChart>(parent);
     case WidgetType::LabeledImage: return Make<CLabeledImageView>(parent);
     case WidgetType::Separator: return Make<CSeparator>(parent);
     case WidgetType::BusySpinner: return Make<CBusySpinner>(parent);
@@ -75,6 +78,7 @@ CElement* CreateNodeWidget(WidgetType type, CElement& parent) {
     case WidgetType::Flow: return Make<CFlowContainer>(parent);
     case WidgetType::ReorderList: return Make<CReorderListContainer>(parent);
     case WidgetType::TreeNode: return Make<CTreeNodeContainer>(parent);
+    case WidgetType::FanCurveEditor: return Make<CFanCurveEditor>(parent);
     case WidgetType::MovingPage: return Make<CMovingPageContainer>(parent);
     case WidgetType::SetupPage: return Make<CKoltSetupPageContainer>(parent);
     default: return nullptr;

@@ -24,6 +24,10 @@ enum class FanDrive : uint32_t { Pwm, Dc };
 constexpr size_t FAN_CURVE_POINTS = 5;
 constexpr uint32_t FULL_DUTY = 255;
 
+// Both round to the nearest.
+constexpr uint32_t PercentToDuty(uint32_t percent) { return (percent * FULL_DUTY + 50) / 100; }
+constexpr uint32_t DutyToPercent(uint32_t duty) { return (duty * 200 + FULL_DUTY) / (2 * FULL_DUTY); }
+
 struct FanCurve {
   std::array<uint32_t, FAN_CURVE_POINTS> temperatures;  // degrees Celsius
   std::array<uint32_t, FAN_CURVE_POINTS> duties;        // 0 to FULL_DUTY
