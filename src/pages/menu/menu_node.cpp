@@ -34,6 +34,16 @@ constexpr UsualKinds USUAL_KINDS[] = {
 // What must not be stretched fits the axis that has less room.
 int ScaleEvenly(int units) { return std::min(ScaleX(units), ScaleY(units)); }
 
+AttributeRecord ScaleAttribute(const AttributeRecord& attribute) {
+  constexpr int SMALLEST_LEGIBLE_FONT = 11;
+  switch (attribute.id) {
+    case ATTR_ICON_SIZE: return {attribute.id, ScaleEvenly(attribute.Int())};
+    case ATTR_MIN_HEIGHT: return {attribute.id, ScaleY(attribute.Int())};
+    case ATTR_FONT_SIZE: return {attribute.id, std::max(ScaleY(attribute.Int()), SMALLEST_LEGIBLE_FONT)};
+    default: return attribute.Scaled();
+  }
+}
+
 kit::IntRect ScaleBox(const Box& box) {
   // A hairline must not vanish on a small screen.
   const int width = std::max(ScaleX(box.width), 1);
@@ -104,10 +114,7 @@ void MenuNode::SetLayout(const Box& box, AttributeList style) {
 }
 
 void MenuNode::SetAttribute(const AttributeRecord& attribute) {
-  const AttributeRecord scaled =
-      attribute.id == ATTR_ICON_SIZE    ? AttributeRecord(attribute.id, ScaleEvenly(attribute.Int()))
-      : attribute.id == ATTR_MIN_HEIGHT ? AttributeRecord(attribute.id, ScaleY(attribute.Int()))
-                                        : attribute.Scaled();
+  const AttributeRecord scaled = ScaleAttribute(attribute);
   const auto earlier = std::ranges::find(attributes, attribute.id, &AttributeRecord::id);
   if (earlier == attributes.end()) {
     attributes.push_back(scaled);

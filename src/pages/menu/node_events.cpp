@@ -69,7 +69,8 @@ void OnNodeWidgetEvent(MenuItem& item, const WidgetEvent& event) {
     case EVENT_HOVER_END: return Call(item.onHover, event.code == EVENT_HOVER);
     case EVENT_EDIT_BEGIN: return Call(item.onEditBegin);
     case EVENT_ITEM_FOCUSED:
-      if (const auto* focused = event.Extra<FocusedItem>()) ActiveFocus = static_cast<MenuItem*>(focused->context);
+      // The reported context may belong to a part of a widget, and so be no item.
+      if (const MenuNode* focused = FindFocusedNode(*item.node)) ActiveFocus = focused->item;
       return;
     case EVENT_FOCUS_REQUEST:
       if (item.question && item.node->parent) FocusNode(*item.node->parent);

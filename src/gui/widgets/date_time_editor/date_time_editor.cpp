@@ -187,10 +187,11 @@ void CDateTimeEditor::OnHeightChanged() {
   popup_->SetHeight(height);
 }
 
-// An editor that sizes itself grows to hold its popup. Any other must be given the room by its page.
+// The editor grows to hold its popup, unless its page has given it the room.
 void CDateTimeEditor::FitOpenHeight() {
-  if (!open_ || !GetElement()->GetAutoSizeHeight()) return;
-  GetElement()->SetHeight(layout_->GetContentHeight() + 2 * GetContentOffsetY());
+  if (!open_) return;
+  const int needed = layout_->GetContentHeight() + 2 * GetContentOffsetY();
+  if (GetElement()->GetAutoSizeHeight() || needed > GetElement()->GetHeight()) GetElement()->SetHeight(needed);
 }
 
 // ---- The closed editor ----
@@ -339,6 +340,10 @@ void CDateTimeEditor::OnCancelEvent(WidgetEventCode code) {
   const auto keepAlive = KeepAlive();
   if (code == EVENT_CLICK) SendEvent(EVENT_CLICK);
   if (code == EVENT_CLICK || code == EVENT_CANCEL) Close();
+}
+
+void CDateTimeEditor::OnClick(const PointerEvent& /*event*/) {
+  if (!open_ && GetState() == WIDGET_NORMAL) Open();
 }
 
 void CDateTimeEditor::OnPointerUpOutside(const PointerEvent& event) {

@@ -31,6 +31,7 @@ class CDateTimeEditor : public CLeafWidget {
   CElement* GetContentElement() override;
   void UpdateAppearance() override;
 
+  void OnClick(const PointerEvent& event) override;
   void OnPointerUpOutside(const PointerEvent& event) override;
   void OnPointerHover(const PointerEvent& /*event*/) override {}
   void OnPointerLeave(const PointerEvent& /*event*/) override {}

@@ -183,8 +183,9 @@ bool CEditBox::OnPlusOrMinus(ActionCode action) {
 
   if (IsNumber()) {
     StepNumber(action);
-  } else if (commitOnChange_) {
-    // The question's driver asks for this while it is called back, and steps the text itself.
+  } else if (commitOnChange_ && !typing_) {
+    // The question's driver asks for this while it is called back, and steps the text itself. In the middle of a text
+    // the two keys are characters like any other.
     const uint64_t key = action == ACTION_PLUS ? EDIT_KEY_PLUS : EDIT_KEY_MINUS;
     EditKeyState |= key;
     Commit();
