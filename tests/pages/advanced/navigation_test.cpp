@@ -1,3 +1,5 @@
+#include <random>
+
 #include "engine/setup_data/setup_data.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/page_content.h"
@@ -72,6 +74,22 @@ TEST_F(Navigation, TabReachesBothBarsAndReturnsToTheRow) {
   EXPECT_EQ(FocusedText(), u"English");
   Press(key::TAB);
   EXPECT_EQ(FocusedText(), u"Asset Tag");
+}
+
+// Faults here show as sanitizer reports.
+TEST_F(Navigation, SurvivesRandomKeysAndClicks) {
+  constexpr sandbox::Key KEYS[] = {key::UP,    key::DOWN,  key::DOWN,  key::DOWN, key::LEFT,
+                                   key::RIGHT, key::ENTER, key::ENTER, key::ESC,  key::PAGE_DOWN,
+                                   key::END,   key::TAB,   u'+',       u'7',      key::BACKSPACE};
+  std::minstd_rand random(1);
+  for (int step = 0; step < 600; ++step) {
+    if (!machine.Running() || (!IsAdvancedPageShown() && random() % 40 == 0)) OpenSetup();
+    if (random() % 4 == 0) {
+      machine.Click(random() % 780, 104 + random() % 520);
+    } else {
+      machine.Press(KEYS[random() % std::size(KEYS)]);
+    }
+  }
 }
 
 TEST_F(Navigation, HistoryRetracesLinksAndIsCutByALinkBack) {

@@ -3,7 +3,8 @@
 #include "pages/advanced/advanced_mode.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/setup_rig.h"
-#include "post/boot/boot_options.h"
+#include "post/boot/legacy_groups.h"
+#include "stand_ins/legacy_bios.h"
 
 namespace {
 
@@ -44,16 +45,22 @@ TEST_F(BoardQuestions, ThePointerAloneChoosesAnOption) {
   EXPECT_EQ(ValueOf(u"Memory Frequency"), u"DDR4-3200");
   Click(u"CPU Core Ratio");
   EXPECT_EQ(FocusedText(), u"CPU Core Ratio");
+
+  OpenTab(u"Main");
+  Click(ValueOf(u"System Date"));
+  EXPECT_FALSE(Find(u"Set")->GetVisibleArea().IsEmpty());
+  Click(u"Cancel");
+  EXPECT_FALSE(Find(u"Set"));
 }
 
 TEST_F(BoardQuestions, TypedTextIsCommittedOnLeavingAndMayFillItsField) {
   OpenSetup();
   Focus(u"Asset Tag");
-  Type(u"0123456789abcdef");
+  Type(u"0123456789-abcde");
   CachedValue(VARIABLE_SETUP)[432] = 'X';
   OpenTab(u"Tuning");
   OpenTab(u"Main");
-  EXPECT_EQ(ValueOf(u"Asset Tag"), u"0123456789abcdef");
+  EXPECT_EQ(ValueOf(u"Asset Tag"), u"0123456789-abcde");
   EXPECT_EQ(SetupByte(432), 'X');
 }
 
@@ -104,6 +111,23 @@ TEST_F(BoardQuestions, BootListsHaveARowPerOptionAndBootUnlessAResetIsDue) {
   Press(key::ENTER);
   EXPECT_TRUE(Shows(u"Save configuration and reset?"));
   EXPECT_EQ(machine.StartedPrograms().size(), 1u);
+}
+
+TEST_F(BoardQuestions, ALegacyGroupLeadsToTheOrderOfItsDevices) {
+  using sandbox::LegacyBios;
+  machine.InstallBoard();
+  LegacyBios bios(machine);
+  bios.AddDevice(BBS_HARD_DISK, "Stick A");
+  bios.AddDevice(BBS_HARD_DISK, "Stick B");
+  const Ifr path = LegacyBios::OptionPath(BBS_HARD_DISK);
+  machine.Nvram().Set(u"Boot0001", EFI_GLOBAL_VARIABLE, Pack(u32(LOAD_OPTION_ACTIVE), u16(path.size()), u"USB", path));
+  machine.Nvram().SetValue(u"BootOrder", EFI_GLOBAL_VARIABLE, u16(1));
+  machine.Nvram().Set(u"LegacyDevOrder", LegacyDevOrderGuid, LegacyBios::Order({{BBS_HARD_DISK, {0, 1}}}));
+  OpenSetup();
+  OpenTab(u"Boot");
+  Activate(u"USB Device BBS Priorities");
+  Choose(u"Boot Option #1", u"Stick B");
+  EXPECT_EQ(ValueOf(u"Boot Option #2"), u"Stick A");
 }
 
 TEST_F(BoardQuestions, AMissingShellIsReported) {
