@@ -6,6 +6,7 @@
 #include "board/image_resources.h"
 #include "board/languages.h"
 #include "board/protected_variables.h"
+#include "board/system/system.h"
 #include "engine/support/print.h"
 #include "platform/firmware.h"
 #include "platform/uefi/post_services.h"
@@ -16,7 +17,7 @@ namespace {
 // Everything that the board supplies, in the order in which it is installed.
 constexpr void (*SERVICES[])() = {
     ServeProtectedVariables, InstallLanguages,  InstallConsoleControl, InstallKeyboard,
-    InstallPointer,          InstallSetupForms, InstallImageResources,
+    InstallPointer,          InstallSetupForms, InstallImageResources, InstallSystem,
 };
 
 }  // namespace

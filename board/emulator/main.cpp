@@ -6,6 +6,7 @@
 #include "board/emulator/host_files.h"
 #include "board/emulator/input_trace.h"
 #include "board/emulator/stock_firmware.h"
+#include "board/system/system.h"
 #include "engine/support/print.h"
 #include "engine/support/strings.h"
 #include "engine/support/system_tables.h"
@@ -53,6 +54,7 @@ void StartHostPrograms() {
 
   EFI_HANDLE handle = nullptr;
   InstallProtocol(handle, &Chips());
+  if (const PoolBuffer digit = ReadHostFile("opt/setupfront/processor")) ProcessorGeneration = digit[0] - '0';
   Install();
   TraceInput();
   DxeServices().Dispatch();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/forms/form_package.h"
+#include "board/forms/monitor_readings.h"
 #include "engine/support/hii_strings.h"
 #include "engine/support/nvram.h"
 #include "engine/support/print.h"
@@ -37,7 +38,7 @@ struct QuestionHandler {
   FormPackage::Handler handler;
 };
 
-// Every question marked `callback`.
+// Every question marked `callback`, but for the Monitor page's readings.
 constexpr QuestionHandler QUESTION_HANDLERS[] = {
     {BCLK, OnClockQuestion},
     {CORE_RATIO, OnClockQuestion},
@@ -45,7 +46,7 @@ constexpr QuestionHandler QUESTION_HANDLERS[] = {
 
 EFI_STATUS OnQuestion(const FormPackage::Call& call) {
   const auto row = std::ranges::find(QUESTION_HANDLERS, call.question, &QuestionHandler::question);
-  return row == std::end(QUESTION_HANDLERS) ? EFI_UNSUPPORTED : row->handler(call);
+  return row == std::end(QUESTION_HANDLERS) ? OnMonitorQuestion(call) : row->handler(call);
 }
 
 void CreateMissingVariables() {

@@ -59,6 +59,8 @@ class Board:
             ("-drive", f"if=pflash,format=raw,file={qemu_path(self.nvram.path)}"),
             ("-kernel", str(BUILD / "virtual/board.efi")),
             ("-fw_cfg", f"name=opt/setupfront/volume,file={qemu_path(self.volume)}"),
+            # The generation of the simulated processor: one that the deliverable is built for.
+            ("-fw_cfg", f"name=opt/setupfront/processor,string={6 if 'G6' in self.volume.name else 2}"),
             # Unlike the default adapter's, its first mode that is 1024 wide is 768 high.
             ("-device", "ramfb"),
             ("-display", display),

@@ -263,10 +263,15 @@ class FormSet:
             raise line.error("the default is none of the options")
         limits = b"".join(ifr.number(value, width) for value in (min(options), max(options), 0))
         kind = ifr.number_type(width)
+        live_name = line.take_setting("live")
         self.open_question(line, ifr.ONE_OF, bytes([kind | DISPLAY_UNSIGNED]) + limits, ifr.number(default, width))
         for value, text in options.items():
             flags = kind | (OPTION_IS_DEFAULT if value == default else 0)
-            self.emit(ifr.OPTION, struct.pack("<HBB", self.strings.add(line, text), flags, kind) + ifr.number(value, width))
+            is_live = live_name and value == default
+            string = self.strings.add(line, text, shared=not is_live)
+            if is_live:
+                self.constants[live_name] = string
+            self.emit(ifr.OPTION, struct.pack("<HBB", string, flags, kind) + ifr.number(value, width))
         self.close_question(line)
 
     def compile_toggle(self, line):

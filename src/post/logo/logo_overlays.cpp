@@ -9,14 +9,10 @@
 #include "post/board_query.h"
 #include "post/logo/post_image.h"
 #include "post/logo/post_logo.h"
+#include "post/overclock_settings.h"
 #include "post/page_calls.h"
 
 namespace {
-
-constexpr char16_t OVERCLOCK_SETTINGS_NAME[] = u"VARSTORE_OCMR_SETTINGS_NAME";
-constexpr EFI_GUID OverclockSettingsGuid = Guid("C05FBA7D-7A92-49E0-BCEE-233B14DCA803");
-constexpr size_t OVERCLOCK_SETTINGS_SIZE = 6734;
-constexpr size_t SETTING_SHOW_BADGE = 101;
 
 // The reference clock in units of 100 Hz: 1,000,000 is the nominal 100 MHz.
 constexpr uint32_t TOKEN_REFERENCE_CLOCK = 38;
@@ -58,8 +54,8 @@ uint32_t BaseClockMhz() {
 uint32_t ShownPercent() {
   if (QueryBoardByte(BOARD_QUERY_LOGO_OVERLAYS_OFF).value_or(1) == 1) return 0;
   PoolBuffer settings = PoolBuffer::Zeroed(OVERCLOCK_SETTINGS_SIZE);
-  if (!settings || IsError(ReadNvram(OVERCLOCK_SETTINGS_NAME, OverclockSettingsGuid, settings))) return 0;
-  return settings[SETTING_SHOW_BADGE] != 0 ? std::min(ComputeOverclockPercent(settings), MAX_SHOWN_PERCENT) : 0;
+  if (!settings || IsError(ReadNvram(OVERCLOCK_SETTINGS_NAME, OcSettingsVariableGuid, settings))) return 0;
+  return settings[OVERCLOCK_AUTO_TUNING] != 0 ? std::min(ComputeOverclockPercent(settings), MAX_SHOWN_PERCENT) : 0;
 }
 
 int64_t StripTop(PixelSize screen) {

@@ -1,0 +1,44 @@
+#include "board/chips/pci_slots.h"
+#include "board/system/sensors.h"
+#include "engine/variables/variable_cache.h"
+#include "pages/setup_rig.h"
+
+namespace {
+
+TEST(HardwarePages, ShowTheSimulatedMachine) {
+  SetupRig rig;
+  rig.OpenSetup();
+  rig.machine.RunFor(14'000);
+  for (const auto* text : {u"Eight-Core Processor", u"100.0 MHz", u"36.0 x", u"12.096 V"}) EXPECT_TRUE(rig.Shows(text));
+  rig.Screenshot("hardware_main");
+
+  rig.OpenTab(u"Monitor");
+  EXPECT_EQ(rig.ValueOf(u"5V Voltage"), u"5.040 V");
+  board::ForceSensor(SENSOR_CPU_TEMPERATURE, 800);
+  rig.machine.RunFor(4'000);
+  EXPECT_EQ(rig.ValueOf(u"CPU Fan Speed"), u"2200 RPM");
+  EXPECT_FALSE(VariablesChanged) << "watching is not a change";
+  rig.Screenshot("hardware_monitor");
+
+  rig.OpenTab(u"Tuning");
+  rig.Activate(u"DRAM Timing Control");
+  EXPECT_TRUE(rig.Shows(u"  560"));
+  rig.Screenshot("hardware_timings");
+}
+
+TEST(HardwarePages, SlotPageWarnsOfAMisplacedCard) {
+  SetupRig rig;
+  rig.machine.InstallBoard();
+  board::PlugGraphicsCard(board::GraphicsSlot::CHIPSET, 0x1234);
+  rig.OpenSetup();
+  rig.OpenTab(u"Tool");
+  rig.Activate(u"Graphics Card Information");
+  for (const auto* text : {u"Slot: PCIEX16/X8_1", u"Card: AMD GPU", u"Type: running at x16 Native", u"NO VGA Card",
+                           u"Slot: PCIEX4_3", u"Card: Other GPU"}) {
+    EXPECT_TRUE(rig.Shows(text));
+  }
+  rig.Press(sandbox::key::DOWN);
+  rig.Screenshot("hardware_slots");
+}
+
+}  // namespace
