@@ -5,6 +5,7 @@
 #include "board/forms/setup_forms.h"
 #include "board/image_resources.h"
 #include "board/languages.h"
+#include "board/network/network.h"
 #include "board/protected_variables.h"
 #include "board/system/system.h"
 #include "engine/support/print.h"
@@ -16,8 +17,8 @@ namespace {
 
 // Everything that the board supplies, in the order in which it is installed.
 constexpr void (*SERVICES[])() = {
-    ServeProtectedVariables, InstallLanguages,  InstallConsoleControl, InstallKeyboard,
-    InstallPointer,          InstallSetupForms, InstallImageResources, InstallSystem,
+    ServeProtectedVariables, InstallLanguages,      InstallConsoleControl, InstallKeyboard, InstallPointer,
+    InstallSetupForms,       InstallImageResources, InstallSystem,         InstallNetwork,
 };
 
 }  // namespace

@@ -89,6 +89,8 @@ foreach(source IN LISTS PROGRAMS)
   if(name STREQUAL "gui_scene")
     # The message loop reaches the hook table, and through that the whole driver.
     list(APPEND source ${SETUPFRONT_SOURCES} $<TARGET_OBJECTS:simulated_hardware>)
+  elseif(name STREQUAL "use_network")
+    list(APPEND source $<TARGET_OBJECTS:simulated_hardware>)
   endif()
   add_uefi_image(programs/${name} SUBSYSTEM ${subsystem} SOURCES ${source} LIBRARIES board)
 endforeach()

@@ -105,6 +105,8 @@ else()
     elseif(folder STREQUAL "gui")
       # These run without the pages and their message box; see tests/gui/widgets/edit_box_test.cpp.
       target_link_options(gui_tests PRIVATE -Wl,--wrap=_Z23ReportInvalidInputRangeP13WidgetContext)
+    elseif(folder STREQUAL "update")
+      add_dependencies(update_tests signed_samples)
     elseif(folder STREQUAL "variant")
       add_test_program(variant_g6_tests setupfront_g6 ${sources})
       target_compile_definitions(variant_tests PRIVATE TESTING_G6=0)

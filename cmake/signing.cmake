@@ -31,3 +31,17 @@ function(sign_sample output input)
     DEPENDS ${input} ${SAMPLE_CERTIFICATE}
     VERBATIM)
 endfunction()
+
+# What tests/update/authenticode_test.cpp reads.
+block()
+  set(folder ${GENERATED}/signing)
+  set(maker ${ROOT}/tests/update/make_sample_driver.py)
+  foreach(name first second)
+    add_custom_command(OUTPUT ${folder}/${name}.efi COMMAND ${PYTHON} -B ${maker} ${folder}/${name}.efi ${name}
+                       DEPENDS ${maker})
+    sign_sample(${folder}/${name}.signed.efi ${folder}/${name}.efi)
+  endforeach()
+  add_custom_command(OUTPUT ${folder}/sample.der DEPENDS ${SAMPLE_CERTIFICATE}
+                     COMMAND openssl x509 -in ${SAMPLE_CERTIFICATE} -outform DER -out ${folder}/sample.der)
+  add_custom_target(signed_samples DEPENDS ${folder}/first.signed.efi ${folder}/second.signed.efi ${folder}/sample.der)
+endblock()

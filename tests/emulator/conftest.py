@@ -7,6 +7,7 @@ import pytest
 
 from emulator.board import DEBUG_LOG, ROOT, SERIAL_LOG
 from emulator.machine import Machine
+from emulator.network import Network
 from emulator.qmp import QmpError
 
 EVIDENCE = ROOT / "build/failures"
@@ -18,6 +19,14 @@ def machine(tmp_path):
     yield machine
     machine.stop()
     shutil.rmtree(machine.state)
+
+
+@pytest.fixture
+def network(machine):
+    """The board's peers, not yet started: fit them out, then `plug_in()`."""
+    network = Network(machine)
+    yield network
+    network.stop()
 
 
 @pytest.fixture(params=["SetupFront", "SetupFrontG6"])

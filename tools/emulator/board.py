@@ -33,6 +33,7 @@ class Board:
         self.drives = []
         self.programs = []  # Started after the driver's entry and before the post flow.
         self.extra_arguments = []
+        self.descriptors = []  # Open files that extra_arguments name, for QEMU to inherit.
 
     def add_drive(self, bus, files=None, megabytes=64):
         """`files` maps names to bytes or Paths, and is written only to an image that is new."""

@@ -25,7 +25,8 @@ class Machine(Board, Console):
         # setpriv sees to it that the emulator does not outlive a script that is killed.
         command = ["setpriv", "--pdeathsig", "KILL", *self.command(state, display="none")]
         with (self.state / EMULATOR_LOG).open("w") as log:
-            self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stderr=log, pass_fds=[state])
+            self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stderr=log,
+                                            pass_fds=[state, *self.descriptors])
         os.close(state)
         self.wait_for(self.connect, "the emulator to start")
         return self

@@ -85,3 +85,6 @@ EFI_STATUS AddGatewayRoutes(Protocol* instance, const EFI_IP4_IPCONFIG_DATA* con
   }
   return EFI_SUCCESS;
 }
+
+// Logs a failure, whose status fills the format's one %r, and passes the status on.
+EFI_STATUS LogFailure(std::string_view format, EFI_STATUS status);

@@ -1,0 +1,48 @@
+#include "update/net/usb_copy.h"
+
+#include "engine/support/device_paths.h"
+#include "pages/files/file_access.h"
+#include "platform/firmware.h"
+#include "update/net/net_support.h"
+
+namespace {
+
+bool IsUsbDrive(EFI_HANDLE volume) {
+  const auto nodes = DevicePathNodes(HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(volume));
+  return nodes.size() >= 3 && nodes[0]->Is(ACPI_DEVICE_PATH, ACPI_DP) &&
+         nodes[1]->Is(HARDWARE_DEVICE_PATH, HW_PCI_DP) && nodes[2]->Is(MESSAGING_DEVICE_PATH, MSG_USB_DP);
+}
+
+EFI_STATUS Truncate(EFI_FILE_PROTOCOL& file) {
+  PoolBuffer buffer = ReadFileInformation(file, EFI_FILE_INFO::GUID);
+  if (buffer.size() < sizeof(EFI_FILE_INFO)) return EFI_DEVICE_ERROR;
+  auto& info = *reinterpret_cast<EFI_FILE_INFO*>(buffer.data());
+  if (info.Attribute & EFI_FILE_DIRECTORY) return EFI_ACCESS_DENIED;
+  if (info.FileSize == 0) return EFI_SUCCESS;
+  info.FileSize = 0;
+  return file.SetInfo(&file, &EFI_FILE_INFO::GUID, buffer.size(), &info);
+}
+
+EFI_STATUS WriteToRoot(EFI_HANDLE volume, const std::u16string& name, ByteSpan contents) {
+  const OpenFile root = OpenRootDirectory(volume);
+  if (!root) return EFI_DEVICE_ERROR;
+  EFI_FILE_PROTOCOL* opened = nullptr;
+  EFI_STATUS status = root->Open(root.get(), &opened, name.c_str(), FILE_MODE_CREATE, 0);
+  if (IsError(status)) return status;
+  OpenFile file(opened);
+  if (status = Truncate(*file); IsError(status)) return status;
+  status = WriteWholeFile(*file, contents);
+  // Half an image must not lie about to be flashed.
+  if (IsError(status)) DeleteOpenFile(std::move(file));
+  return status;
+}
+
+}  // namespace
+
+EFI_STATUS CopyFileToUSB(const std::u16string& name, ByteSpan contents) {
+  EFI_STATUS status = EFI_NOT_FOUND;
+  for (const EFI_HANDLE volume : LocateHandles(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::GUID)) {
+    if (IsUsbDrive(volume)) status = LogFailure("Copy to USB fail = %r\n", WriteToRoot(volume, name, contents));
+  }
+  return status;
+}

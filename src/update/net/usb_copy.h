@@ -1,0 +1,10 @@
+// Leaves a copy of a download on the USB drives, from which a failed update can be repeated.
+#pragma once
+
+#include <string>
+
+#include "platform/bytes.h"
+#include "platform/uefi/base.h"
+
+// Writes the file into the root of every drive on a port of a USB controller. Gives the last drive's status.
+EFI_STATUS CopyFileToUSB(const std::u16string& name, ByteSpan contents);

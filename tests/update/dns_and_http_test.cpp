@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "platform/firmware.h"
+#include "platform/uefi/dhcp4.h"
+#include "sandbox/machine.h"
+#include "update/net/dns_message.h"
+#include "update/net/http_client.h"
+#include "update/net/http_message.h"
+
+namespace {
+
+using sandbox::Bytes;
+
+Bytes Reply(const Bytes& query) {
+  Bytes reply = query;
+  reply[2] = 0x81, reply[3] = 0x80, reply[7] = 2;
+  sandbox::Append(reply, Bytes{0xC0, 12, 0, 5, 0, 1, 0, 0, 0, 60, 0, 0x80});  // An alias of 128 bytes.
+  reply.resize(reply.size() + 0x80);
+  sandbox::Append(reply, Bytes{0xC0, 37, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 198, 51, 100, 80});
+  return reply;
+}
+
+TEST(Dns, OnlyAWholeAnswerToOurQuestionCounts) {
+  sandbox::Machine machine;
+  const Bytes query = BuildDnsQuery(0x1234, "a.b.com");
+  EXPECT_EQ(query, (Bytes{0x12, 0x34, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 'a', 1, 'b', 3, 'c', 'o', 'm', 0, 0, 1, 0, 1}));
+  EXPECT_TRUE(BuildDnsQuery(1, std::string(64, 'a') + ".com").empty());
+
+  const Bytes reply = Reply(query);
+  EXPECT_EQ(DnsCheckAnswer(query, reply), (EFI_IPv4_ADDRESS{198, 51, 100, 80}));
+  for (size_t size = 0; size < reply.size(); ++size) {
+    EXPECT_FALSE(DnsCheckAnswer(query, Bytes(reply.begin(), reply.begin() + size))) << size;
+  }
+  // The id's two bytes, recursion available, the counts, the name, the type and the class.
+  for (const size_t offset : {0, 1, 3, 5, 7, 13, 22, 24}) {
+    Bytes wrong = reply;
+    wrong[offset] = 0;
+    EXPECT_FALSE(DnsCheckAnswer(query, wrong)) << offset;
+  }
+}
+
+TEST(Http, TheRequestIsExactAndAPathCannotAddToIt) {
+  EXPECT_EQ(BuildHttpRequest("h.example.com", "/a%d.idx"),
+            "GET /a%d.idx HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: gzip, deflate\r\nHost: h.example.com\r\n"
+            "Connection: Keep-Alive\r\n\r\n");
+  EXPECT_EQ(BuildHttpRequest("h", "/a\rHost: other"), "");
+  EXPECT_EQ(BuildHttpRequest("h", std::string(1000, 'a')), "");
+}
+
+TEST(Http, TheBodyIsTheSameWhereverTheStreamIsCut) {
+  sandbox::Machine machine;
+  const std::string stream = "HTTP/1.1 200 OK\r\nX-Content-Length: 1\r\ncontent-length: 5\r\n\r\nhello!";
+  for (size_t cut = 0; cut < stream.size() - 1; ++cut) {
+    HttpResponse response;
+    ASSERT_EQ(response.Feed(BytesIn(stream).first(cut)), EFI_SUCCESS);
+    EXPECT_FALSE(response.IsComplete());
+    ASSERT_EQ(response.Feed(BytesIn(stream).subspan(cut)), EFI_SUCCESS);
+    ASSERT_TRUE(response.IsComplete());
+    const PoolBuffer body = response.TakeBody();
+    EXPECT_EQ(std::string(body.begin(), body.end()), "hello");
+  }
+}
+
+TEST(Http, TheHeaderDecides) {
+  sandbox::Machine machine;
+  const std::pair<std::string, EFI_STATUS> cases[] = {
+      {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", EFI_SUCCESS},
+      {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", EFI_PROTOCOL_ERROR},
+      {"HTTP/1.1 200 OK\r\n\r\nbody", EFI_CONNECTION_FIN},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551621\r\n\r\nhello", EFI_BAD_BUFFER_SIZE},
+      {"HTTP/1.1 200 OK\r\n" + std::string(5000, 'x'), EFI_PROTOCOL_ERROR},
+  };
+  for (const auto& [text, status] : cases) {
+    HttpResponse response;
+    EXPECT_EQ(response.Feed(BytesIn(text)), status) << text;
+    EXPECT_EQ(response.IsComplete(), status == EFI_SUCCESS);
+  }
+}
+
+TEST(Http, OnlyAValidAddressIsWritten) {
+  constexpr EFI_IPv4_ADDRESS UNTOUCHED = {9, 9, 9, 9};
+  for (const char16_t* text : {u"10.0.0.256", u"10.0.0", u"10.0.0.1x", u"10..0.1", u""}) {
+    EFI_IPv4_ADDRESS address = UNTOUCHED;
+    EXPECT_EQ(StrToIpv4(text, &address), EFI_SUCCESS);
+    EXPECT_EQ(address, UNTOUCHED);
+  }
+  EFI_IPv4_ADDRESS address = UNTOUCHED;
+  StrToIpv4(u" \t10.0.0.255\r\n", &address);
+  EXPECT_EQ(address, (EFI_IPv4_ADDRESS{10, 0, 0, 255}));
+}
+
+// A DHCP driver whose exchange ends at once, without a lease.
+struct FruitlessDhcp {
+  static EFI_STATUS EFIAPI GetModeData(EFI_DHCP4_PROTOCOL*, EFI_DHCP4_MODE_DATA* mode) {
+    mode->State = Dhcp4Init;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Configure(EFI_DHCP4_PROTOCOL*, EFI_DHCP4_CONFIG_DATA*) { return EFI_SUCCESS; }
+  static EFI_STATUS EFIAPI Start(EFI_DHCP4_PROTOCOL*, EFI_EVENT done) { return BootServices()->SignalEvent(done); }
+  static EFI_STATUS EFIAPI CreateChild(EFI_SERVICE_BINDING_PROTOCOL*, EFI_HANDLE* child) {
+    return InstallProtocol(*child, &protocol);
+  }
+  static EFI_STATUS EFIAPI DestroyChild(EFI_SERVICE_BINDING_PROTOCOL*, EFI_HANDLE child) {
+    return UninstallProtocol(child, &protocol);
+  }
+
+  static inline EFI_DHCP4_PROTOCOL protocol = {GetModeData, Configure, Start};
+  static inline EFI_SERVICE_BINDING_PROTOCOL binding = {CreateChild, DestroyChild};
+};
+
+TEST(Dhcp, AnExchangeWithoutALeaseFailsAndLeavesNothingBehind) {
+  sandbox::Machine machine;
+  machine.LoadDriver();
+  const EFI_HANDLE controller = machine.Install(EFI_DHCP4_PROTOCOL::SERVICE_BINDING_GUID, &FruitlessDhcp::binding);
+  KoltCableProtocol* cable = InstallNetClientProtocols().koltcable;
+  EXPECT_EQ(LocateProtocol<KoltCableProtocol>(), cable);
+  const auto before = std::pair(machine.ProtocolCount(), machine.EventCount());
+
+  EXPECT_EQ(InstallNetClientProtocols().koltcable, cable);
+  EFI_IP4_IPCONFIG_DATA config = {};
+  EXPECT_EQ(cable->Start(cable, controller, &config), EFI_NO_MAPPING);
+  EXPECT_EQ(std::pair(machine.ProtocolCount(), machine.EventCount()), before);
+}
+
+}  // namespace
