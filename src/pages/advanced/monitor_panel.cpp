@@ -72,6 +72,12 @@ struct MonitorState {
   size_t nextQuery = 0;
 };
 
+void TakeReading(const Query& query) {
+  if (const auto reading = BoardInfoProviders.BuildSystemSummaryText(query.item)) {
+    SetHiiStringPrintf(SetupHiiHandle, query.valueId, u"%s", reading->text);
+  }
+}
+
 void RefreshHardwareMonitor(MenuNode& panel) {
   if (IsPointerBusy()) return;
   size_t& next = RunState<MonitorState>().nextQuery;
@@ -82,15 +88,14 @@ void RefreshHardwareMonitor(MenuNode& panel) {
     }
     RefreshNodeTree(panel);
   }
-  const Query& query = QUERIES[next++];
-  if (const auto reading = BoardInfoProviders.BuildSystemSummaryText(query.item)) {
-    SetHiiStringPrintf(SetupHiiHandle, query.valueId, u"%s", reading->text);
-  }
+  TakeReading(QUERIES[next++]);
 }
 
 }  // namespace
 
 void BuildHardwareMonitorPanel(MenuNode& panel) {
+  // A round of refreshes takes twelve seconds, too long for the panel to stand empty.
+  for (const Query& query : QUERIES) TakeReading(query);
   panel.SetAttribute({ATTR_REFRESH_TICKS, 1});
   panel.item->onRefresh = [&panel] { RefreshHardwareMonitor(panel); };
   panel.Add(WidgetType::Image, Square(PADDING, 12, 24), ICON_STYLE);

@@ -12,13 +12,13 @@
 namespace {
 
 constexpr int SLOT_HEIGHT = 9 * theme::GRID;
-constexpr int NAME_WIDTH = 24 * theme::GRID;
+constexpr int NAME_WIDTH = 23 * theme::GRID;
 constexpr int STATUS_WIDTH = 5 * theme::GRID;
 constexpr int PICTURE_WIDTH = 26 * theme::GRID;
 constexpr int LINE_HEIGHT = 3 * theme::GRID;
 
 // From the left.
-constexpr int NAME_X = 2 * theme::GRID;
+constexpr int NAME_X = 3 * theme::GRID;
 constexpr int PICTURE_X = NAME_X + NAME_WIDTH;
 constexpr int STATUS_X = PICTURE_X + PICTURE_WIDTH + theme::GRID;
 constexpr int CARD_X = STATUS_X + STATUS_WIDTH + theme::GRID;
@@ -74,8 +74,12 @@ void AddStatus(MenuNode& row, const SlotInfo& slot, size_t cardCount) {
   AddPicture(row, icon, slot.misplaced ? PICTURE_PCIE_WARNING : PICTURE_PCIE_IN_ORDER);
   if (!slot.misplaced) return;
   MenuNode& button = row.Add(WidgetType::Button, Centred(STATUS_X, STATUS_WIDTH, STATUS_WIDTH, true), WARNING_BUTTON);
-  AttachToolTip(button, cardCount == 1 ? STR_PCIE_MOVE_ONE_CARD : STR_PCIE_MOVE_CARDS);
-  button.item->onFocus = button.item->onHover;
+  const uint16_t advice = cardCount == 1 ? STR_PCIE_MOVE_ONE_CARD : STR_PCIE_MOVE_CARDS;
+  AttachToolTip(button, advice);
+  button.item->onFocus = [&button, advice](bool gained) {
+    if (!gained || !button.Element()) return HideToolTip();
+    ShowToolTip(GetHiiString(advice), *button.Element());
+  };
 }
 
 void AddCardTexts(MenuNode& row, const SlotInfo& slot, int width) {

@@ -8,7 +8,6 @@ namespace {
 TEST(HardwarePages, ShowTheSimulatedMachine) {
   SetupRig rig;
   rig.OpenSetup();
-  rig.machine.RunFor(14'000);
   for (const auto* text : {u"Eight-Core Processor", u"100.0 MHz", u"36.0 x", u"12.096 V"}) EXPECT_TRUE(rig.Shows(text));
   rig.Screenshot("hardware_main");
 
@@ -39,6 +38,10 @@ TEST(HardwarePages, SlotPageWarnsOfAMisplacedCard) {
   }
   rig.Press(sandbox::key::DOWN);
   rig.Screenshot("hardware_slots");
+  rig.Press(sandbox::key::ESC);
+  rig.Activate(u"Memory Module Information");
+  EXPECT_EQ(rig.ValueOf(u"DIMM_B2"), u"Virtual DDR4, 8192 MB, 2400 MHz");
+  rig.Screenshot("hardware_modules");
 }
 
 }  // namespace
