@@ -87,6 +87,7 @@ constexpr PageTemplateRow TEMPLATE[] = {
     {HELP_ICON,            SETUP_PAGES,    Image,          Square(16, HELP_TOP + HELP_HEIGHT / 2 - 12, 24),    HELP_ICON_STYLE},
     {HELP_TEXT,            SETUP_PAGES,    Text,           {56, HELP_TOP + 4, FORM_WIDTH - 72, HELP_HEIGHT - 8}, HELP_STYLE},
     {PAGE_LIST,            SETUP_PAGES,    Page,           {0, FORM_TOP, FORM_WIDTH, FORM_HEIGHT},             PAGE_LIST_STYLE},
+    {CLICK_SHIELD,         PAGE_LIST,      Image,          {0, 0, FORM_WIDTH, FORM_HEIGHT}},
 
     {BOTTOM_BUTTONS,       ROOT,           Group,          {DESIGN_WIDTH - EDGE - 712, BOTTOM_TOP, 712, BAR_HEIGHT}, BOTTOM_STYLE},
     {LAST_MODIFIED_BUTTON, BOTTOM_BUTTONS, Button,         Bar(184), TOOL<PICTURE_TOOL_HISTORY>,   STR_LAST_MODIFIED_BUTTON, OpenLastModifiedPage},

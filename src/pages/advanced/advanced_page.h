@@ -21,6 +21,7 @@ enum : NodeId {
   SETUP_PAGES,
   TAB_BAR,
   PAGE_LIST,
+  CLICK_SHIELD,  // kept just beneath the shown form, so that a form that is fading out cannot be clicked
   HELP_ICON,
   HELP_TEXT,
   MONITOR_PANEL,

@@ -175,7 +175,9 @@ void ShowContent(Content& content) {
   ActiveFocus = content.node->item;
   MarkNodeTreeDirty(content.node->SetState(WIDGET_NORMAL));
   RefreshNodeTree(*state.root);
-  if (content.node->element) content.node->element->BringToFront();
+  for (const MenuNode* layer : {&state.root->Get(advanced::CLICK_SHIELD), content.node}) {
+    if (layer->element) layer->element->BringToFront();
+  }
   ShowHelp({});
   FocusContent(content);
 }

@@ -88,7 +88,6 @@ void RefreshNode(MenuNode& node, CWidget& widget, CleanNodes clean) {
 
 // The new widget takes the old one's place among its siblings.
 void RecreateWidgets(MenuNode& node) {
-  GetApplication().ResetPointerHoverAll();
   std::vector<CElement*> following;
   for (CElement* next = node.element ? node.element->GetNextSibling() : nullptr; next; next = next->GetNextSibling()) {
     following.push_back(next);

@@ -40,7 +40,6 @@ void LeaveShownPage() {
     RunState<DisplayState>().coveredFocus = application.GetFocusItem(FOCUS_CURRENT);
   }
   application.CancelPointerCapture();
-  application.ResetPointerHoverAll();
   application.ClearFocusItemsAll();
 }
 

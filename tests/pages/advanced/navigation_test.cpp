@@ -29,11 +29,20 @@ TEST_F(Navigation, ArrowsGoRoundTheTabsEvenThroughAnEmptyOneAndInMidSlide) {
   EXPECT_EQ(FocusedText(), u"Load Optimized Defaults");
 }
 
+TEST_F(Navigation, AFormThatIsFadingOutTakesNoClicks) {
+  const kit::IntRect row = Find(u"System Date")->GetScreenRect();
+  machine.Press(key::RIGHT);
+  machine.Click(row.left + 8, row.top + 8);
+  Settle();
+  EXPECT_EQ(FocusedText(), u"Overclock Tuner");
+}
+
 TEST_F(Navigation, ASubPageIsKeptByItsTabAndLeadsBackToItsLink) {
   OpenTab(u"Advanced");
   Activate(u"USB Configuration");
   EXPECT_TRUE(Shows(u"Advanced\\USB Configuration"));
   OpenTab(u"Main");
+  EXPECT_FALSE(WidgetOf(Find(u"Advanced")->GetListeningAncestor())->IsHovered());
   OpenTab(u"Advanced");
   Focus(u"XHCI Hand-off");
   EXPECT_TRUE(Shows(u"do not take over the USB controller"));

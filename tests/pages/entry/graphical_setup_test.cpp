@@ -7,6 +7,7 @@
 #include "pages/advanced/advanced_mode.h"
 #include "pages/setup_rig.h"
 #include "platform/firmware.h"
+#include "platform/hardware.h"
 #include "platform/uefi/hii_database.h"
 #include "platform/uefi/post_services.h"
 
@@ -34,6 +35,15 @@ TEST(GraphicalSetup, AnEditSavedWithF10IsInNvramAfterTheReset) {
   rig.Press(key::ENTER);
   EXPECT_EQ(rig.machine.RunUntilStopped(), sandbox::Stop::WARM_RESET);
   EXPECT_EQ(rig.machine.Nvram().Get(u"Setup", SetupVariableGuid)->at(2), 105);
+}
+
+TEST(GraphicalSetup, ResetsThroughThePortWhenThePlatformAskedForAFullReset) {
+  SetupRig rig;
+  rig.StartSetup();
+  IoWrite8(0xCF9, 0x08);
+  ResetRequired = true;
+  Quit(rig);
+  EXPECT_EQ(rig.machine.Stopped(), sandbox::Stop::COLD_RESET);
 }
 
 TEST(GraphicalSetup, LeavesABlackScreenAndThePostServicesAsTheyWere) {

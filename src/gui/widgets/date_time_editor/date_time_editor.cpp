@@ -244,6 +244,10 @@ void CDateTimeEditor::Open() {
   ShowColumns();
   ShowPopup(true);
   FitOpenHeight();
+  // Once the rows around it have made room, the grown editor may reach below the list's view.
+  RunPendingCallbacks();
+  CurrentFocusElement = GetElement();
+  GetElement()->NotifyAncestor(NOTIFY_REVEAL_CURRENT);
   GetApplication().InsertFocusChainAll(GetElement(), ColumnChain());
   SelectColumn(0);
 }
