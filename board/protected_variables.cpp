@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/languages.h"
 #include "platform/bytes.h"
 #include "platform/firmware.h"
 
@@ -40,8 +41,13 @@ EFI_STATUS EFIAPI GetVariable(const char16_t* name, const EFI_GUID* guid, uint32
 EFI_STATUS EFIAPI SetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t attributes, UINTN size,
                               const void* data) {
   Variable* variable = Find(name, guid);
-  if (!variable || size == 0 || !data) return stock.SetVariable(name, guid, attributes, size, data);
-  const ByteSpan value(static_cast<const uint8_t*>(data), size);
+  const ByteSpan value(static_cast<const uint8_t*>(data), data ? size : 0);
+  if (!variable || value.empty()) {
+    const EFI_STATUS status = stock.SetVariable(name, guid, attributes, size, data);
+    if (!IsError(status) && *guid == EFI_GLOBAL_VARIABLE && std::u16string_view(name) == u"PlatformLang")
+      KeepLanguage(value);
+    return status;
+  }
   variable->attributes = attributes;
   variable->value.assign(value.begin(), value.end());
   return EFI_SUCCESS;

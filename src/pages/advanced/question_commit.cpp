@@ -7,12 +7,14 @@
 #include "engine/setup_data/question_ifr.h"
 #include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
+#include "gui/core/paint_manager.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/control_actions.h"
 #include "pages/advanced/question_values.h"
 #include "pages/advanced/setup_pages.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
+#include "pages/menu/page_lookup.h"
 #include "pages/password/password_dialog.h"
 #include "platform/bytes.h"
 #include "post/boot/order_editing.h"
@@ -21,7 +23,11 @@ namespace {
 
 EFI_STATUS CallBackIfWanted(const QuestionRecord& question) {
   if (!question.HasFlag(QUESTION_FLAG_CALLBACK)) return EFI_SUCCESS;
-  return CallControlCallback(question, EFI_BROWSER_ACTION_CHANGED);
+  const EFI_STATUS status = CallControlCallback(question, EFI_BROWSER_ACTION_CHANGED);
+  // Other drivers print their complaints on the text console, over our picture.
+  const PageRecord* page = FindPageById(question.pageIndex);
+  if (page && !IsBoardForm(*page, page->formId)) GetPaintManager().InvalidateScreen();
+  return status;
 }
 
 // `value` is cut, or filled with zeroes, to the question's width.

@@ -1,7 +1,7 @@
-#include "engine/hii/hii_strings.h"
 #include "engine/page_calls.h"
 #include "gui/core/paint_manager.h"
 #include "pages/advanced/advanced_mode.h"
+#include "pages/dialogs/select_popup.h"
 #include "pages/setup_rig.h"
 #include "platform/firmware.h"
 #include "platform/uefi/post_services.h"
@@ -184,6 +184,22 @@ TEST_F(DialogsTest, EditBoxWritesTheBufferOnlyOnCommit) {
   Press(ENTER);
   EXPECT_TRUE(returned);
   EXPECT_EQ(std::u16string(text), u"abc");
+}
+
+TEST(DialogLayout, ALongListScrollsAndLeavesTheButtonsFreeOnAnyScreen) {
+  for (const sandbox::Resolution mode : {sandbox::Resolution{1024, 600}, {1920, 1080}}) {
+    SetupRig rig(mode);
+    rig.OpenSetup();
+    std::vector<std::u16string> rows(30, std::u16string(60, u'W'));  // two lines each
+    rows.back() = u"Last";
+    std::optional<uint16_t> choice;
+    rig.machine.Start([&] { choice = RunSelectPopup(u"Title", u"Help", rows); });
+    rig.Press(END);
+    rig.Screenshot("long_list_" + std::to_string(mode.width));
+    EXPECT_LT(rig.Find(u"Last")->GetScreenRect().bottom, rig.Find(u"Ok")->GetScreenRect().top);
+    rig.Click(u"Last");
+    EXPECT_EQ(choice, 29);
+  }
 }
 
 }  // namespace

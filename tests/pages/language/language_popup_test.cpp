@@ -1,9 +1,10 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
+#include "engine/support/strings.h"
 #include "pages/actions/exit_action_table.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/setup_rig.h"
-#include "strings/advanced.h"
+#include "platform/uefi/runtime_services.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ TEST(LanguagePopup, ChoosesALanguageThatADiscardTakesBackUnlessItWasSaved) {
   rig.OpenSetup();
   rig.OpenTab(u"Exit");  // Main has a language question too
   const std::string first = CurrentLanguage();
-  const auto open = [&] { rig.Click(GetHiiString(STR_LANGUAGE_BUTTON)); };
+  const auto open = [&] { rig.Click(LanguageTable[*FindLanguage(CurrentLanguage())].name); };
 
   open();
   rig.Screenshot("language_popup");
@@ -39,6 +40,7 @@ TEST(LanguagePopup, ChoosesALanguageThatADiscardTakesBackUnlessItWasSaved) {
     rig.Press(ENTER);
     EXPECT_EQ(CurrentLanguage(), saved ? LanguageTable[2].code : first);
   }
+  EXPECT_EQ(AsciiFromBytes(*rig.machine.Nvram().Get(u"PlatformLang", EFI_GLOBAL_VARIABLE)), "de-DE");
 }
 
 }  // namespace
