@@ -7,6 +7,7 @@
 #include "board/languages.h"
 #include "board/network/network.h"
 #include "board/protected_variables.h"
+#include "board/screen_keyboard/screen_keyboard.h"
 #include "board/system/system.h"
 #include "engine/support/print.h"
 #include "platform/firmware.h"
@@ -17,8 +18,8 @@ namespace {
 
 // Everything that the board supplies, in the order in which it is installed.
 constexpr void (*SERVICES[])() = {
-    ServeProtectedVariables, InstallLanguages,      InstallConsoleControl, InstallKeyboard, InstallPointer,
-    InstallSetupForms,       InstallImageResources, InstallSystem,         InstallNetwork,
+    ServeProtectedVariables, InstallLanguages,  InstallConsoleControl, InstallKeyboard, InstallPointer,
+    InstallScreenKeyboard,   InstallSetupForms, InstallImageResources, InstallSystem,   InstallNetwork,
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Key-code input over the console's extended text input.
 #include "board/console/console.h"
 #include "board/console/input_lock.h"
+#include "board/screen_keyboard/screen_keyboard.h"
 #include "platform/firmware.h"
 #include "platform/uefi/key_code_input.h"
 
@@ -15,11 +16,16 @@ EFI_STATUS EFIAPI Reset(KeyCodeInputProtocol*, bool extendedVerification) {
 
 EFI_STATUS EFIAPI ReadKey(KeyCodeInputProtocol*, KeyCodeData* key) {
   if (!key) return EFI_INVALID_PARAMETER;
+  if (const auto character = TakeScreenKey()) {
+    *key = {SCAN_NULL, *character};
+    return EFI_SUCCESS;
+  }
   EFI_KEY_DATA data;
   do {
     if (const EFI_STATUS status = textInput->ReadKeyStrokeEx(textInput, &data); IsError(status)) return status;
   } while (!KeyboardLock().Admits(data.Key));
   *key = {data.Key.ScanCode, data.Key.UnicodeChar, data.KeyState.KeyShiftState, data.KeyState.KeyToggleState};
+  DismissScreenKeyboard();
   return EFI_SUCCESS;
 }
 

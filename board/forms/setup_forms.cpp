@@ -4,6 +4,7 @@
 
 #include "board/forms/form_package.h"
 #include "board/forms/monitor_readings.h"
+#include "board/user_profiles.h"
 #include "engine/support/hii_strings.h"
 #include "engine/support/nvram.h"
 #include "engine/support/print.h"
@@ -42,6 +43,7 @@ struct QuestionHandler {
 constexpr QuestionHandler QUESTION_HANDLERS[] = {
     {BCLK, OnClockQuestion},
     {CORE_RATIO, OnClockQuestion},
+    {USER_PROFILE, OnUserProfileQuestion},
 };
 
 EFI_STATUS OnQuestion(const FormPackage::Call& call) {

@@ -17,7 +17,7 @@ void UpdateSetupTitleStrings();
 // `text` has room for `maxCharacters` and a terminator, and changes only when the user confirms.
 EFI_STATUS ShowEditBox(EFI_HII_HANDLE hiiHandle, uint16_t titleId, uint16_t promptId, char16_t* text,
                        size_t maxCharacters);
-// Shows the user-profile page until the user leaves it, then the page before it. False at once without a file system.
+// Shows the user-profile page until the user leaves it, then the page before it. False at once without a USB drive.
 bool RunUserProfilePage(UserProfileCallback callback);
 
 // The pages that show the engine's forms. Drivers are called back, and may change their forms, before any page is

@@ -104,6 +104,7 @@ EFI_STATUS EFIAPI InputDialog(EFI_HII_HANDLE hiiHandle, uint16_t titleId, uint16
 
 EFI_STATUS EFIAPI LaunchUserProfile(UserProfileCallback callback) {
   if (!InSetupFlag) return EFI_NOT_READY;
+  if (!callback) return EFI_INVALID_PARAMETER;
   if (RunUserProfilePage(callback)) return EFI_SUCCESS;
   uint8_t answer = 0;
   if (auto* post = LocateProtocol<PostServicesProtocol>()) {

@@ -11,6 +11,7 @@
 #include "pages/change_log/change_pages.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/menu/page_display.h"
+#include "pages/start/start_page.h"
 #include "post/boot/order_editing.h"
 #include "strings/dialogs.h"
 #include "strings/exit_actions.h"
@@ -39,26 +40,34 @@ void ReportFailure(EFI_STATUS status, uint16_t textId) {
 }
 
 void SaveAndExit() {
-  if (SaveAllSettings()) GetApplication().Quit();
+  if (!SaveAllSettings()) return;
+  SaveStartPageLayout();
+  GetApplication().Quit();
 }
 
 void SaveAndExitWithReset() {
   if (!SaveAllSettings()) return;
+  SaveStartPageLayout();
   ResetRequired = true;
   GetApplication().Quit();
 }
 
-void DiscardAndExit() {
+void DiscardEdits() {
   // A cache that could not be read again is not stored either, so its edits are gone all the same.
   DiscardChanges();
   if (!SettingsSaved) ResetRequired = false;
   SettingsSaved = false;
+}
+
+void DiscardAndExit() {
+  DiscardEdits();
   GetApplication().Quit();
 }
 
 void DiscardAndLeaveAdvancedMode() {
-  DiscardAndExit();
+  DiscardEdits();
   LeaveAdvancedMode();
+  ShowStartPage();
 }
 
 void ResetWithoutSaving() {

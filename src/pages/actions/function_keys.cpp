@@ -4,6 +4,7 @@
 #include "pages/advanced/advanced_mode.h"
 #include "pages/change_log/change_pages.h"
 #include "pages/dialogs/message_box.h"
+#include "pages/led/led_popup.h"
 #include "pages/menu/page_display.h"
 #include "pages/screenshot/screenshot.h"
 #include "platform/uefi/simple_text_input.h"
@@ -32,6 +33,7 @@ void OnEscKey() {
 constexpr GuiHotKey Key(uint16_t scanCode, void (*handler)()) { return {scanCode, 0, 0, handler, false}; }
 
 constexpr GuiHotKey GUI_HOT_KEY_TABLE[] = {
+    Key(SCAN_F4, OnLedKey),             //
     Key(SCAN_F12, OnPrintScreenKey),    //
     Key(SCAN_F10, OnSaveKey),           //
     Key(SCAN_F2, OnPreviousValuesKey),  //

@@ -11,6 +11,7 @@
 #include "pages/change_log/change_pages.h"
 #include "pages/date_time/date_time_dialog.h"
 #include "pages/language/language_popup.h"
+#include "pages/led/led_popup.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/tool_tips.h"
 #include "strings/advanced.h"
@@ -103,6 +104,7 @@ std::unique_ptr<MenuNode> BuildAdvancedPageTree() {
   auto page = BuildMenuTree(TEMPLATE);
   AttachToolTip(page->Get(LANGUAGE_BUTTON), STR_LANGUAGE_TIP);
   AttachToolTip(page->Get(HOT_KEYS_BUTTON), STR_HOT_KEYS_TIP);
+  AttachLedPopup(page->Get(LED_BUTTON));
   AttachFaqPanel(page->Get(FAQ_BUTTON));
   BuildHardwareMonitorPanel(page->Get(MONITOR_PANEL));
   // It tells which row has the focus.

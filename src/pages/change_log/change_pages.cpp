@@ -6,6 +6,7 @@
 #include "pages/actions/exit_action_table.h"
 #include "pages/change_log/change_log.h"
 #include "pages/dialogs/dialog.h"
+#include "pages/start/start_page.h"
 #include "strings/change_log.h"
 #include "strings/exit_actions.h"
 #include "strings/post_dialogs.h"
@@ -23,6 +24,7 @@ void SaveAndReset() {
   GoBackToPreviousPage();
   if (!SaveAllSettings()) return;
   StoreChangeLog();
+  SaveStartPageLayout();
   ResetRequired = true;
   GetApplication().Quit();
 }

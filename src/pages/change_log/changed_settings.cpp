@@ -129,6 +129,19 @@ std::vector<std::u16string> CollectChangedSettings() {
   return lines;
 }
 
+std::vector<std::u16string> CollectSettingLines() {
+  std::vector<std::u16string> lines;
+  for (const PageRecord* start : SettingsStartPages()) {
+    SettingsWalk walk(*start);
+    while (const QuestionRecord* question = walk.Next()) {
+      const auto value =
+          IsListed(*question) ? ControlValueText(*question, CachedValue(question->variableIndex)) : std::nullopt;
+      if (value) lines.push_back(Format(u"%s [%s]", SettingPromptText(*question), *value));
+    }
+  }
+  return lines;
+}
+
 std::vector<const PageRecord*> SettingsStartPages() {
   std::vector<const PageRecord*> pages = {FindPageByFormId(FORM_ROOT),
                                           FindPageByFormsetAndForm(VendorSettingsFormSetGuid, FORM_VENDOR_SETTINGS)};

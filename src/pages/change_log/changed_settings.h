@@ -13,6 +13,9 @@ void TakeEntryValueCache();
 // A line "prompt [old]->[new]" for each, in page order.
 std::vector<std::u16string> CollectChangedSettings();
 
+// A line "prompt [value]" for each setting that the user can change now, in page order.
+std::vector<std::u16string> CollectSettingLines();
+
 // The pages from which all the board's settings can be reached.
 std::vector<const PageRecord*> SettingsStartPages();
 

@@ -12,6 +12,7 @@
 #include "pages/dialogs/progress_box.h"
 #include "pages/dialogs/select_popup.h"
 #include "pages/entry/boot_popup.h"
+#include "pages/hosted_window/hosted_window.h"
 #include "pages/menu/node_events.h"
 #include "pages/run_state.h"
 #include "platform/firmware.h"
@@ -66,6 +67,7 @@ EFI_STATUS GraphicalSetupMain(int width, int height) {
     ReleaseGuiResources();
   });
   const PostServicesTakeover takeover;
+  OfferInputPanel();
 
   if (PostStatus == POST_STATUS_BOOT_MENU) {
     SetupRequested = false;

@@ -24,6 +24,25 @@ std::optional<DirectoryEntry> ReadDirectoryEntry(EFI_FILE_PROTOCOL& directory, P
                         isDirectory, isDirectory ? 0 : information.FileSize, information.ModificationTime};
 }
 
+// Within its folder.
+EFI_STATUS RenameOpenFile(EFI_FILE_PROTOCOL& file, std::u16string_view name) {
+  constexpr size_t NAME_OFFSET = offsetof(EFI_FILE_INFO, FileName);
+  const PoolBuffer present = ReadFileInformation(file, EFI_FILE_INFO::GUID);
+  PoolBuffer renamed = PoolBuffer::Zeroed(NAME_OFFSET + (name.size() + 1) * sizeof(char16_t));
+  if (present.size() < NAME_OFFSET || !renamed) return EFI_DEVICE_ERROR;
+  std::ranges::copy(BytesIn(name), std::copy_n(present.begin(), NAME_OFFSET, renamed.begin()));
+  reinterpret_cast<EFI_FILE_INFO*>(renamed.data())->Size = renamed.size();
+  return file.SetInfo(&file, &EFI_FILE_INFO::GUID, renamed.size(), renamed.data());
+}
+
+// Succeeds when there is no such file afterwards.
+EFI_STATUS RemoveFile(const FileSystemList& list, std::u16string_view path) {
+  if (OpenFile file = OpenFileByPath(list, path, EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE)) {
+    DeleteOpenFile(std::move(file));
+  }
+  return OpenFileByPath(list, path) ? EFI_ACCESS_DENIED : EFI_SUCCESS;
+}
+
 }  // namespace
 
 uint64_t ParseFsIndex(std::u16string_view path) {
@@ -73,6 +92,21 @@ EFI_STATUS WriteWholeFile(EFI_FILE_PROTOCOL& file, ByteSpan bytes) {
 EFI_STATUS DeleteOpenFile(OpenFile file) {
   EFI_FILE_PROTOCOL* released = file.release();
   return released->Delete(released);
+}
+
+EFI_STATUS ReplaceFile(const FileSystemList& list, const std::u16string& path, ByteSpan bytes) {
+  const std::u16string draftPath = path + u".tmp";
+  OpenFile draft = IsError(RemoveFile(list, draftPath)) ? nullptr : OpenFileByPath(list, draftPath, FILE_MODE_CREATE);
+  if (!draft) return EFI_WRITE_PROTECTED;
+  EFI_STATUS status = WriteWholeFile(*draft, bytes);
+  if (!IsError(status)) status = RemoveFile(list, path);
+  if (IsError(status)) {
+    DeleteOpenFile(std::move(draft));
+    return status;
+  }
+  // Should this fail, the draft stays: it is now the only copy.
+  status = RenameOpenFile(*draft, std::u16string_view(path).substr(path.rfind(u'\\') + 1));
+  return IsError(status) ? status : draft->Flush(draft.get());
 }
 
 std::optional<DirectoryListing> ListDirectory(const FileSystemList& list, std::u16string_view path,

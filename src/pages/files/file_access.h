@@ -21,6 +21,9 @@ PoolBuffer ReadWholeFile(EFI_FILE_PROTOCOL& file);
 EFI_STATUS WriteWholeFile(EFI_FILE_PROTOCOL& file, ByteSpan bytes);
 // Closes the file too.
 EFI_STATUS DeleteOpenFile(OpenFile file);
+// Makes the file. One of that name goes only once the new content is wholly on the drive. EFI_WRITE_PROTECTED when no
+// file can be made there.
+EFI_STATUS ReplaceFile(const FileSystemList& list, const std::u16string& path, ByteSpan bytes);
 
 struct DirectoryEntry {
   std::u16string name;

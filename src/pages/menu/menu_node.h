@@ -112,6 +112,8 @@ struct MenuNode {
   DirtyLevel dirty = DIRTY_FILL;
   // The widget reports when its item has a handler at the time it is made, when it is a root, or when this is set.
   bool wantsEvents = false;
+  // For a picture or a text on a button: the pointer reaches the button.
+  bool ignoresPointer = false;
   // On a root: the hosted drawing window is put away while this tree is shown.
   bool hidesClientWindow = false;
 

@@ -42,6 +42,7 @@ void CreateWidgets(MenuNode& node, CElement& parent) {
     node.element = CreateNodeWidget(node.type, parent);
     if (!node.element) return;
     if (!node.parent) node.element->SetId(reinterpret_cast<uintptr_t>(&node));
+    if (node.ignoresPointer) node.element->SetAcceptsPointer(false);
     if (CWidget* widget = node.Widget()) BindNodeWidget(node, *widget);
     node.dirty = DIRTY_FILL;
   }

@@ -4,6 +4,7 @@
 #include "gui/core/root_control.h"
 #include "gui/core/timer_manager.h"
 #include "gui/widgets/option_list/popup_choice.h"
+#include "pages/hosted_window/hosted_window.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/tool_tips.h"
 #include "pages/run_state.h"
@@ -41,6 +42,7 @@ void LeaveShownPage() {
   }
   application.CancelPointerCapture();
   application.ClearFocusItemsAll();
+  StopGopClient();
 }
 
 void GiveFocus(MenuNode& page, const MenuItem* focusItem) {
@@ -71,6 +73,7 @@ MenuItem* ShowNodePage(MenuNode* node, MenuItem* focusItem) {
   RefreshNodeTree(*node, switching ? CleanNodes::Refresh : CleanNodes::Skip);
   CElement* page = node->Element();
   if (page->GetNextSibling()) page->BringToFront();
+  PlaceClientWindowOver(*node);
   MovePageTimer(page);
   GetPaintManager().SetKeyFallbackElement(page);
   GiveFocus(*node, focus);

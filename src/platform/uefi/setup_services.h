@@ -44,8 +44,16 @@ struct VariableTables {
   const uint8_t* list;
 };
 
-// Makes (mode 1) or checks (mode 0) the content of a user profile. The profile page knows the full signature.
-using UserProfileCallback = void*;
+enum class UserProfileMode : uint64_t { Apply = 0, Produce = 1 };
+enum class UserProfileResult : int64_t {
+  Done = 0,
+  Damaged = -1,
+  OtherPlatform = -2,
+  OtherCpuFamily = -3,
+  OtherControlVersion = -4,
+};
+// Checks and applies the profile that it is given, or gives one of the present settings. A buffer stays its giver's.
+using UserProfileCallback = UserProfileResult(EFIAPI*)(UserProfileMode mode, uint64_t* size, void** buffer);
 
 inline constexpr EFI_GUID SetupServicesReadyGuid = Guid("56A12F31-1AE8-47E8-AB28-4AAF6BDAA834");
 

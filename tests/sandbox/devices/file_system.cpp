@@ -126,11 +126,17 @@ EFI_STATUS GetInfo(EFI_FILE_PROTOCOL* self, const EFI_GUID* type, size_t* size, 
   return FillBuffer(WithName(info, offsetof(EFI_FILE_SYSTEM_INFO, VolumeLabel), volume.label), size, buffer);
 }
 
-// Only the size can be changed.
+// Only the size, and the name within the same folder, can be changed.
 EFI_STATUS SetInfo(EFI_FILE_PROTOCOL* self, const EFI_GUID* type, size_t size, const void* buffer) {
   if (*type != EFI_FILE_INFO::GUID || Self(self).entry->folder) return EFI_UNSUPPORTED;
   if (size <= sizeof(EFI_FILE_INFO)) return EFI_BAD_BUFFER_SIZE;
-  return Resize(Self(self), static_cast<const EFI_FILE_INFO*>(buffer)->FileSize);
+  OpenFile& file = Self(self);
+  const auto& info = *static_cast<const EFI_FILE_INFO*>(buffer);
+  const auto namesake = file.fileSystem->Walk(file.entry->parent->shared_from_this(), info.FileName);
+  if (namesake && namesake != file.entry) return EFI_ACCESS_DENIED;
+  const EFI_STATUS status = Resize(file, info.FileSize);
+  if (!IsError(status)) file.entry->name = info.FileName;
+  return status;
 }
 
 EFI_STATUS Flush(EFI_FILE_PROTOCOL* self) { return Self(self).writable ? EFI_SUCCESS : EFI_ACCESS_DENIED; }

@@ -1,5 +1,7 @@
 #include "gui/containers/reorder_list_container/reorder_list_container.h"
 
+#include <algorithm>
+
 #include "gui/containers/layouts/axis_geometry.h"
 
 namespace {
@@ -61,6 +63,10 @@ void CReorderListContainer::SetValue(const TypedValue& value) {
 void CReorderListContainer::OnPointerUp(const PointerEvent& /*event*/) {
   if (layout_->Items().empty()) return;
   layout_->Drop();
+  ReportOrder();
+}
+
+void CReorderListContainer::ReportOrder() {
   layout_->ComputeOrder();
   layout_->ApplyChildOrder(*GetContentElement());
   GetApplication().ReorderFocusItemsAll(layout_->Items());
@@ -70,8 +76,30 @@ void CReorderListContainer::OnPointerUp(const PointerEvent& /*event*/) {
   SendEvent(EVENT_CLICK, TypedValue::Order(std::move(ids)));
 }
 
+bool CReorderListContainer::MoveFocusedItem(Direction direction) {
+  CElement* focused = GetApplication().GetFocusItem(FOCUS_CURRENT);
+  std::vector<CElement*> items(layout_->Items().begin(), layout_->Items().end());
+  std::erase_if(items, [](const CElement* item) { return !item->IsVisible(); });
+  if (direction == Direction::BACKWARD) std::ranges::reverse(items);
+  const auto place = std::ranges::find_if(items, [focused](const CElement* item) { return item->Contains(focused); });
+  if (place == items.end()) return false;
+  if (place + 1 == items.end() || GetApplication().IsLeftButtonHeld()) return true;
+
+  const Axis axis = GetAxis();
+  const int position = PositionAlong(axis, place[0]);
+  MoveAlong(axis, place[0], PositionAlong(axis, place[1]));
+  MoveAlong(axis, place[1], position);
+  Reveal(*place, axis, EdgeTowards(direction), SpacingAlong(axis));
+  ReportOrder();
+  return true;
+}
+
 bool CReorderListContainer::OnKey(ActionCode action) {
+  // A page that is shown again enters its widgets into the focus order as they were made, not as they now stand.
+  GetApplication().ReorderFocusItemsAll(layout_->Items());
   switch (action) {
+    case ACTION_PLUS: return MoveFocusedItem(Direction::BACKWARD);
+    case ACTION_MINUS: return MoveFocusedItem(Direction::FORWARD);
     case ACTION_LEFT:
     case ACTION_UP: Step(Direction::BACKWARD); return true;
     case ACTION_RIGHT:

@@ -1,7 +1,8 @@
-// A scrolling list, vertical or horizontal, whose items the user drags into another order.
+// A scrolling list, vertical or horizontal, whose items the user drags into another order. Plus moves the focused
+// item one place towards the start, and minus towards the end.
 //
 // Its value is a TypedValue::Order, which gives the items their ids. Every release of the pointer in the list reports
-// EVENT_CLICK with the ids in their present order, changed or not.
+// EVENT_CLICK with the ids in their present order, changed or not; so does every move by a key.
 #pragma once
 
 #include "gui/containers/list_container.h"
@@ -27,6 +28,8 @@ class CReorderListContainer final : public CListContainer {
   Axis GetAxis() const { return layout_->GetOrientation(); }
   void FitParts();
   void Step(Direction direction);
+  bool MoveFocusedItem(Direction direction);
+  void ReportOrder();
 
   CReorderLayout* layout_;
 };

@@ -262,8 +262,9 @@ void CEditBox::OnClick(const PointerEvent& /*event*/) {
 }
 
 void CEditBox::OnPointerUpOutside(const PointerEvent& /*event*/) {
-  if (!IsActive()) return;
-  if (InputPanel && !InputPanel->IsPointerHeldInside()) InputPanel->Close();
+  // Moving the keyboard out of the way does not end the edit.
+  if (!IsActive() || (InputPanel && InputPanel->IsPointerHeldInside())) return;
+  CloseInputPanel();
   CommitPendingChange();
   UpdateAppearance();
 }
