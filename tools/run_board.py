@@ -9,10 +9,13 @@ import subprocess
 import sys
 from pathlib import Path
 
-from emulator.board import DEBUG_LOG, DEFAULT_STATE, ROOT, Board, program, volume
+from emulator.board import BUILD, DEBUG_LOG, DEFAULT_STATE, ROOT, Board, program, volume
 from emulator.drives import DEFAULT_LOADER, qemu_path
+from emulator.network import Network
+from peers import addresses
 
 FIRST_VNC_PORT = 5900
+SAMPLE_UPDATE, SAMPLE_VERSION = BUILD / "sample_update.cap", 2502
 # The guest gets an address and can talk to nobody.
 ISOLATED_NETWORK = ["-netdev", "user,id=lan,restrict=on", "-device", "virtio-net-pci,netdev=lan,addr=4,romfile="]
 
@@ -22,6 +25,7 @@ def parse_arguments(words):
     parser = argparse.ArgumentParser("./run", description=__doc__, epilog="Arguments after -- go to QEMU.")
     parser.add_argument("--g6", action="store_true", help="run SetupFrontG6 in place of SetupFront")
     parser.add_argument("--headless", action="store_true", help="open no window; serve VNC on loopback")
+    parser.add_argument("--network", action="store_true", help="start a private network with an update server on it")
     parser.add_argument("--state", type=Path, default=DEFAULT_STATE, metavar="DIR",
                         help="where NVRAM, drives and logs are kept (build/state); delete it for a new machine")
     parser.add_argument("--qmp", type=Path, metavar="SOCKET", help="serve QEMU's machine protocol on this Unix socket")
@@ -44,6 +48,19 @@ def choose_display(headless):
     return f"vnc=127.0.0.1:{port - FIRST_VNC_PORT}"
 
 
+def start_network(board):
+    if subprocess.run([ROOT / "tools/install_packages.sh", "network"]).returncode:
+        sys.exit("The network's packages could not be installed.")
+    network = Network(board)
+    if SAMPLE_UPDATE.exists():
+        network.publish_update(SAMPLE_VERSION, SAMPLE_UPDATE.read_bytes())
+    network.plug_in()
+    print(f'The network offers DHCP, and PPPoE for the account "{network.account}" with "{network.password}".')
+    print(f"Fixed addresses: {addresses.FREE_ADDRESS}, mask {addresses.NETMASK}, gateway {addresses.GATEWAY}, "
+          f"DNS server {addresses.RESOLVER}.")
+    return network
+
+
 def main():
     args, qemu_arguments = parse_arguments(sys.argv[1:])
     if subprocess.run([ROOT / "tools/build.sh", "firmware"]).returncode:
@@ -56,7 +73,11 @@ def main():
     board.add_drive("usb", {DEFAULT_LOADER: program("sample_boot")})
     board.add_drive("nvme")
     board.add_drive("sata")
-    board.extra_arguments = ISOLATED_NETWORK + qemu_arguments
+    board.extra_arguments = qemu_arguments
+    # The peers end when the last reference to them goes, so it is held until the emulator takes over.
+    network = start_network(board) if args.network else None
+    if not network:
+        board.extra_arguments += ISOLATED_NETWORK
     if args.qmp:
         board.extra_arguments += ["-qmp", f"unix:{qemu_path(args.qmp)},server=on,wait=off"]
 

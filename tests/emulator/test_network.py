@@ -8,8 +8,8 @@ import pytest
 from emulator.board import program
 from emulator.network import signed
 
-SUCCESS, INVALID_PARAMETER, UNSUPPORTED, TIMEOUT, PROTOCOL_ERROR, SECURITY_VIOLATION, CRC_ERROR = 0, 2, 3, 18, 24, 26, 27
-CONNECTION_FIN = 104
+SUCCESS, INVALID_PARAMETER, UNSUPPORTED, TIMEOUT = 0, 2, 3, 18
+PROTOCOL_ERROR, SECURITY_VIOLATION, CRC_ERROR, CONNECTION_FIN = 24, 26, 27, 104
 OLDER_FILE = bytes(3 << 20)
 
 
@@ -53,6 +53,7 @@ def test_an_update_is_found_fetched_and_copied(machine, network, tmp_path, link,
 @pytest.mark.parametrize("fault, link, step, status", [
     ("silent_dhcp", "dhcp", "link", TIMEOUT),
     ("silent_concentrator", "user secret", "link", UNSUPPORTED),
+    ("silent_session", "user secret", "link", UNSUPPORTED),
     ("pap", "user guess", "link", INVALID_PARAMETER),
     ("chap", "user guess", "link", INVALID_PARAMETER),
     ("silent_resolver", "fixed", "name", TIMEOUT),

@@ -18,7 +18,8 @@ ARCHIVE_FOLDER = "pub/KOLT/mb/firmware"
 ZIP_CRC_OFFSET = 14
 
 UPDATE_FAULTS = {"missing_index", "missing_archive", "bad_crc"}
-PEER_FAULTS = {"cut_connection", "silent_server", "silent_resolver", "silent_dhcp", "silent_concentrator"}
+PEER_FAULTS = {"cut_connection", "silent_server", "silent_resolver", "silent_dhcp", "silent_concentrator",
+               "silent_session"}
 
 
 def signed(image, folder, trusted=True):

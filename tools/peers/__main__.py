@@ -109,6 +109,7 @@ def main():
     start_nginx(faults)
     if "silent_concentrator" not in faults:
         concentrator = Concentrator(LAN, tunnel, *settings["login"])
+        concentrator.ignores_session = "silent_session" in faults
         threading.Thread(target=concentrator.run, daemon=True).start()
     for port in (53, 80):
         wait_until_listening(port)

@@ -9,6 +9,7 @@ import struct
 from .addresses import PPP_CLIENT, PPP_CONCENTRATOR, RESOLVER
 
 DISCOVERY, SESSION, ALL_ETHER_TYPES = 0x8863, 0x8864, 3
+VERSION_AND_TYPE = 0x11
 PADI, PADO, PADR, PADS, PADT = 0x09, 0x07, 0x19, 0x65, 0xA7
 SERVICE_NAME, AC_NAME, HOST_UNIQ, AC_COOKIE = 0x0101, 0x0102, 0x0103, 0x0104
 IP, IPCP, LCP, PAP, CHAP = 0x0021, 0x8021, 0xC021, 0xC023, 0xC223
@@ -60,6 +61,7 @@ class Concentrator:
         self.unanswered = None  # Our last request, resent until the client answers it.
         self.link_acks = set()
         self.logged_in = False
+        self.ignores_session = False
 
     def run(self):
         while True:
@@ -74,7 +76,8 @@ class Concentrator:
                 self.send_control(*self.unanswered)
 
     def send(self, client, ether_type, code, session, payload):
-        self.wire.send(client + self.mac + struct.pack(">HBBHH", ether_type, 0x11, code, session, len(payload)) + payload)
+        header = struct.pack(">6s6sHBBHH", client, self.mac, ether_type, VERSION_AND_TYPE, code, session, len(payload))
+        self.wire.send(header + payload)
 
     def send_ppp(self, protocol, packet):
         self.send(self.client, SESSION, 0, self.session, struct.pack(">H", protocol) + packet)
@@ -91,7 +94,7 @@ class Concentrator:
         payload = frame[20 : 20 + length]
         if ether_type == DISCOVERY:
             self.on_discovery(sender, code, session, unpack_tags(payload))
-        elif ether_type == SESSION and (sender, session) == (self.client, self.session):
+        elif ether_type == SESSION and (sender, session) == (self.client, self.session) and not self.ignores_session:
             self.on_ppp(int.from_bytes(payload[:2], "big"), payload[2:])
 
     def on_discovery(self, sender, code, session, tags):

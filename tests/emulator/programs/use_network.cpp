@@ -91,9 +91,11 @@ EFI_STATUS Download() {
 
 EFI_STATUS Disconnect() { return clients.kolthttp->Disconnect(clients.kolthttp, http); }
 
+// It connects twice, as after a retry: the new records must displace the old ones while those are still open.
 constexpr std::pair<const char*, EFI_STATUS (*)()> STEPS[] = {
-    {"link", BringLinkUp}, {"name", Resolve},      {"connect", Connect},
-    {"index", FetchIndex}, {"download", Download}, {"disconnect", Disconnect},
+    {"link", BringLinkUp},  {"name", Resolve},          {"connect", Connect}, {"index", FetchIndex},
+    {"link", BringLinkUp},  {"name", Resolve},          {"connect", Connect}, {"index", FetchIndex},
+    {"download", Download}, {"disconnect", Disconnect},
 };
 
 }  // namespace
