@@ -1,0 +1,109 @@
+"""The start page and its pages, LED modes, user profiles on a real FAT, and the on-screen keyboard."""
+
+import struct
+
+import pytest
+from setup_screen import PROMPT_X, VALUE_X, SetupScreen, area_of
+from test_post_screen import LOADER
+from test_setup import ROW_PITCH, stored_clock
+
+from emulator.board import ROOT, program
+from emulator.nvram import SETUP
+
+LAYOUT = "4DB88A62-6721-47A0-9082-280B00323594"
+WINDOW_FRAME = (0xF0, 0x80, 0x40)
+
+
+@pytest.fixture
+def setup(machine):
+    return SetupScreen(machine)
+
+
+def look(machine, name):
+    screen = machine.settle()
+    (ROOT / "build/screenshots").mkdir(exist_ok=True)
+    screen.save(ROOT / f"build/screenshots/setup_{name}.png")
+    return screen
+
+
+def start_button(place):
+    return 171 + 170 * place, 360
+
+
+def test_the_start_page_keeps_its_layout_and_leads_to_the_boot_pages(machine, setup):
+    def open_start_page():
+        machine.press("esc")
+        setup.dialog()
+        machine.press("enter")
+        machine.settle()
+
+    for number, bus in ((1, "nvme"), (2, "usb")):
+        drive = machine.add_drive(bus, {LOADER: program("sample_boot")})
+        machine.nvram.set_boot_option(number, f"Loader on {bus}", drive.full_path())
+    machine.nvram.boot_order = [1, 2]
+    setup.power_on()
+    open_start_page()
+    machine.click(*start_button(3))
+    machine.press("-")
+    look(machine, "boot_order")
+    machine.press("esc", "enter")
+    machine.settle()
+    assert machine.nvram.boot_order == [2, 1]
+
+    machine.drag(*start_button(2), *start_button(0))
+    look(machine, "start")
+    machine.click(*start_button(1))
+    setup.page()
+    setup.save_and_reset()
+    assert struct.unpack("<5H", machine.nvram.get("FPLayoutOrder", LAYOUT)) == (7, 5, 6, 8, 9)
+    assert machine.nvram.boot_order == [2, 1]
+
+    setup.enter()
+    open_start_page()
+    machine.click(*start_button(4))
+    machine.press("enter")
+    machine.wait_log("sample boot: waiting for a key")
+
+
+def test_the_led_mode_and_a_number_from_the_on_screen_keyboard_are_saved(machine, setup):
+    setup.power_on().click_tab("Tuning")
+    machine.click(VALUE_X, setup.focused_row() + ROW_PITCH)
+    left, _, _, bottom = area_of(look(machine, "keypad"), WINDOW_FRAME)
+    for column, row in ((2, 0), (1, 1), (3, 2)):  # 9, 5, Enter
+        machine.click(left + 22 + 36 * column, bottom - 116 + 32 * row)
+    assert not area_of(machine.settle(), WINDOW_FRAME)
+    machine.press("f4", "down", "down", "enter")
+    setup.save_and_reset()
+    assert stored_clock(machine) == 95
+    assert machine.nvram.get("Setup", SETUP)[315:317] == bytes(2)
+    assert machine.nvram.get("SetupLedData", SETUP) == b"\1\1"
+
+
+def test_a_profile_is_saved_exported_and_loaded_back(machine, setup):
+    def open_profiles_with_clock(digits):
+        setup.click_tab("Tuning")
+        machine.click(VALUE_X, setup.focused_row() + ROW_PITCH)
+        machine.type(digits + "\n")
+        setup.click_tab("Tool")
+        machine.click(PROMPT_X, setup.focused_row() + 2 * ROW_PITCH)
+        machine.settle()
+
+    drive = machine.add_drive("usb", {"fast.CMO": bytes(5000)})
+    setup.power_on()
+    open_profiles_with_clock("105")
+    machine.press("f2")
+    machine.settle()
+    machine.click(512, 384)
+    look(machine, "keyboard")
+    machine.type("fast\n\n")
+    machine.press("ctrl+f2")
+    machine.type("fast\n\n")
+    look(machine, "user_profile")
+    machine.press("esc", "enter")
+    open_profiles_with_clock("110")
+    machine.press("enter", "enter", "enter", "esc", "enter")
+    setup.save_and_reset()
+    machine.stop()
+    assert stored_clock(machine) == 105
+    assert sorted(drive.files()) == ["fast.CMO", "fast_setting.txt"]
+    assert "\r\nBCLK Frequency (MHz) [105]\r\n" in drive.read("fast_setting.txt").decode("utf-16")
