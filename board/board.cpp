@@ -8,6 +8,7 @@
 #include "board/network/network.h"
 #include "board/protected_variables.h"
 #include "board/screen_keyboard/screen_keyboard.h"
+#include "board/storage/erase_services.h"
 #include "board/system/system.h"
 #include "engine/support/print.h"
 #include "platform/firmware.h"
@@ -18,8 +19,9 @@ namespace {
 
 // Everything that the board supplies, in the order in which it is installed.
 constexpr void (*SERVICES[])() = {
-    ServeProtectedVariables, InstallLanguages,  InstallConsoleControl, InstallKeyboard, InstallPointer,
-    InstallScreenKeyboard,   InstallSetupForms, InstallImageResources, InstallSystem,   InstallNetwork,
+    ServeProtectedVariables, InstallLanguages,      InstallConsoleControl, InstallKeyboard,
+    InstallPointer,          InstallScreenKeyboard, InstallSetupForms,     InstallImageResources,
+    InstallSystem,           InstallEraseServices,  InstallNetwork,
 };
 
 }  // namespace

@@ -15,11 +15,9 @@
 namespace board {
 namespace {
 
-using IdentifyWords = std::array<uint16_t, 256>;
-
-IdentifyWords Describe(const EFI_BLOCK_IO_MEDIA& media) {
+AtaIdentifyWords Describe(const EFI_BLOCK_IO_MEDIA& media) {
   constexpr size_t MODEL = 27, MODEL_WORDS = 20, COMMAND_SETS = 83, SECTORS = 100, SECTOR_SIZE = 512;
-  IdentifyWords words = {};
+  AtaIdentifyWords words = {};
   std::string model = "Virtual SATA SSD";
   model.resize(2 * MODEL_WORDS, ' ');
   for (size_t i = 0; i < MODEL_WORDS; ++i) words[MODEL + i] = model[2 * i] << 8 | model[2 * i + 1];
@@ -30,15 +28,15 @@ IdentifyWords Describe(const EFI_BLOCK_IO_MEDIA& media) {
 }
 
 struct Port : EFI_DISK_INFO_PROTOCOL {
-  Port(uint32_t number, const IdentifyWords& words)
+  Port(uint32_t number, const AtaIdentifyWords& words)
       : EFI_DISK_INFO_PROTOCOL{{}, OnInquiry, OnIdentify, OnSenseData, OnWhichIde}, number(number), words(words) {}
 
   static EFI_STATUS EFIAPI OnInquiry(EFI_DISK_INFO_PROTOCOL*, void*, uint32_t*) { return EFI_NOT_FOUND; }
   static EFI_STATUS EFIAPI OnSenseData(EFI_DISK_INFO_PROTOCOL*, void*, uint32_t*, uint8_t*) { return EFI_NOT_FOUND; }
 
   static EFI_STATUS EFIAPI OnIdentify(EFI_DISK_INFO_PROTOCOL* self, void* data, uint32_t* size) {
-    if (std::exchange(*size, sizeof(IdentifyWords)) < sizeof(IdentifyWords)) return EFI_BUFFER_TOO_SMALL;
-    std::memcpy(data, &static_cast<Port*>(self)->words, sizeof(IdentifyWords));
+    if (std::exchange(*size, sizeof(AtaIdentifyWords)) < sizeof(AtaIdentifyWords)) return EFI_BUFFER_TOO_SMALL;
+    std::memcpy(data, &static_cast<Port*>(self)->words, sizeof(AtaIdentifyWords));
     return EFI_SUCCESS;
   }
 
@@ -49,7 +47,7 @@ struct Port : EFI_DISK_INFO_PROTOCOL {
   }
 
   uint32_t number;
-  IdentifyWords words;
+  AtaIdentifyWords words;
   DevicePath path;
 };
 
@@ -65,6 +63,7 @@ DevicePath PortPath(PciAddress bridge, const SATA_DEVICE_PATH& link) {
 }
 
 ChipsetInfoProtocol chipset = {.deviceId = 0x43B01022};
+std::vector<SataDrive> drives;
 
 }  // namespace
 
@@ -85,7 +84,11 @@ void InstallSataPorts(uint8_t generation) {
     EFI_HANDLE handle = nullptr;
     InstallProtocol(handle, const_cast<EFI_DEVICE_PATH_PROTOCOL*>(port->path.get()));
     InstallProtocol<EFI_DISK_INFO_PROTOCOL>(handle, port);
+    drives.push_back(
+        {static_cast<uint8_t>(port->number), port->words, port->path, HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(drive)});
   }
 }
+
+const std::vector<SataDrive>& SataDrives() { return drives; }
 
 }  // namespace board

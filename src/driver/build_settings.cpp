@@ -7,3 +7,4 @@ const char16_t FIRMWARE_VERSION_MINOR[] = u"01";
 const char16_t FIRMWARE_DATE[] = u"07/12/2019";
 
 const uint16_t PASSWORD_MULTIPLIER = 0x6D2B;
+const char SECURE_ERASE_PASSWORD[] = "VyrWipe";

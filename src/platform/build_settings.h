@@ -11,3 +11,6 @@ extern const char16_t FIRMWARE_DATE[];
 
 // Scrambles stored passwords. Every firmware component that writes or compares them must use the same value.
 extern const uint16_t PASSWORD_MULTIPLIER;
+
+// Guards a SATA drive for the length of a secure erase, and unlocks one whose erase the power cut short.
+extern const char SECURE_ERASE_PASSWORD[];

@@ -4,6 +4,7 @@
 #include "pages/advanced/advanced_mode.h"
 #include "pages/change_log/change_pages.h"
 #include "pages/dialogs/message_box.h"
+#include "pages/fan/fan_page.h"
 #include "pages/led/led_popup.h"
 #include "pages/menu/page_display.h"
 #include "pages/screenshot/screenshot.h"
@@ -21,6 +22,10 @@ void OnPreviousValuesKey() {
   if (IsAdvancedPageShown()) OnLoadPreviousAction();
 }
 
+void OnVFanKey() {
+  if (IsMainPageShown()) OpenVFanPage();
+}
+
 void OnEscKey() {
   if (IsAdvancedPageShown()) {
     ConfirmLeaveAdvancedMode();
@@ -35,6 +40,7 @@ constexpr GuiHotKey Key(uint16_t scanCode, void (*handler)()) { return {scanCode
 constexpr GuiHotKey GUI_HOT_KEY_TABLE[] = {
     Key(SCAN_F4, OnLedKey),             //
     Key(SCAN_F12, OnPrintScreenKey),    //
+    Key(SCAN_F6, OnVFanKey),            //
     Key(SCAN_F10, OnSaveKey),           //
     Key(SCAN_F2, OnPreviousValuesKey),  //
     Key(SCAN_F5, OnDefaultsKey),        //

@@ -7,6 +7,7 @@
 #include "pages/change_log/changed_settings.h"
 #include "pages/entry/graphical_setup.h"
 #include "pages/menu/page_display.h"
+#include "pages/secure_erase/secure_erase.h"
 #include "pages/system_info/board_info.h"
 #include "platform/firmware.h"
 #include "post/boot/boot_devices.h"
@@ -34,6 +35,7 @@ EFI_STATUS LoadSetupData() {
 // What the board's features read or build once, before the first page is shown.
 void PrepareFeatures() {
   if (LocateProtocol<SetupServicesProtocol>()) PrepareBoardInfo();
+  InitSecureErase();
 }
 
 }  // namespace
@@ -46,6 +48,7 @@ EFI_STATUS EnterAdvancedMode() {
     if (!InitAdvancedPage()) return EFI_NOT_FOUND;
   }
   ShowAdvancedPage();
+  ResumeSecureErase();
   return EFI_SUCCESS;
 }
 

@@ -10,6 +10,7 @@
 #include "pages/advanced/monitor_panel.h"
 #include "pages/change_log/change_pages.h"
 #include "pages/date_time/date_time_dialog.h"
+#include "pages/fan/fan_page.h"
 #include "pages/language/language_popup.h"
 #include "pages/led/led_popup.h"
 #include "pages/menu/page_display.h"
@@ -105,6 +106,7 @@ std::unique_ptr<MenuNode> BuildAdvancedPageTree() {
   AttachToolTip(page->Get(LANGUAGE_BUTTON), STR_LANGUAGE_TIP);
   AttachToolTip(page->Get(HOT_KEYS_BUTTON), STR_HOT_KEYS_TIP);
   AttachLedPopup(page->Get(LED_BUTTON));
+  AttachVFanButton(page->Get(FAN_BUTTON));
   AttachFaqPanel(page->Get(FAQ_BUTTON));
   BuildHardwareMonitorPanel(page->Get(MONITOR_PANEL));
   // It tells which row has the focus.

@@ -104,6 +104,11 @@ void ResetAfterSetup() {
 
 }  // namespace
 
+void FullReset() {
+  IoWrite8(RESET_CONTROL_PORT, RESET_CONTROL_FULL_RESET_NOW);
+  for (;;) BootServices()->Stall(1000);
+}
+
 EFI_STATUS GraphicalSetupEntry() {
   auto* graphics = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   auto* pointer = LocateProtocol<PointerCursorProtocol>();

@@ -53,6 +53,14 @@ kit::IntRect ScaleBox(const Box& box) {
   return kit::IntRect::FromSize(ScaleX(box.x) + (width - evenWidth) / 2, ScaleY(box.y), evenWidth, height);
 }
 
+std::unique_ptr<MenuNode> MakeTemplateNode(const PageTemplateRow& row) {
+  auto node = std::make_unique<MenuNode>(row.type, row.box, row.style);
+  node->id = row.id;
+  node->item->textId = row.textId;
+  if (row.onClick) node->OnClick(row.onClick);
+  return node;
+}
+
 }  // namespace
 
 MenuItem::~MenuItem() {
@@ -156,17 +164,12 @@ MenuNode* FindNodeByItem(const MenuItem* item, MenuNode& root) {
 }
 
 std::unique_ptr<MenuNode> BuildMenuTree(std::span<const PageTemplateRow> rows) {
-  std::unique_ptr<MenuNode> root;
-  for (const PageTemplateRow& row : rows) {
-    auto node = std::make_unique<MenuNode>(row.type, row.box, row.style);
-    node->id = row.id;
-    node->item->textId = row.textId;
-    if (row.onClick) node->OnClick(row.onClick);
-    if (root) {
-      root->Get(row.parent).AppendChildNode(std::move(node));
-    } else {
-      root = std::move(node);
-    }
-  }
+  if (rows.empty()) return nullptr;
+  auto root = MakeTemplateNode(rows.front());
+  AddTemplateRows(*root, rows.subspan(1));
   return root;
+}
+
+void AddTemplateRows(MenuNode& root, std::span<const PageTemplateRow> rows) {
+  for (const PageTemplateRow& row : rows) root.Get(row.parent).AppendChildNode(MakeTemplateNode(row));
 }

@@ -135,3 +135,5 @@ struct PageTemplateRow {
 };
 
 std::unique_ptr<MenuNode> BuildMenuTree(std::span<const PageTemplateRow> rows);
+// For a tree with generated nodes between its fixed ones: more rows, whose parents are in the tree or among them.
+void AddTemplateRows(MenuNode& root, std::span<const PageTemplateRow> rows);

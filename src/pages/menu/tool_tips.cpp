@@ -12,6 +12,8 @@ namespace {
 constexpr int CURSOR_CLEARANCE = 32;
 constexpr int ELEMENT_CLEARANCE = 3;
 
+}  // namespace
+
 void ShowToolTipAt(std::u16string_view text, int x, int y) {
   CRootControl& root = GetRootControl();
   CToolTip* tip = root.GetToolTip();
@@ -25,8 +27,6 @@ void ShowToolTipAt(std::u16string_view text, int x, int y) {
   box->SetPosition(std::max(x, 0), std::max(y, 0));
   box->SetVisible(true);
 }
-
-}  // namespace
 
 void AttachToolTip(MenuNode& button, uint16_t textId) {
   button.SetAttribute({ATTR_REPORT_HOVER, true});

@@ -7,4 +7,5 @@
 void AttachToolTip(MenuNode& button, uint16_t textId);
 // Below the element, and moved as far as needed to stay on the screen.
 void ShowToolTip(std::u16string_view text, const CElement& below);
+void ShowToolTipAt(std::u16string_view text, int x, int y);
 void HideToolTip();

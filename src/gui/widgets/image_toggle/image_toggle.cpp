@@ -15,6 +15,11 @@ void CImageToggle::SetOn(bool on) {
   UpdateAppearance();
 }
 
+void CImageToggle::SetValue(const TypedValue& value) {
+  CImageView::SetValue(value);
+  if (value.IsNumber()) SetOn(value.AsNumber() != 0);
+}
+
 void CImageToggle::Activate() {
   const auto keepAlive = KeepAlive();
   SendClickEvent();

@@ -13,6 +13,8 @@ class CImageToggle : public CImageView {
   bool IsOn() const { return on_; }
   void SetOn(bool on);
 
+  // A number: on unless it is 0.
+  void SetValue(const TypedValue& value) override;
   void Activate() override;
   void UpdateAppearance() override;
 
