@@ -4,6 +4,7 @@
 #include "gui/widgets/switch/switch.h"
 #include "pages/theme.h"
 #include "pictures/fan.h"
+#include "strings/favorites.h"
 
 namespace fan_page {
 namespace {
@@ -61,8 +62,7 @@ using enum WidgetType;
 // The keys go round the root's children in this order. The editors come between the two halves.
 // clang-format off
 constexpr PageTemplateRow UPPER_TEMPLATE[] = {
-    {ROOT,           NO_NODE,    MovingPage,   FULL_SCREEN},
-    {DECORATION,     ROOT,       Image,        FULL_SCREEN,                                theme::DIALOG_SHADE},
+    {ROOT,           NO_NODE,    MovingPage,   FULL_SCREEN,                                theme::DIALOG_SHADE},
     {DECORATION,     ROOT,       Image,        {0, 56, DESIGN_WIDTH, 656},                 theme::PANEL_GROUND},
     {DECORATION,     ROOT,       Image,        {0, 56, DESIGN_WIDTH, 3},                   theme::ACCENT_RULE},
     {DECORATION,     ROOT,       Text,         {LEFT, 72, RIGHT - LEFT, 40},               theme::TITLE, STR_FAN_CONTROL},
@@ -86,7 +86,7 @@ constexpr PageTemplateRow LOWER_TEMPLATE[] = {
     {APPLY_ALL,      BUTTON_ROW, Button,       ButtonAt(0),                                theme::SECONDARY_BUTTON, STR_FAN_APPLY_ALL},
     {UNDO,           BUTTON_ROW, Button,       ButtonAt(1),                                theme::SECONDARY_BUTTON, STR_FAN_UNDO},
     {APPLY,          BUTTON_ROW, Button,       ButtonAt(2),                                theme::PRIMARY_BUTTON, STR_FAN_APPLY},
-    {EXIT,           BUTTON_ROW, Button,       ButtonAt(3),                                theme::SECONDARY_BUTTON, STR_EXIT_ESC},
+    {EXIT,           BUTTON_ROW, Button,       ButtonAt(3),                                theme::SECONDARY_BUTTON, STR_FAVORITES_EXIT},
 };
 // clang-format on
 
