@@ -7,9 +7,11 @@
 #include "board/languages.h"
 #include "board/network/network.h"
 #include "board/protected_variables.h"
+#include "board/raid/raid_driver.h"
 #include "board/screen_keyboard/screen_keyboard.h"
 #include "board/storage/erase_services.h"
 #include "board/system/system.h"
+#include "board/tuning/tuning_estimate.h"
 #include "engine/support/print.h"
 #include "platform/firmware.h"
 #include "platform/uefi/post_services.h"
@@ -22,6 +24,7 @@ constexpr void (*SERVICES[])() = {
     ServeProtectedVariables, InstallLanguages,      InstallConsoleControl, InstallKeyboard,
     InstallPointer,          InstallScreenKeyboard, InstallSetupForms,     InstallImageResources,
     InstallSystem,           InstallEraseServices,  InstallNetwork,
+    InstallTuningEstimate, InstallRaidDriver,
 };
 
 }  // namespace

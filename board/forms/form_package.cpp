@@ -19,14 +19,15 @@ EFI_STATUS EFIAPI RouteNothing(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char1
 
 }  // namespace
 
-EFI_STATUS FormPackage::Publish(ByteSpan packageList, Handler handler) {
+EFI_STATUS FormPackage::Publish(ByteSpan packageList, Handler handler, const Varstore* varstore) {
   auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
   if (!database) return EFI_NOT_FOUND;
   const auto* list = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(packageList.data());
   handler_ = handler;
-  path_ = {{{HARDWARE_DEVICE_PATH, HW_VENDOR_DP, sizeof(VENDOR_DEVICE_PATH)}, list->PackageListGuid}, END_DEVICE_PATH};
+  const Varstore served = varstore ? *varstore : Varstore{list->PackageListGuid, ExtractNothing, RouteNothing};
+  path_ = {{{HARDWARE_DEVICE_PATH, HW_VENDOR_DP, sizeof(VENDOR_DEVICE_PATH)}, served.pathGuid}, END_DEVICE_PATH};
   EFI_HII_CONFIG_ACCESS_PROTOCOL& access = *this;
-  access = {ExtractNothing, RouteNothing, OnCallback};
+  access = {served.extract, served.route, OnCallback};
 
   EFI_HANDLE driver = nullptr;
   EFI_STATUS status = InstallProtocol(driver, &path_.vendor.Header);

@@ -24,7 +24,14 @@ class FormPackage : private EFI_HII_CONFIG_ACCESS_PROTOCOL {
   };
   using Handler = EFI_STATUS (*)(const Call& call);
 
-  EFI_STATUS Publish(ByteSpan packageList, Handler handler);
+  // For a driver that serves a varstore of its own, and is known by its device path.
+  struct Varstore {
+    EFI_GUID pathGuid;
+    decltype(ExtractConfig) extract;
+    decltype(RouteConfig) route;
+  };
+
+  EFI_STATUS Publish(ByteSpan packageList, Handler handler, const Varstore* varstore = nullptr);
   EFI_HII_HANDLE HiiHandle() const { return hiiHandle_; }
 
  private:

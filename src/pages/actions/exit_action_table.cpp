@@ -13,6 +13,7 @@
 #include "pages/menu/page_display.h"
 #include "pages/secure_erase/secure_erase.h"
 #include "pages/start/start_page.h"
+#include "pages/zy/zy_mode.h"
 #include "post/boot/order_editing.h"
 #include "strings/dialogs.h"
 #include "strings/exit_actions.h"
@@ -128,6 +129,7 @@ void OnRestoreUserDefaultsAction() {
 }
 
 bool SaveAllSettings() {
+  ApplyZyChoices();
   const EFI_STATUS status = SaveBootAndDriverOrder();
   // After a failed write the other variables are stored, and may need their reset even if the user now discards.
   if (status != EFI_ABORTED) SettingsSaved = true;
@@ -138,5 +140,6 @@ bool SaveAllSettings() {
 void RefreshPagesAfterAction() {
   RefreshMainPageTrees();
   ShowActivePage();
+  ReloadZyChoices();
   if (IsAdvancedPageShown()) RefreshCurrentPage();
 }

@@ -2,12 +2,15 @@
 
 #include "pages/actions/exit_action_table.h"
 #include "pages/advanced/advanced_mode.h"
+#include "pages/boot_order/boot_menu.h"
 #include "pages/change_log/change_pages.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/fan/fan_page.h"
 #include "pages/led/led_popup.h"
 #include "pages/menu/page_display.h"
 #include "pages/screenshot/screenshot.h"
+#include "pages/wizard/tuning_wizard.h"
+#include "pages/zy/zy_mode.h"
 #include "platform/uefi/simple_text_input.h"
 #include "post/page_calls.h"
 #include "strings/dialogs.h"
@@ -16,7 +19,15 @@
 namespace {
 
 // The pages from which the settings as a whole can be saved or reset.
-bool IsMainPageShown() { return IsAdvancedPageShown(); }
+bool IsMainPageShown() { return IsAdvancedPageShown() || IsZyPageShown(); }
+
+void OnBootMenuKey() {
+  if (IsZyPageShown()) ShowBootMenu();
+}
+
+void OnTuningWizardKey() {
+  if (IsMainPageShown()) OpenTuningWizard();
+}
 
 void OnPreviousValuesKey() {
   if (IsAdvancedPageShown()) OnLoadPreviousAction();
@@ -39,6 +50,9 @@ constexpr GuiHotKey Key(uint16_t scanCode, void (*handler)()) { return {scanCode
 
 constexpr GuiHotKey GUI_HOT_KEY_TABLE[] = {
     Key(SCAN_F4, OnLedKey),             //
+    Key(SCAN_F7, OnModeToggleKey),      //
+    Key(SCAN_F8, OnBootMenuKey),        //
+    Key(SCAN_F11, OnTuningWizardKey),   //
     Key(SCAN_F12, OnPrintScreenKey),    //
     Key(SCAN_F6, OnVFanKey),            //
     Key(SCAN_F10, OnSaveKey),           //

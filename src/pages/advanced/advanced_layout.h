@@ -51,4 +51,17 @@ inline constexpr auto SWITCH = Extend(theme::SWITCH, {{ATTR_MARGIN_X, 3}, {ATTR_
 inline constexpr auto EDIT_BOX = Extend(theme::EDIT_BOX, {{ATTR_COMMIT_ON_CHANGE, true}});
 inline constexpr AttributeRecord READING[] = {{ATTR_IMAGE_ID, PICTURE_ROW_READING}, {ATTR_FONT_SIZE, 13}};
 
+// The buttons of the top and bottom bars, here and on the ZY Mode page.
+inline constexpr auto BAR_BUTTON = Extend(theme::FLAT_BUTTON, {{ATTR_FONT_SIZE, theme::FONT_SMALL}});
+
+template <uint16_t ICON>
+inline constexpr auto TOOL = Extend(BAR_BUTTON, {{ATTR_TEXT_ALIGN, ALIGN_START},
+                                                 {ATTR_LABEL_WRAPS, true},
+                                                 {ATTR_ICON_PLACEMENT, ICON_BEFORE_TEXT},
+                                                 {ATTR_ICON_SIZE, 32},
+                                                 {ATTR_ICON_ID, ICON},
+                                                 {ATTR_ICON_ID_FOCUSED, ICON},
+                                                 {ATTR_ICON_ID_HOVER, ICON},
+                                                 {ATTR_ICON_ID_HOVER_FOCUSED, ICON}});
+
 }  // namespace advanced

@@ -9,6 +9,8 @@
 #include "pages/menu/page_display.h"
 #include "pages/secure_erase/secure_erase.h"
 #include "pages/system_info/board_info.h"
+#include "pages/wizard/tuning_wizard.h"
+#include "pages/zy/zy_mode.h"
 #include "platform/firmware.h"
 #include "post/boot/boot_devices.h"
 
@@ -36,6 +38,7 @@ EFI_STATUS LoadSetupData() {
 void PrepareFeatures() {
   if (LocateProtocol<SetupServicesProtocol>()) PrepareBoardInfo();
   InitSecureErase();
+  FillZyInfoPanel();
 }
 
 }  // namespace
@@ -48,6 +51,8 @@ EFI_STATUS EnterAdvancedMode() {
     if (!InitAdvancedPage()) return EFI_NOT_FOUND;
   }
   ShowAdvancedPage();
+  if (OpensOnZyMode()) SwitchToZyMode();
+  ResumeTuningWizard();
   ResumeSecureErase();
   return EFI_SUCCESS;
 }

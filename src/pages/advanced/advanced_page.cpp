@@ -15,6 +15,8 @@
 #include "pages/led/led_popup.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/tool_tips.h"
+#include "pages/wizard/tuning_wizard.h"
+#include "pages/zy/zy_mode.h"
 #include "strings/advanced.h"
 #include "strings/setup_titles.h"
 
@@ -40,25 +42,8 @@ constexpr auto PAGE_LIST_STYLE =
     Extend(theme::PANEL_GROUND, {{ATTR_NAVIGATION_MODE, NAVIGATION_TRANSPARENT}, {ATTR_CLIP_CHILDREN, true}});
 constexpr auto HELP_STYLE = Extend(theme::CAPTION, {{ATTR_TEXT_COLOR, theme::NORMAL_TEXT}});
 constexpr AttributeRecord BOTTOM_STYLE[] = {{ATTR_LAYOUT_MODE, GROUP_KEEPS_SIDES}};
-constexpr auto BAR_BUTTON = Extend(theme::FLAT_BUTTON, {{ATTR_FONT_SIZE, theme::FONT_SMALL}});
-
-template <uint16_t ICON>
-constexpr auto TOOL = Extend(BAR_BUTTON, {{ATTR_TEXT_ALIGN, ALIGN_START},
-                                          {ATTR_LABEL_WRAPS, true},
-                                          {ATTR_ICON_PLACEMENT, ICON_BEFORE_TEXT},
-                                          {ATTR_ICON_SIZE, 32},
-                                          {ATTR_ICON_ID, ICON},
-                                          {ATTR_ICON_ID_FOCUSED, ICON},
-                                          {ATTR_ICON_ID_HOVER, ICON},
-                                          {ATTR_ICON_ID_HOVER_FOCUSED, ICON}});
 
 constexpr Box Bar(int width) { return {0, 0, width, BAR_HEIGHT}; }
-
-void OnLanguageButton() {
-  const MenuNode& button = AdvancedPageNode()->Get(LANGUAGE_BUTTON);
-  ActiveFocus = button.item;
-  OpenLanguagePopup(button);
-}
 
 using enum WidgetType;
 
@@ -74,7 +59,7 @@ constexpr PageTemplateRow TEMPLATE[] = {
     {TOP_BAR,              ROOT,           Page,           {EDGE, 8, WIDTH, 92}},
     {CLOCK,                TOP_BAR,        Clock,          {WIDTH - 176, 2, 176, 48},                          theme::CLOCK, 0, OpenDateTimeDialog},
     {TOOL_BUTTONS,         TOP_BAR,        HorizontalList, {0, 52, WIDTH, BAR_HEIGHT}},
-    {LANGUAGE_BUTTON,      TOOL_BUTTONS,   Button,         Bar(128), TOOL<PICTURE_TOOL_LANGUAGE>,  STR_LANGUAGE_BUTTON, OnLanguageButton},
+    {LANGUAGE_BUTTON,      TOOL_BUTTONS,   Button,         Bar(128), TOOL<PICTURE_TOOL_LANGUAGE>,  STR_LANGUAGE_BUTTON},
     {FAVORITES_BUTTON,     TOOL_BUTTONS,   Button,         Bar(160), TOOL<PICTURE_TOOL_FAVORITES>, STR_FAVORITES_BUTTON},
     {FAN_BUTTON,           TOOL_BUTTONS,   Button,         Bar(176), TOOL<PICTURE_TOOL_FAN>,       STR_FAN_BUTTON},
     {WIZARD_BUTTON,        TOOL_BUTTONS,   Button,         Bar(216), TOOL<PICTURE_TOOL_WIZARD>,    STR_WIZARD_BUTTON},
@@ -93,7 +78,7 @@ constexpr PageTemplateRow TEMPLATE[] = {
 
     {BOTTOM_BUTTONS,       ROOT,           Group,          {DESIGN_WIDTH - EDGE - 712, BOTTOM_TOP, 712, BAR_HEIGHT}, BOTTOM_STYLE},
     {LAST_MODIFIED_BUTTON, BOTTOM_BUTTONS, Button,         Bar(184), TOOL<PICTURE_TOOL_HISTORY>,   STR_LAST_MODIFIED_BUTTON, OpenLastModifiedPage},
-    {ZY_MODE_BUTTON,       BOTTOM_BUTTONS, Button,         Bar(168), TOOL<PICTURE_TOOL_ZY_MODE>,   STR_ZY_MODE_BUTTON},
+    {ZY_MODE_BUTTON,       BOTTOM_BUTTONS, Button,         Bar(168), TOOL<PICTURE_TOOL_ZY_MODE>,   STR_ZY_MODE_BUTTON, SwitchToZyMode},
     {HOT_KEYS_BUTTON,      BOTTOM_BUTTONS, Button,         Bar(176), TOOL<PICTURE_TOOL_HOT_KEYS>,  STR_HOT_KEYS_BUTTON, OnHelpKey},
     {FAQ_BUTTON,           BOTTOM_BUTTONS, Button,         Bar(176), TOOL<PICTURE_TOOL_FAQ>,       STR_FAQ_BUTTON},
 };
@@ -103,7 +88,8 @@ constexpr PageTemplateRow TEMPLATE[] = {
 
 std::unique_ptr<MenuNode> BuildAdvancedPageTree() {
   auto page = BuildMenuTree(TEMPLATE);
-  AttachToolTip(page->Get(LANGUAGE_BUTTON), STR_LANGUAGE_TIP);
+  AttachLanguagePopup(page->Get(LANGUAGE_BUTTON));
+  AttachTuningWizard(page->Get(WIZARD_BUTTON));
   AttachToolTip(page->Get(HOT_KEYS_BUTTON), STR_HOT_KEYS_TIP);
   AttachLedPopup(page->Get(LED_BUTTON));
   AttachVFanButton(page->Get(FAN_BUTTON));

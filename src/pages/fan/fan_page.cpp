@@ -96,6 +96,7 @@ void ApplyCurrentFan() {
   editor.RestorePointPositions();
   const FanCurve curve = PixelsToCurve(editor.GetPointPositions());
   SetFanProfile(CurrentFan().id, editor.GetProfile(), &curve, editor.GetDrive(), editor.GetFanStop());
+  RefreshZyFanChart();
   UpdateAndFocusProfile();
 }
 
@@ -156,6 +157,7 @@ void OnOptimizeAll() {
   EFI_HANDLE handle = nullptr;
   InstallProtocol<void>(handle, nullptr, FanPageSignalGuid);
   LoadSaveFanConfig();
+  RefreshZyFanChart();
   // The platform may have shown a box of its own meanwhile.
   ShowNodePage(State().page.get(), nullptr);
   for (const FanListEntry& fan : FAN_LIST) LoadEditor(fan, WithinLimits(LiveFanRecord(fan.id)));
@@ -212,6 +214,7 @@ void OpenVFanPage() {
   // The page beneath stays in view, and remembers its focus.
   ShowActivePage();
   LoadSaveFanConfig();
+  RefreshZyFanChart();
   State() = {BuildTree()};
   BindFans();
   BindProfiles();

@@ -8,7 +8,10 @@
 #include "pages/advanced/advanced_mode.h"
 #include "pages/dialogs/dialog.h"
 #include "pages/dialogs/message_box.h"
+#include "pages/menu/page_display.h"
+#include "pages/menu/tool_tips.h"
 #include "pages/theme.h"
+#include "strings/advanced.h"
 #include "strings/dialogs.h"
 
 namespace {
@@ -48,4 +51,12 @@ void OpenLanguagePopup(const MenuNode& button) {
   list.item->onClick = OnLanguagePopup;
   ShowDialogPage(std::move(root), &list);
   PlaceBelow(list, button);
+}
+
+void AttachLanguagePopup(MenuNode& button) {
+  AttachToolTip(button, STR_LANGUAGE_TIP);
+  button.OnClick([&button] {
+    ActiveFocus = button.item;
+    OpenLanguagePopup(button);
+  });
 }

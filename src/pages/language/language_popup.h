@@ -4,3 +4,5 @@
 struct MenuNode;
 
 void OpenLanguagePopup(const MenuNode& button);
+// Gives a page's language button its tooltip and this popup. Call it before the widget is made.
+void AttachLanguagePopup(MenuNode& button);

@@ -173,3 +173,7 @@ MenuNode* FindFocusedNode(MenuNode& root) {
   }
   return &root;
 }
+
+void ChangeNodeText(MenuNode& node, std::u16string_view text) {
+  if (node.item->shownValue != TypedValue::Text(text)) RefreshNodeTree(node.SetText(text));
+}

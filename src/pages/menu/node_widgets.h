@@ -19,6 +19,8 @@ void RefreshNodeTree(MenuNode& node, CleanNodes clean = CleanNodes::Skip);
 void MarkNodeTreeDirty(MenuNode& node);
 // Both steps: for a subtree whose items have changed.
 void UpdateNodeTree(MenuNode& node);
+// Shows the text at once. A live reading that is still the same costs no repaint.
+void ChangeNodeText(MenuNode& node, std::u16string_view text);
 
 TypedValue GetNodeDisplayValue(const MenuItem& item);
 WidgetState GetItemConditionState(const MenuItem& item);

@@ -22,6 +22,3 @@ void ApplyZyChoices();
 void ReloadZyChoices();
 // After the processor fan's settings changed.
 void RefreshZyFanChart();
-
-// Where the lighting popup drops from.
-MenuNode& ZyLedButton();

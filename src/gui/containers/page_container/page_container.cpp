@@ -1,6 +1,7 @@
 #include "gui/containers/page_container/page_container.h"
 
 #include "gui/containers/layouts/axis_geometry.h"
+#include "gui/containers/page_container/focus_places.h"
 #include "gui/core/root_control.h"
 
 namespace {
@@ -99,6 +100,11 @@ bool CPageContainer::FocusLastItem() {
 void CPageContainer::OnNotify(Notification code) {
   if (!GetElement()->GetParent()) return;
   if (mode_ == NAVIGATION_TRANSPARENT) return PassOn(code);
+  const bool isMove = code == NAV_LEFT || code == NAV_RIGHT || code == NAV_UP || code == NAV_DOWN || code == NAV_TAB;
+  if (mode_ == NAVIGATION_BY_PLACE && isMove) {
+    GiveFocusTo(FindFocusByPlace(*GetElement(), GetApplication().GetFocusItem(FOCUS_CURRENT), code));
+    return;
+  }
 
   switch (code) {
     case NAV_LEFT: Navigate(code, Direction::BACKWARD); break;

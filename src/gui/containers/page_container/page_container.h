@@ -20,6 +20,7 @@ enum NavigationMode : uint8_t {
   NAVIGATION_MIDDLE_ROW = 5,   // Up and Down are passed on
   NAVIGATION_CLOSED_ROW = 6,   // Up and Down are ignored; on a nested page Left and Right stop at the ends
   NAVIGATION_TRANSPARENT = 7,  // every notification is passed on
+  NAVIGATION_BY_PLACE = 8,     // the arrows go to the nearest widget on that side, at any depth; Tab goes round
 };
 
 class CPageContainer : public CContainer, public CTimerClient {

@@ -1,0 +1,215 @@
+#include "pages/zy/zy_mode.h"
+
+#include "board/system/sensors.h"
+#include "board/system/system.h"
+#include "engine/support/nvram.h"
+#include "engine/support/print.h"
+#include "engine/variables/variable_cache.h"
+#include "gui/widgets/busy_spinner/busy_spinner.h"
+#include "pages/menu/page_display.h"
+#include "pages/setup_rig.h"
+#include "pages/system_info/zy_profile.h"
+#include "post/boot/boot_options.h"
+
+namespace {
+
+namespace key = sandbox::key;
+using Order = std::vector<uint16_t>;
+
+class ZyMode : public testing::Test, protected SetupRig {
+ protected:
+  using SetupRig::SetupRig;
+
+  void Open() {
+    OpenSetup();
+    Press(key::F7);
+    ASSERT_TRUE(IsZyPageShown());
+  }
+
+  void AddOptions(const std::vector<uint32_t>& attributes) {
+    Order order;
+    for (const uint32_t each : attributes) {
+      order.push_back(order.size() + 1);
+      const std::u16string name = Format(u"System %d", order.back());
+      const uint8_t path[] = {4, 4, 8, 0, 'x', 0, 0, 0, 0x7F, 0xFF, 4, 0};
+      const uint16_t pathSize = sizeof(path);
+      sandbox::Bytes option;
+      for (const ByteSpan part : {BytesOf(each), BytesOf(pathSize),
+                                  BytesIn(std::u16string_view(name.c_str(), name.size() + 1)), ByteSpan(path)}) {
+        option.insert(option.end(), part.begin(), part.end());
+      }
+      machine.Nvram().Set(Format(u"Boot%04X", order.back()), EFI_GLOBAL_VARIABLE, option);
+    }
+    machine.Nvram().Set(u"BootOrder", EFI_GLOBAL_VARIABLE, {BytesIn(order).begin(), BytesIn(order).end()});
+  }
+
+  void Drag(std::u16string_view from, std::u16string_view to) {
+    const kit::IntRect start = Find(from)->GetScreenRect();
+    machine.Drag(start.left + 8, start.top + 4, start.left + 8, Find(to)->GetScreenRect().top + 4);
+    Settle();
+  }
+
+  void SaveAndReset() {
+    Press(key::F10);
+    machine.Press(key::ENTER);
+    ASSERT_TRUE(machine.RunUntilStopped());
+  }
+
+  static int TurningDials() {
+    int count = 0;
+    ZyPageRoot()->ForEach([&](MenuNode& node) {
+      if (node.type == WidgetType::BusySpinner) count += node.WidgetAs<CBusySpinner>()->IsRunning();
+    });
+    return count;
+  }
+};
+
+class ZyModeOnAShortScreen : public ZyMode {
+ protected:
+  ZyModeOnAShortScreen() : ZyMode({1024, 600}) {}
+};
+
+TEST_F(ZyMode, ShowsTheMachineAndFollowsItsSensors) {
+  machine.AddDrive(sandbox::Bus::SATA);
+  AddOptions({1, 1, 1});
+  Open();
+  for (const auto* text :
+       {u"VYR TREMBLOIR VII KARN BIOS Ver. 2501", u"Speed: 3600 MHz", u"DIMM_A2: ", u"GB)", u" RPM"}) {
+    EXPECT_TRUE(Shows(text));
+  }
+  EXPECT_FALSE(Shows(u"ASST1"));
+  const int turning = TurningDials();
+
+  board::ForceSensor(SENSOR_CPU_TEMPERATURE, 670);
+  board::ForceSensor(SENSOR_CPU_FAN, 1234);
+  board::ForceSensor(SENSOR_CHASSIS_FAN_1, 0);
+  machine.RunFor(6000);
+  EXPECT_TRUE(Shows(u"67°C"));
+  EXPECT_TRUE(Shows(u"1234 RPM"));
+  EXPECT_EQ(TurningDials(), turning - 1);
+  Screenshot("zy_mode");
+
+  Click(u"Advanced Mode(F7)");
+  EXPECT_EQ(FocusedText(), u"System Language");
+  EXPECT_EQ(TurningDials(), 0);
+  EXPECT_FALSE(ResetRequired);
+}
+
+TEST_F(ZyMode, ItsButtonsOpenTheToolsAndEscapeComesBack) {
+  Open();
+  for (const auto* button : {u"English", u"ZY Tuning Wizard(F11)", u"IRID ON/OFF(F4)", u"VFan Control",
+                             u"Boot Menu(F8)", u"Default(F5)", u"Save & Exit(F10)"}) {
+    Click(button);
+    EXPECT_FALSE(IsZyPageShown());
+    Press(key::ESC);
+    ASSERT_TRUE(IsZyPageShown());
+    EXPECT_EQ(FocusedText(), button);
+  }
+}
+
+TEST_F(ZyMode, StepsThroughTheProfilesThatTheProcessorHas) {
+  Open();
+  const auto name = [&] {
+    for (const auto* each : {u"Power Saving", u"Normal", u"KOLT Optimal", u"Customized"}) {
+      if (Find(each)) return std::u16string(each);
+    }
+    return std::u16string();
+  };
+  const auto clickPrevious = [&] { machine.Click(748, 314); };
+  Click(u"Normal");
+  EXPECT_EQ(name(), u"KOLT Optimal");
+  Press(key::ENTER);
+  EXPECT_EQ(name(), u"Power Saving");
+  clickPrevious();
+  EXPECT_EQ(name(), u"KOLT Optimal");
+  EXPECT_EQ(GetZyProfile().profile, ZY_NORMAL);
+
+  Press(key::F5);
+  Click(u"Ok");
+  EXPECT_EQ(name(), u"Normal");
+
+  machine.Restart();
+  board::ProcessorGeneration = 1;
+  machine.PowerOn();
+  machine.Press(key::DELETE);
+  machine.RunFor(3000);
+  Press(key::F7);
+  clickPrevious();
+  EXPECT_EQ(name(), u"KOLT Optimal");
+  Click(u"KOLT Optimal");
+  EXPECT_EQ(name(), u"Normal");
+
+  Click(u"Normal");
+  Press(key::F7);
+  EXPECT_EQ(GetZyProfile().profile, ZY_OPTIMAL);
+  EXPECT_TRUE(ResetRequired);
+}
+
+TEST_F(ZyMode, SavesADraggedOrderAroundAHiddenOptionAndTheProfile) {
+  AddOptions({1, 1 | LOAD_OPTION_HIDDEN, 1, 1});
+  Open();
+  EXPECT_FALSE(Shows(u"System 2"));
+  Drag(u"System 4", u"System 1");
+  Click(u"Normal");
+  SaveAndReset();
+  const auto order = machine.Nvram().GetValue<std::array<uint16_t, 4>>(u"BootOrder", EFI_GLOBAL_VARIABLE);
+  EXPECT_EQ(order, (std::array<uint16_t, 4>{4, 2, 1, 3}));
+
+  sandbox::Bytes setup = *machine.Nvram().Get(u"Setup", SetupVariableGuid);
+  setup[629] = 1;
+  machine.Nvram().Set(u"Setup", SetupVariableGuid, setup);
+  OpenSetup();
+  EXPECT_TRUE(IsZyPageShown());
+  EXPECT_TRUE(Find(u"KOLT Optimal"));
+}
+
+TEST_F(ZyMode, ALaterEditOfTheOrderHolds) {
+  AddOptions({1, 1, 1});
+  Open();
+  Drag(u"System 3", u"System 1");
+  Press(key::F7);
+  OpenTab(u"Boot");
+  EXPECT_EQ(ValueOf(u"Boot Option #1"), u"System 3");
+  Choose(u"Boot Option #1", u"System 2");
+  Press(key::F7);
+  EXPECT_LT(Find(u"System 2")->GetAbsoluteY(), Find(u"System 1")->GetAbsoluteY());
+  SaveAndReset();
+  const auto order = machine.Nvram().GetValue<std::array<uint16_t, 3>>(u"BootOrder", EFI_GLOBAL_VARIABLE);
+  EXPECT_EQ(order, (std::array<uint16_t, 3>{2, 1, 3}));
+}
+
+TEST_F(ZyModeOnAShortScreen, WorksByKeysAlone) {
+  AddOptions({1, 1, 1, 1, 1, 1});
+  Open();
+  std::vector<std::u16string> reached;
+  for (int step = 0; step < 20; ++step) {
+    machine.Press(key::TAB);
+    reached.push_back(FocusedText());
+  }
+  for (const auto* button : {u"English", u"VFan Control", u"Normal", u"Switch all", u"System 1", u"Boot Menu(F8)",
+                             u"Default(F5)", u"Search on FAQ"}) {
+    EXPECT_NE(std::ranges::count(reached, button), 0);
+  }
+
+  while (FocusedText() != u"Normal") machine.Press(key::TAB);
+  Press(key::DOWN, 7);
+  EXPECT_EQ(FocusedText(), u"System 6");
+  Type(u"+");
+  EXPECT_EQ(CachedValue(7)[8], 6);
+  Screenshot("zy_mode_600");
+  Press(key::UP, 5);
+  EXPECT_EQ(FocusedText(), u"Switch all");
+  Press(key::ENTER);
+  EXPECT_FALSE(Shows(u"ZY System Tuning"));
+  Screenshot("zy_mode_expanded");
+
+  Press(key::F8);
+  EXPECT_FALSE(IsZyPageShown());
+  Press(key::ESC);
+  EXPECT_EQ(FocusedText(), u"Switch all");
+  Press(key::ENTER);
+  Press(key::UP);
+  EXPECT_EQ(FocusedText(), u"Normal");
+}
+
+}  // namespace
