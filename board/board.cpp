@@ -21,10 +21,9 @@ namespace {
 
 // Everything that the board supplies, in the order in which it is installed.
 constexpr void (*SERVICES[])() = {
-    ServeProtectedVariables, InstallLanguages,      InstallConsoleControl, InstallKeyboard,
-    InstallPointer,          InstallScreenKeyboard, InstallSetupForms,     InstallImageResources,
-    InstallSystem,           InstallEraseServices,  InstallNetwork,
-    InstallTuningEstimate, InstallRaidDriver,
+    ServeProtectedVariables, InstallLanguages,      InstallConsoleControl, InstallKeyboard, InstallPointer,
+    InstallScreenKeyboard,   InstallSetupForms,     InstallImageResources, InstallSystem,   InstallEraseServices,
+    InstallNetwork,          InstallTuningEstimate, InstallRaidDriver,
 };
 
 }  // namespace

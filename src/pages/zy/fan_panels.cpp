@@ -1,10 +1,10 @@
 #include "pages/zy/fan_panels.h"
 
-#include "pages/fan/fan_page.h"
 #include "engine/hii/hii_strings.h"
 #include "gui/widgets/busy_spinner/busy_spinner.h"
 #include "gui/widgets/line_chart/line_chart.h"
 #include "pages/fan/fan_config.h"
+#include "pages/fan/fan_page.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/zy/zy_layout.h"
 #include "pictures/zy.h"
@@ -87,7 +87,7 @@ void ZyFanPanels::BuildChart(MenuNode& panel) {
   chart_ = &panel.Add(WidgetType::LineChart, CHART_BOX);
   chart_->SetAttribute({ATTR_CHART_PARAMETERS, &CURVE_PARAMETERS});
   AttachVFanButton(panel.Add(WidgetType::Button, {PADDING - 3, 203, CHART_BOX.width + 6, 40}, SMALL_BUTTON)
-       .SetText(STR_ZY_FAN_CONTROL));
+                       .SetText(STR_ZY_FAN_CONTROL));
 }
 
 void ZyFanPanels::Read(Row& row) {
