@@ -86,7 +86,7 @@ constexpr PageTemplateRow LOWER_TEMPLATE[] = {
     {APPLY_ALL,      BUTTON_ROW, Button,       ButtonAt(0),                                theme::SECONDARY_BUTTON, STR_FAN_APPLY_ALL},
     {UNDO,           BUTTON_ROW, Button,       ButtonAt(1),                                theme::SECONDARY_BUTTON, STR_FAN_UNDO},
     {APPLY,          BUTTON_ROW, Button,       ButtonAt(2),                                theme::PRIMARY_BUTTON, STR_FAN_APPLY},
-    {EXIT,           BUTTON_ROW, Button,       ButtonAt(3),                                theme::SECONDARY_BUTTON, STR_FAVORITES_EXIT},
+    {EXIT,           BUTTON_ROW, Button,       ButtonAt(3),                                theme::SECONDARY_BUTTON, STR_EXIT_ESC},
 };
 // clang-format on
 
