@@ -8,6 +8,9 @@
 #include "board/network/network.h"
 #include "board/protected_variables.h"
 #include "board/raid/raid_driver.h"
+#include "board/services/cache_driver.h"
+#include "board/services/platform_hooks.h"
+#include "board/services/security.h"
 #include "board/screen_keyboard/screen_keyboard.h"
 #include "board/storage/erase_services.h"
 #include "board/system/system.h"
@@ -24,6 +27,7 @@ constexpr void (*SERVICES[])() = {
     ServeProtectedVariables, InstallLanguages,      InstallConsoleControl, InstallKeyboard, InstallPointer,
     InstallScreenKeyboard,   InstallSetupForms,     InstallImageResources, InstallSystem,   InstallEraseServices,
     InstallNetwork,          InstallTuningEstimate, InstallRaidDriver,
+    InstallPlatformHooks, InstallSecurityServices, InstallCacheDriver,
 };
 
 }  // namespace

@@ -1,30 +1,17 @@
 #include "board/forms/form_package.h"
 
+#include "engine/hii/variable_config_access.h"
 #include "platform/firmware.h"
 
 namespace board {
-namespace {
-
-// The board keeps its settings in NVRAM variables, so no configuration string is ever for it.
-EFI_STATUS EFIAPI ExtractNothing(EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char16_t* request, const char16_t** progress,
-                                 char16_t**) {
-  if (progress) *progress = request;
-  return EFI_NOT_FOUND;
-}
-
-EFI_STATUS EFIAPI RouteNothing(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* configuration,
-                               const char16_t** progress) {
-  return ExtractNothing(self, configuration, progress, nullptr);
-}
-
-}  // namespace
 
 EFI_STATUS FormPackage::Publish(ByteSpan packageList, Handler handler, const Varstore* varstore) {
   auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
   if (!database) return EFI_NOT_FOUND;
   const auto* list = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(packageList.data());
   handler_ = handler;
-  const Varstore served = varstore ? *varstore : Varstore{list->PackageListGuid, ExtractNothing, RouteNothing};
+  // Unless the caller serves it, a varstore is backed by the variable of its name.
+  const Varstore served = varstore ? *varstore : Varstore{list->PackageListGuid, VariableConfigAccess.ExtractConfig, VariableConfigAccess.RouteConfig};
   path_ = {{{HARDWARE_DEVICE_PATH, HW_VENDOR_DP, sizeof(VENDOR_DEVICE_PATH)}, served.pathGuid}, END_DEVICE_PATH};
   EFI_HII_CONFIG_ACCESS_PROTOCOL& access = *this;
   access = {served.extract, served.route, OnCallback};

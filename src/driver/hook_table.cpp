@@ -1,5 +1,11 @@
 // What runs at each hook, in call order. A board attaches its own behaviour by adding handlers here.
 #include "driver/hook_dispatch.h"
+#include "engine/board/boot_handlers.h"
+#include "engine/board/power_on_handlers.h"
+#include "engine/board/processor_watch.h"
+#include "engine/board/setup_handlers.h"
+#include "engine/security/secure_boot.h"
+#include "engine/security/tpm_state.h"
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/hooks.h"
 #include "engine/security/password.h"
@@ -19,21 +25,21 @@ namespace {
 
 const HookEntry HOOK_TABLE[] = {
     {HOOK_DRAW_POST_LOGO,
-     {Run<DrawPostLogo>, Run<DrawLargeScreenLogoOverlay>, Run<DrawOverclockBadge>, Run<DrawOverclockTensDigit>,
-      Run<DrawOverclockUnitsDigit>, Run<DrawOverclockPercentSign>}},
+     {Run<DrawPostLogo>, Run<ResetIfPending>, Run<DrawLargeScreenLogoOverlay>, Run<DrawOverclockBadge>, Run<DrawOverclockTensDigit>,
+      Run<DrawOverclockUnitsDigit>, Run<DrawOverclockPercentSign>, Run<SignalConInReadyGroup>}},
     {HOOK_CHECK_POST_PASSWORD, {Run<CheckUserPswOverride>}},
     {HOOK_CHECK_BOOT_PASSWORD, {Run<CheckBootPassword>, Run<RenameHardDriveBootOptions>}},
     {HOOK_CONTINUE_BOOT, {EmptyHandler}},
     {HOOK_INIT_POST_STATE, {Run<InitPostMessageArea>, Run<InstallPostKeyStatusProtocol>}},
     {HOOK_FIRST_POST_FLOW, {EmptyHandler}},
     {HOOK_MAP_KEY_TO_ACTION, {Run<MapKeyToAction>}},
-    {HOOK_CHECK_POST_KEYS, {Run<PollPostKeys>}},
-    {HOOK_BEFORE_LEGACY_BOOT, {EmptyHandler, Run<SelectPostVideoMode>}},
+    {HOOK_CHECK_POST_KEYS, {Run<PollPostKeys>, Run<BoardPostKeyCall>, Run<EnterSetupFromHobFlag>}},
+    {HOOK_BEFORE_LEGACY_BOOT, {EmptyHandler, Run<SelectPostVideoMode>, Run<ClearRegionBeforeLegacyBoot>, Run<StoreRsdpAddress>}},
     {HOOK_AFTER_LEGACY_BOOT, {EmptyHandler, Run<LegacyBootCurrentOption>}},
-    {HOOK_BEFORE_EFI_BOOT, {Run<CancelPostWaitTimer>, Run<SelectPostVideoMode>}},
-    {HOOK_AFTER_EFI_BOOT, {EmptyHandler}},
-    {HOOK_AFTER_SAVE_CHANGES, {EmptyHandler}},
-    {HOOK_AFTER_LOAD_DEFAULTS, {EmptyHandler}},
+    {HOOK_BEFORE_EFI_BOOT, {Run<CancelPostWaitTimer>, Run<SelectPostVideoMode>, Run<SaveAcpiExitFlag>, Run<BoardBeforeEfiBootCall>, Run<StoreRsdpAddress>}},
+    {HOOK_AFTER_EFI_BOOT, {EmptyHandler, Run<BoardAfterEfiBootCall>}},
+    {HOOK_AFTER_SAVE_CHANGES, {EmptyHandler, Run<IncrementUpdateCount>}},
+    {HOOK_AFTER_LOAD_DEFAULTS, {EmptyHandler, Run<CheckSecureBootKeys>, Run<ReadPcrBitmap>}},
     {HOOK_POST_WAIT_IDLE, {EmptyHandler}},
     {HOOK_RESERVED_10, {EmptyHandler}},
     {HOOK_RESERVED_11, {EmptyHandler}},
@@ -44,20 +50,20 @@ const HookEntry HOOK_TABLE[] = {
     {HOOK_EDIT_KEY_REJECTED, {EmptyHandler}},
     {HOOK_AFTER_RESTORE_SNAPSHOT, {EmptyHandler}},
     {HOOK_AFTER_LOAD_DEFAULT_ORDERS, {EmptyHandler}},
-    {HOOK_AFTER_DISCARD_CHANGES, {EmptyHandler}},
+    {HOOK_AFTER_DISCARD_CHANGES, {EmptyHandler, Run<CheckSecureBootKeys>}},
     {HOOK_VARIABLE_CHANGED, {EmptyHandler}},
     {HOOK_SHOW_BOOT_POPUP, {}},
     {HOOK_BOOT_POPUP_SELECTION, {Run<BbsPopupHook>}},
     {HOOK_LOAD_DEFAULTS, {Run<LoadDefaultsHandler>}},
-    {HOOK_BEFORE_SETUP_RESET, {EmptyHandler}},
+    {HOOK_BEFORE_SETUP_RESET, {Run<ClearCmosFlagBit>, Run<ResetOnAmdSetupChange>, EmptyHandler}},
     {HOOK_MAP_MOUSE_TO_ACTION, {Run<MapPointerToAction>}},
     {HOOK_BEFORE_BOOT_OPTION, {EmptyHandler}},
     {HOOK_AFTER_POST_SCREEN, {EmptyHandler}},
-    {HOOK_PREPARE_SETUP_PAGES, {}},
-    {HOOK_AFTER_OEM_LOGO, {EmptyHandler}},
+    {HOOK_PREPARE_SETUP_PAGES, {Run<ApplySetupPageOverrides>, Run<CacheAmdSetupVariable>}},
+    {HOOK_AFTER_OEM_LOGO, {EmptyHandler, Run<SignalConInReadyGroup>}},
     {HOOK_RESERVED_24, {EmptyHandler}},
     {HOOK_BEFORE_LOGO_REDRAW, {EmptyHandler}},
-    {HOOK_ENTER_SETUP, {EmptyHandler, EmptyHandler, Run<InstallSetupServicesProtocol>}},
+    {HOOK_ENTER_SETUP, {EmptyHandler, EmptyHandler, Run<ForceCsmWhenNoVga>, Run<InstallSetupServicesProtocol>}},
     {HOOK_RESERVED_27, {}},
 };
 

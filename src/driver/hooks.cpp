@@ -2,6 +2,7 @@
 #include "engine/hooks.h"
 
 #include "driver/hook_dispatch.h"
+#include "engine/board/setup_handlers.h"
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/security/password.h"
 #include "platform/uefi/key_code_input.h"
@@ -65,7 +66,7 @@ uint32_t MapMouseToActionHook(const TextPointerRecord& pointer) {
 }
 void BeforeBootOptionHook() { CallHook(HookTable(), HOOK_BEFORE_BOOT_OPTION, EmptyHandler); }
 void AfterPostScreenHook() { CallHook(HookTable(), HOOK_AFTER_POST_SCREEN, EmptyHandler); }
-void PrepareSetupPagesHook() { CallHook(HookTable(), HOOK_PREPARE_SETUP_PAGES, EmptyHandler); }
+void PrepareSetupPagesHook() { CallHook(HookTable(), HOOK_PREPARE_SETUP_PAGES, Run<ApplySetupPageOverrides>); }
 void AfterOemLogoHook() { CallHook(HookTable(), HOOK_AFTER_OEM_LOGO, EmptyHandler); }
 void ReservedHook24(void* first, void* second) {
   CallHook2(HookTable(), HOOK_RESERVED_24, EmptyHandler, first, Word(second));

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/support/nvram.h"
 #include "engine/setup_data/setup_data.h"
 
 namespace {
 
-constexpr EFI_GUID BOARD_FORM_SET_GUID = Guid("7B59104A-C00D-4158-87FF-F04D6396A915");
 constexpr uint16_t TAB_FORM_IDS[] = {0x2712, 0x2713, 0x2718, 0x2719, 0x271C, 0x271E, 0x2720, 0x2721};
 
 // The build-time data addresses page 0's REFs as if they followed a package header and a FORM_SET.
@@ -63,7 +63,7 @@ EFI_STATUS BeginRootPage(std::span<const TopLevelFormSet> topLevelFormSets) {
 
 void AddTabPageEntry(const PageRecord& page) {
   const FormSetGuidRecord* formSet = GetPageFormSet(page);
-  if (!formSet || formSet->guid != BOARD_FORM_SET_GUID || std::ranges::count(TAB_FORM_IDS, page.formId) == 0) return;
+  if (!formSet || formSet->guid != SetupFormSetGuid || std::ranges::count(TAB_FORM_IDS, page.formId) == 0) return;
   GiveRefOpcode(AddEntry(page.hiiHandle, page.pageIndex), page.titleId, 0);
 }
 

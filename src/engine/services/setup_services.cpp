@@ -130,3 +130,11 @@ EFI_STATUS InstallSetupServicesProtocol() {
   InstallProtocol(handle, &setupServices);
   return SignalProtocolGuid(SetupServicesReadyGuid);
 }
+
+MutableByteSpan FindServedVariable(const char16_t* name, const EFI_GUID& guid) {
+  const auto* installed = LocateProtocol<SetupServicesProtocol>();
+  void* buffer = nullptr;
+  size_t size = 0;
+  if (!installed || IsError(installed->FindVariable(name, &guid, &buffer, &size)) || !buffer) return {};
+  return {static_cast<uint8_t*>(buffer), size};
+}

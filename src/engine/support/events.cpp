@@ -38,6 +38,15 @@ EFI_STATUS CreateProtocolNotify(EFI_EVENT* event, const EFI_GUID& protocol, EFI_
   return status;
 }
 
+EFI_STATUS WatchForProtocol(EFI_EVENT* event, const EFI_GUID& protocol, EFI_EVENT_NOTIFY notify) {
+  *event = nullptr;
+  void* registration = nullptr;
+  EFI_STATUS status = BootServices()->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, notify, nullptr, event);
+  if (!IsError(status)) status = BootServices()->RegisterProtocolNotify(&protocol, *event, &registration);
+  if (IsError(status)) CloseTimerEvent(event);
+  return status;
+}
+
 EFI_STATUS SignalProtocolGuid(const EFI_GUID& guid) {
   EFI_HANDLE handle = nullptr;
   if (!IsError(InstallProtocol<void>(handle, nullptr, guid))) UninstallProtocol<void>(handle, nullptr, guid);

@@ -16,6 +16,8 @@ void EFIAPI SetFlagNotify(EFI_EVENT event, void* context);
 // On failure the event is null.
 EFI_STATUS CreateProtocolNotify(EFI_EVENT* event, const EFI_GUID& protocol, EFI_EVENT_NOTIFY notify, void* context,
                                 void** registration);
+// The same for later installations only.
+EFI_STATUS WatchForProtocol(EFI_EVENT* event, const EFI_GUID& protocol, EFI_EVENT_NOTIFY notify);
 
 // Installs the GUID and removes it at once, which runs every notification registered for it.
 EFI_STATUS SignalProtocolGuid(const EFI_GUID& guid);

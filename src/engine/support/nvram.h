@@ -10,6 +10,8 @@
 // The vendor of "Setup" and its kin, and that of the board maker's features.
 constexpr EFI_GUID SetupVariableGuid = Guid("EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9");
 constexpr EFI_GUID BoardVariableGuid = Guid("4034591C-48EA-4CDC-864F-E7CB61CFD0F2");
+// The board's form set, which is also the vendor of the secure-boot settings.
+constexpr EFI_GUID SetupFormSetGuid = Guid("7B59104A-C00D-4158-87FF-F04D6396A915");
 
 // The variable's value; nothing when it is missing or cannot be read. A zero byte follows the value.
 PoolBuffer GetVariableAlloc(const char16_t* name, const EFI_GUID& guid, uint32_t* attributes = nullptr);
@@ -20,6 +22,11 @@ EFI_STATUS ReadNvram(const char16_t* name, const EFI_GUID& guid, MutableByteSpan
                      uint32_t* attributes = nullptr);
 EFI_STATUS WriteNvram(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, ByteSpan value);
 EFI_STATUS DeleteNvram(const char16_t* name, const EFI_GUID& guid);
+
+inline bool NvramVariableExists(const char16_t* name, const EFI_GUID& guid) {
+  const EFI_STATUS status = ReadNvram(name, guid, {});
+  return status == EFI_SUCCESS || status == EFI_BUFFER_TOO_SMALL;
+}
 
 // A variable as a number or record: nothing when it is missing or longer than T; a shorter one is filled with zeroes.
 template <PlainValue T>

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "engine/support/nvram.h"
 #include "engine/setup_data/records.h"
 
-inline constexpr EFI_GUID SetupFormSetGuid = Guid("7B59104A-C00D-4158-87FF-F04D6396A915");
 
 // The forms of the board's form set that the front end knows.
 constexpr uint16_t FORM_ROOT = 10001;
