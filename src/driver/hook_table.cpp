@@ -4,11 +4,11 @@
 #include "engine/board/power_on_handlers.h"
 #include "engine/board/processor_watch.h"
 #include "engine/board/setup_handlers.h"
-#include "engine/security/secure_boot.h"
-#include "engine/security/tpm_state.h"
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/hooks.h"
 #include "engine/security/password.h"
+#include "engine/security/secure_boot.h"
+#include "engine/security/tpm_state.h"
 #include "engine/services/setup_services.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/drive_names.h"
@@ -20,13 +20,15 @@
 #include "post/logo/logo_overlays.h"
 #include "post/logo/post_logo.h"
 #include "post/logo/video_mode.h"
+#include "post/text_view/question_control.h"
 
 namespace {
 
 const HookEntry HOOK_TABLE[] = {
     {HOOK_DRAW_POST_LOGO,
-     {Run<DrawPostLogo>, Run<ResetIfPending>, Run<DrawLargeScreenLogoOverlay>, Run<DrawOverclockBadge>, Run<DrawOverclockTensDigit>,
-      Run<DrawOverclockUnitsDigit>, Run<DrawOverclockPercentSign>, Run<SignalConInReadyGroup>}},
+     {Run<DrawPostLogo>, Run<ResetIfPending>, Run<DrawLargeScreenLogoOverlay>, Run<DrawOverclockBadge>,
+      Run<DrawOverclockTensDigit>, Run<DrawOverclockUnitsDigit>, Run<DrawOverclockPercentSign>,
+      Run<SignalConInReadyGroup>}},
     {HOOK_CHECK_POST_PASSWORD, {Run<CheckUserPswOverride>}},
     {HOOK_CHECK_BOOT_PASSWORD, {Run<CheckBootPassword>, Run<RenameHardDriveBootOptions>}},
     {HOOK_CONTINUE_BOOT, {EmptyHandler}},
@@ -34,9 +36,12 @@ const HookEntry HOOK_TABLE[] = {
     {HOOK_FIRST_POST_FLOW, {EmptyHandler}},
     {HOOK_MAP_KEY_TO_ACTION, {Run<MapKeyToAction>}},
     {HOOK_CHECK_POST_KEYS, {Run<PollPostKeys>, Run<BoardPostKeyCall>, Run<EnterSetupFromHobFlag>}},
-    {HOOK_BEFORE_LEGACY_BOOT, {EmptyHandler, Run<SelectPostVideoMode>, Run<ClearRegionBeforeLegacyBoot>, Run<StoreRsdpAddress>}},
+    {HOOK_BEFORE_LEGACY_BOOT,
+     {EmptyHandler, Run<SelectPostVideoMode>, Run<ClearRegionBeforeLegacyBoot>, Run<StoreRsdpAddress>}},
     {HOOK_AFTER_LEGACY_BOOT, {EmptyHandler, Run<LegacyBootCurrentOption>}},
-    {HOOK_BEFORE_EFI_BOOT, {Run<CancelPostWaitTimer>, Run<SelectPostVideoMode>, Run<SaveAcpiExitFlag>, Run<BoardBeforeEfiBootCall>, Run<StoreRsdpAddress>}},
+    {HOOK_BEFORE_EFI_BOOT,
+     {Run<CancelPostWaitTimer>, Run<SelectPostVideoMode>, Run<SaveAcpiExitFlag>, Run<BoardBeforeEfiBootCall>,
+      Run<StoreRsdpAddress>}},
     {HOOK_AFTER_EFI_BOOT, {EmptyHandler, Run<BoardAfterEfiBootCall>}},
     {HOOK_AFTER_SAVE_CHANGES, {EmptyHandler, Run<IncrementUpdateCount>}},
     {HOOK_AFTER_LOAD_DEFAULTS, {EmptyHandler, Run<CheckSecureBootKeys>, Run<ReadPcrBitmap>}},
@@ -59,7 +64,8 @@ const HookEntry HOOK_TABLE[] = {
     {HOOK_MAP_MOUSE_TO_ACTION, {Run<MapPointerToAction>}},
     {HOOK_BEFORE_BOOT_OPTION, {EmptyHandler}},
     {HOOK_AFTER_POST_SCREEN, {EmptyHandler}},
-    {HOOK_PREPARE_SETUP_PAGES, {Run<ApplySetupPageOverrides>, Run<CacheAmdSetupVariable>}},
+    {HOOK_PREPARE_SETUP_PAGES,
+     {Run<ApplySetupPageOverrides>, Run<PatchTextControlClasses>, Run<CacheAmdSetupVariable>}},
     {HOOK_AFTER_OEM_LOGO, {EmptyHandler, Run<SignalConInReadyGroup>}},
     {HOOK_RESERVED_24, {EmptyHandler}},
     {HOOK_BEFORE_LOGO_REDRAW, {EmptyHandler}},

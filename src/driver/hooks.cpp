@@ -1,5 +1,6 @@
 // Each hook with its default, which runs only when a board drops the hook's entry from the table.
 #include "engine/hooks.h"
+#include "post/text_view/boot_popup.h"
 
 #include "driver/hook_dispatch.h"
 #include "engine/board/setup_handlers.h"
@@ -53,7 +54,7 @@ void AfterRestoreSnapshotHook() { CallHook(HookTable(), HOOK_AFTER_RESTORE_SNAPS
 void AfterLoadDefaultOrdersHook() { CallHook(HookTable(), HOOK_AFTER_LOAD_DEFAULT_ORDERS, EmptyHandler); }
 void AfterDiscardChangesHook() { CallHook(HookTable(), HOOK_AFTER_DISCARD_CHANGES, EmptyHandler); }
 void VariableChangedHook() { CallHook(HookTable(), HOOK_VARIABLE_CHANGED, EmptyHandler); }
-EFI_STATUS ShowBootPopupHook() { return CallHook(HookTable(), HOOK_SHOW_BOOT_POPUP, EmptyHandler); }
+EFI_STATUS ShowBootPopupHook() { return CallHook(HookTable(), HOOK_SHOW_BOOT_POPUP, Run<ShowBbsPopupMenu>); }
 EFI_STATUS BootPopupSelectionHook() {
   return CallHook(HookTable(), HOOK_BOOT_POPUP_SELECTION, Run<BootSelectedPopupOption>);
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/support/nvram.h"
 #include "engine/setup_data/setup_data.h"
+#include "engine/support/nvram.h"
 
 namespace {
 

@@ -166,7 +166,8 @@ std::optional<std::u16string> GetControllerHealthName(size_t entryNumber) {
   if (!health) return std::nullopt;
   entry.health = *health;
   const auto name = GetComponentName(currentDriver, entry.controller, entry.child);
-  return Line(name ? *name : Format(u"Controller %x Child %x", Address(entry.controller), Address(entry.child)), health);
+  return Line(name ? *name : Format(u"Controller %x Child %x", Address(entry.controller), Address(entry.child)),
+              health);
 }
 
 void DriverHealthMenu(QuestionRecord& question, size_t entryNumber) {

@@ -1,7 +1,6 @@
 #include "pages/advanced/control_actions.h"
 
 #include "engine/forms/callbacks.h"
-#include "engine/hii/varstore.h"
 #include "engine/setup_data/condition_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/question_value.h"
@@ -12,7 +11,7 @@
 #include "pages/menu/page_display.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/launch.h"
-#include "post/boot/legacy_groups.h"
+#include "post/boot/list_entries.h"
 #include "post/flow/post_state.h"
 #include "strings/advanced.h"
 #include "strings/dialogs.h"
@@ -38,38 +37,21 @@ Attempt TryToBoot(const std::function<EFI_STATUS()>& boot) {
   return IsError(status) ? Attempt::Failed : Attempt::Made;
 }
 
-EFI_STATUS BootFirstPath(std::u16string_view paths) {
-  EFI_STATUS status = EFI_NOT_FOUND;
-  while (IsError(status) && !paths.empty()) {
-    const std::u16string_view path = paths.substr(0, paths.find(u'|'));
-    if (!path.empty()) status = BootFilePathOnFileSystems(path);
-    paths.remove_prefix(std::min(path.size() + 1, paths.size()));
-  }
-  return status;
-}
-
 bool LaunchProgram(const SpecialControl& control) {
   Attempt attempt = Attempt::NotMade;
   if (control.flags & SPECIAL_FLAG_BOOT_VOLUME_FILE) {
     attempt = TryToBoot([&] { return BootFirmwareVolumeFile(control.guid); });
   }
   if (attempt != Attempt::Made && (control.flags & SPECIAL_FLAG_BOOT_FILE_PATH) && !control.names.empty()) {
-    attempt = TryToBoot([&] { return BootFirstPath(control.names); });
+    attempt = TryToBoot([&] { return BootFirstFilePath(control.names); });
   }
   if (attempt == Attempt::Failed) ShowConfirmDialog(STR_WARNING, STR_SHELL_NOTICE);
   return attempt != Attempt::NotMade;
 }
 
-void SelectLegacyGroupPage(uint16_t index) {
-  SelectLegacyGroup(index);
-  const BootOption* group = CurrentLegacyGroup();
-  const uint16_t deviceCount = group ? group->devices.size() : 0;
-  WriteVariablePart(VARIABLE_BOOT_OVERRIDE, 0, sizeof(deviceCount), &deviceCount);
-}
-
 }  // namespace
 
-bool HandleControlAction(const QuestionRecord& question) {
+bool HandleControlAction(QuestionRecord& question) {
   const auto special = FindConditionControlData(question);
   if (!special || special->key == NO_COMPARE_VALUE) return false;
   if (!(special->control->flags & SPECIAL_FLAG_BY_KIND)) return LaunchProgram(*special->control);
@@ -78,12 +60,7 @@ bool HandleControlAction(const QuestionRecord& question) {
   switch (special->control->kind) {
     case SpecialKind::BootOption: TryToBoot([key] { return BootDeviceByIndex(key); }); return true;
     case SpecialKind::ExitAction: RunExitAction(key); return true;
-    case SpecialKind::DriverCallback: CallConfigAccessCallback(question.hiiHandle, key, 0); break;
-    case SpecialKind::LegacyGroup: SelectLegacyGroupPage(key); break;
-    case SpecialKind::PasswordWriteBack:
-      WriteVariableByIndex(VARIABLE_SECOND_PASSWORDS, GetCachedVariable(VARIABLE_SECOND_PASSWORDS));
-      break;
-    default: break;
+    default: RunListEntryAction(question, special->control->kind, key);
   }
   return false;
 }

@@ -5,7 +5,7 @@
 #include "platform/uefi/hii_config.h"
 
 // True when the question needs nothing more, such as following its link.
-bool HandleControlAction(const QuestionRecord& question);
+bool HandleControlAction(QuestionRecord& question);
 
 void HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request);
 // The graphical pages stay on a form that its driver asks to leave: always EFI_UNSUPPORTED.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/forms/form_sets.h"
+#include "engine/health/driver_health.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
 #include "engine/hii/varstore.h"
@@ -19,6 +20,7 @@
 #include "platform/uefi/legacy_bios.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/legacy_groups.h"
+#include "post/boot/list_entries.h"
 #include "post/boot/order_questions.h"
 #include "strings/advanced.h"
 
@@ -48,13 +50,6 @@ constexpr LegacyGroupTitle LEGACY_GROUP_TITLES[] = {
 
 bool IsOneOf(const QuestionRecord& question) { return question.opcode->OpCode == EFI_IFR_ONE_OF_OP; }
 
-uint16_t CountEntries(uint32_t listVariable) {
-  if (listVariable == VARIABLE_FORM_LIST) ReloadCacheEntry(listVariable);
-  if (GetVariableRecord(listVariable)->name == u"PlatformLangCodes") return 1;
-  uint16_t count = 0;
-  return IsError(ReadVariablePart(listVariable, 0, sizeof(count), &count)) ? 0 : count;
-}
-
 bool IsBootList(uint32_t listVariable) {
   return listVariable == VARIABLE_BOOT_OPTION_COUNT || listVariable == VARIABLE_BOOT_DEVICE_COUNT;
 }
@@ -73,38 +68,9 @@ bool IsHiddenOption(const QuestionRecord& question, uint32_t listVariable, uint1
   return index < options.size() && options[index].IsHidden();
 }
 
-// A copy with its own IFR, options included, whose condition compares with `key`.
-std::optional<QuestionRecord> CopyForEntry(const QuestionRecord& source, uint16_t key) {
-  const IfrOp* end = source.opcode->Scope ? IfrScopeEnd(source.opcode) : nullptr;
-  const size_t length = end ? IfrBytes(end) + end->Length - IfrBytes(source.opcode) : source.opcode->Length;
-  QuestionRecord copy = source;
-  const MutableByteSpan ifr = CloneControlIfr(length / sizeof(EFI_IFR_ONE_OF_OPTION), copy);
-  if (ifr.size() < length) return std::nullopt;
-  std::memcpy(ifr.data(), source.opcode, length);
-
-  const auto special = GetSpecialControlOptions(copy);
-  if (!special) return std::nullopt;
-  // In both kinds of comparison the value follows the fixed fields that precede it.
-  const size_t valueOffset =
-      special->compare->OpCode == EFI_IFR_EQ_ID_VAL_OP ? sizeof(EFI_IFR_QUESTION_REF1) : sizeof(EFI_IFR_EQ_ID_VAL_LIST);
-  if (valueOffset + sizeof(key) > special->compare->Length) return std::nullopt;
-  std::memcpy(const_cast<uint8_t*>(IfrBytes(special->compare)) + valueOffset, &key, sizeof(key));
-  if (IsOneOf(copy)) reinterpret_cast<EFI_IFR_QUESTION*>(ifr.data())->VarStoreInfo = key * sizeof(uint16_t);
-  return copy;
-}
-
 void FillOneOfEntry(ControlRow& row, SpecialKind kind, uint16_t position) {
   row.entryPrompt = [&source = row.source, position] { return Format(GetQuestionPrompt(source), position + 1); };
-  QuestionRecord& question = *row.entry;
-  if (kind == SpecialKind::BootOption && question.variableIndex == VARIABLE_BOOT_ORDER) {
-    BuildBootOptionOptions(question, row.entryIndex);
-  } else if (kind == SpecialKind::DriverOption && question.variableIndex == VARIABLE_DRIVER_ORDER) {
-    BuildDriverOptionOptions(question, row.entryIndex);
-  } else if (kind == SpecialKind::LegacyGroup) {
-    BuildLegacyDeviceOptions(question, row.entryIndex);
-  } else if (kind == SpecialKind::Language && !LanguageTable.empty()) {
-    BuildLanguageOptions(question);
-  }
+  BuildListEntryOptions(*row.entry, kind, row.entryIndex);
 }
 
 std::u16string LegacyGroupName(uint16_t index) {
@@ -150,6 +116,12 @@ bool FixListEntryNames(ControlRow& row, SpecialKind kind) {
     case SpecialKind::BootOption: row.entryPrompt = [index] { return GetBootDeviceName(index).value_or(u""); }; break;
     case SpecialKind::DriverCallback: NameFormListEntry(row); break;
     case SpecialKind::LegacyGroup: row.entryPrompt = [index] { return LegacyGroupName(index); }; break;
+    case SpecialKind::DriverHealth:
+      row.entryPrompt = [index] { return GetDriverHealthName(index).value_or(u""); };
+      break;
+    case SpecialKind::ControllerHealth:
+      row.entryPrompt = [index] { return GetControllerHealthName(index).value_or(u""); };
+      break;
     case SpecialKind::DynamicPages: return LinkToDynamicPage(row);
     default: break;
   }
@@ -169,7 +141,7 @@ void BuildPageNodes(MenuNode& list, QuestionRecord& listQuestion) {
   }
   if (kind == SpecialKind::DynamicPages) DynamicPageParent = listQuestion.pageIndex;
 
-  const uint16_t count = CountEntries(special->variableIndex);
+  const uint16_t count = CountListEntries(special->variableIndex);
   uint16_t hidden = 0;
   for (uint16_t index = 0; index < count; ++index) {
     if (IsSkippedAsDisabled(listQuestion, special->variableIndex, index)) continue;
@@ -180,7 +152,7 @@ void BuildPageNodes(MenuNode& list, QuestionRecord& listQuestion) {
     const uint16_t position = index - hidden;
     const auto row = MakeRef<ControlRow>(listQuestion);
     row->entryIndex = index;
-    row->entry = CopyForEntry(listQuestion, IsOneOf(listQuestion) ? position : index);
+    row->entry = CopyForListEntry(listQuestion, IsOneOf(listQuestion) ? position : index);
     if (!row->entry) break;
     if (IsOneOf(listQuestion)) {
       FillOneOfEntry(*row, kind, position);

@@ -86,9 +86,13 @@ void CommitValue(const QuestionRecord& question, const WidgetEvent& event) {
   }
 }
 
-void FollowLink(const QuestionRecord& question) {
+void FollowLink(QuestionRecord& question) {
   const bool handled = HandleControlAction(question);
-  if (question.targetPageIndex == NO_TARGET_PAGE) return;
+  if (question.targetPageIndex == NO_TARGET_PAGE) {
+    // A list entry's action, such as a repair, may have changed what the entries say.
+    if (!handled) SyncShownPageRows();
+    return;
+  }
   SaveControlValueBeforeCallback(nullptr);
   if (question.HasFlag(QUESTION_FLAG_CALLBACK)) {
     const EFI_STATUS status = CallControlCallback(question, EFI_BROWSER_ACTION_CHANGED);

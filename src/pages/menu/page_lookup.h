@@ -3,9 +3,8 @@
 
 #include <string>
 
-#include "engine/support/nvram.h"
 #include "engine/setup_data/records.h"
-
+#include "engine/support/nvram.h"
 
 // The forms of the board's form set that the front end knows.
 constexpr uint16_t FORM_ROOT = 10001;

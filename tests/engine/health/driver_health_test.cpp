@@ -128,11 +128,11 @@ TEST_F(DriverHealth, ARebootIsConfirmedAndRepairsFirst) {
 }
 
 TEST(ShortPathText, NamesEachNodeAndPrintsAFileAsItsPath) {
-  const uint8_t path[] = {2, 1,  4, 0,                             // ACPI
-                          1, 1,  6, 0, 2,   0x1F,                  // PCI
-                          3, 1,  8, 0, 1,   0,    0,   0,          // ATA
-                          3, 5,  4, 0,                             // USB, too short for its fields
-                          3, 99, 4, 0,                             //
+  const uint8_t path[] = {2, 1,  4, 0,                     // ACPI
+                          1, 1,  6, 0, 2,   0x1F,          // PCI
+                          3, 1,  8, 0, 1,   0,    0,   0,  // ATA
+                          3, 5,  4, 0,                     // USB, too short for its fields
+                          3, 99, 4, 0,                     //
                           4, 4,  8, 0, 'o', 0,    's', 0, 0x7F, 0xFF, 4, 0};
   EXPECT_EQ(DevicePathToShortText(reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(path)),
             u"PCI(1F|2)\\ATA(Sec,Ma)\\USB(0,0)\\DevicePath(Type 3, SubType 63)os\\");

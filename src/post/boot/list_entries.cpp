@@ -1,0 +1,89 @@
+#include "post/boot/list_entries.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/health/driver_health.h"
+#include "engine/hii/language.h"
+#include "engine/hii/varstore.h"
+#include "engine/setup_data/question_ifr.h"
+#include "engine/setup_data/setup_data.h"
+#include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_index.h"
+#include "engine/variables/variable_store.h"
+#include "post/boot/launch.h"
+#include "post/boot/legacy_groups.h"
+#include "post/boot/order_questions.h"
+
+namespace {
+
+void SelectLegacyGroupPage(uint16_t index) {
+  SelectLegacyGroup(index);
+  const BootOption* group = CurrentLegacyGroup();
+  const uint16_t deviceCount = group ? group->devices.size() : 0;
+  WriteVariablePart(VARIABLE_BOOT_OVERRIDE, 0, sizeof(deviceCount), &deviceCount);
+}
+
+}  // namespace
+
+uint16_t CountListEntries(uint32_t listVariable) {
+  if (listVariable == VARIABLE_FORM_LIST) ReloadCacheEntry(listVariable);
+  if (GetVariableRecord(listVariable)->name == u"PlatformLangCodes") return 1;
+  uint16_t count = 0;
+  return IsError(ReadVariablePart(listVariable, 0, sizeof(count), &count)) ? 0 : count;
+}
+
+std::optional<QuestionRecord> CopyForListEntry(const QuestionRecord& source, uint16_t key) {
+  const IfrOp* end = source.opcode->Scope ? IfrScopeEnd(source.opcode) : nullptr;
+  const size_t length = end ? IfrBytes(end) + end->Length - IfrBytes(source.opcode) : source.opcode->Length;
+  QuestionRecord copy = source;
+  const MutableByteSpan ifr = CloneControlIfr(length / sizeof(EFI_IFR_ONE_OF_OPTION), copy);
+  if (ifr.size() < length) return std::nullopt;
+  std::memcpy(ifr.data(), source.opcode, length);
+
+  const auto special = GetSpecialControlOptions(copy);
+  if (!special) return std::nullopt;
+  // In both kinds of comparison the value follows the fixed fields that precede it.
+  const size_t valueOffset =
+      special->compare->OpCode == EFI_IFR_EQ_ID_VAL_OP ? sizeof(EFI_IFR_QUESTION_REF1) : sizeof(EFI_IFR_EQ_ID_VAL_LIST);
+  if (valueOffset + sizeof(key) > special->compare->Length) return std::nullopt;
+  std::memcpy(const_cast<uint8_t*>(IfrBytes(special->compare)) + valueOffset, &key, sizeof(key));
+  if (copy.opcode->OpCode == EFI_IFR_ONE_OF_OP)
+    reinterpret_cast<EFI_IFR_QUESTION*>(ifr.data())->VarStoreInfo = key * sizeof(uint16_t);
+  return copy;
+}
+
+void BuildListEntryOptions(QuestionRecord& question, SpecialKind kind, uint16_t index) {
+  if (kind == SpecialKind::BootOption && question.variableIndex == VARIABLE_BOOT_ORDER) {
+    BuildBootOptionOptions(question, index);
+  } else if (kind == SpecialKind::DriverOption && question.variableIndex == VARIABLE_DRIVER_ORDER) {
+    BuildDriverOptionOptions(question, index);
+  } else if (kind == SpecialKind::LegacyGroup) {
+    BuildLegacyDeviceOptions(question, index);
+  } else if (kind == SpecialKind::Language && !LanguageTable.empty()) {
+    BuildLanguageOptions(question);
+  }
+}
+
+void RunListEntryAction(QuestionRecord& question, SpecialKind kind, uint16_t key) {
+  switch (kind) {
+    case SpecialKind::DriverCallback: CallConfigAccessCallback(question.hiiHandle, key, 0); break;
+    case SpecialKind::LegacyGroup: SelectLegacyGroupPage(key); break;
+    case SpecialKind::PasswordWriteBack:
+      WriteVariableByIndex(VARIABLE_SECOND_PASSWORDS, GetCachedVariable(VARIABLE_SECOND_PASSWORDS));
+      break;
+    case SpecialKind::DriverHealth: UpdateDrvHealthCtrlCnt(key); break;
+    case SpecialKind::ControllerHealth: DriverHealthMenu(question, key); break;
+    default: break;
+  }
+}
+
+EFI_STATUS BootFirstFilePath(std::u16string_view paths) {
+  EFI_STATUS status = EFI_NOT_FOUND;
+  while (IsError(status) && !paths.empty()) {
+    const std::u16string_view path = paths.substr(0, paths.find(u'|'));
+    if (!path.empty()) status = BootFilePathOnFileSystems(path);
+    paths.remove_prefix(std::min(path.size() + 1, paths.size()));
+  }
+  return status;
+}

@@ -1,0 +1,18 @@
+// What both front ends need to turn a question that stands for a list into its entries, and to act on one.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/setup_data/records.h"
+
+uint16_t CountListEntries(uint32_t listVariable);
+// A copy with its own IFR, options included, whose condition compares with `key`.
+std::optional<QuestionRecord> CopyForListEntry(const QuestionRecord& source, uint16_t key);
+// Gives a one-of entry the choices of its kind of list.
+void BuildListEntryOptions(QuestionRecord& question, SpecialKind kind, uint16_t index);
+
+// The action of the kinds that neither boot nor leave setup. May give the question a new target page.
+void RunListEntryAction(QuestionRecord& question, SpecialKind kind, uint16_t key);
+// Tries the '|'-separated paths on every volume until one starts.
+EFI_STATUS BootFirstFilePath(std::u16string_view paths);

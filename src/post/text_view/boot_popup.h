@@ -1,0 +1,7 @@
+// The text-mode boot menu, which is the default of HOOK_SHOW_BOOT_POPUP.
+#pragma once
+
+#include "platform/uefi/base.h"
+
+// Lets the user pick SelectedBootDevice from BootDeviceTable, whose long names it shortens. Escape picks device 0.
+EFI_STATUS ShowBbsPopupMenu();

@@ -1,0 +1,104 @@
+#include "post/text_view/hot_keys.h"
+
+#include <algorithm>
+
+#include "engine/setup_data/setup_data.h"
+#include "platform/uefi/simple_text_input.h"
+#include "post/page_calls.h"
+#include "post/text/text_screen.h"
+#include "post/text_view/text_application.h"
+#include "post/text_view/view_actions.h"
+
+namespace {
+
+struct KeyAction {
+  uint16_t scanCode;
+  void (*run)();
+};
+// The handlers of the function-key table open graphical dialogs. These stand in for them; the other keys lead to
+// features that only the graphical front end has.
+constexpr KeyAction KEY_ACTIONS[] = {
+    {SCAN_F1, ShowTextViewHelp},
+    {SCAN_F2, [] { RunTextExitAction(EXIT_DISCARD_VALUES); }},
+    {SCAN_F5, [] { RunTextExitAction(EXIT_LOAD_DEFAULTS); }},
+    {SCAN_F10, [] { RunTextExitAction(EXIT_SAVE_AND_EXIT); }},
+    {SCAN_ESC, [] { RunTextExitAction(EXIT_DISCARD_AND_EXIT); }},
+};
+
+struct LegendKey {
+  uint16_t scanCode;
+  char16_t character;
+};
+// One per line of the legend.
+constexpr LegendKey LEGEND_KEYS[] = {{SCAN_RIGHT, 0}, {SCAN_DOWN, 0}, {0, u'\r'},    {0, u'+'},    {SCAN_F1, 0},
+                                     {SCAN_F2, 0},    {SCAN_F5, 0},   {SCAN_F10, 0}, {SCAN_ESC, 0}};
+
+void OnMainFrameClick(const ActionRecord& action) {
+  if (action.pointer.event == TEXT_POINTER_CANCEL) RunTextExitAction(EXIT_DISCARD_AND_EXIT);
+}
+
+void OnLegendClick(const ActionRecord& action) {
+  const size_t line = action.pointer.row - FrameLayoutOf(FRAME_NAV_HELP).top;
+  if (action.Code() != ACTION_CLICK || line >= std::size(LEGEND_KEYS)) return;
+  ActionRecord press = {.kind = ActionKind::Key};
+  press.key.scanCode = LEGEND_KEYS[line].scanCode;
+  press.key.character = LEGEND_KEYS[line].character;
+  TextView()->Dispatch(press);
+}
+
+// In cells, inclusive.
+struct HotClickEntry {
+  uint32_t left, top, right, bottom;
+  void (*handler)(const ActionRecord& action);
+};
+constexpr HotClickEntry HOT_CLICKS_100[] = {
+    {1, 3, 65, 29, OnMainFrameClick}, {67, 3, 99, 14, nullptr}, {67, 16, 99, 29, OnLegendClick}};
+constexpr HotClickEntry HOT_CLICKS_80[] = {
+    {1, 3, 52, 21, OnMainFrameClick}, {54, 3, 78, 11, nullptr}, {54, 13, 78, 21, OnLegendClick}};
+
+class TextHotKey : public TextObject {
+ public:
+  explicit TextHotKey(const GuiHotKey& row) : row_(row) {}
+
+  EFI_STATUS ProcessAction(ActionRecord& action) override {
+    if (!action.IsKey() || !MatchKey(action.key, row_.scanCode, row_.character, row_.shiftState))
+      return EFI_UNSUPPORTED;
+    const KeyAction* own = std::ranges::find(KEY_ACTIONS, row_.scanCode, &KeyAction::scanCode);
+    if (own != std::end(KEY_ACTIONS)) own->run();
+    action = {};
+    return EFI_SUCCESS;
+  }
+
+ private:
+  const GuiHotKey& row_;
+};
+
+class TextHotClick : public TextObject {
+ public:
+  explicit TextHotClick(const HotClickEntry& region) : region_(region) {}
+
+  EFI_STATUS ProcessAction(ActionRecord& action) override {
+    const TextPointerRecord& at = action.pointer;
+    const bool inside =
+        at.column >= region_.left && at.column <= region_.right && at.row >= region_.top && at.row <= region_.bottom;
+    if (action.kind != ActionKind::Pointer || !inside || IsModalPage(CurrentPageIndex)) return EFI_UNSUPPORTED;
+    if (region_.handler) region_.handler(action);
+    action = {};
+    return EFI_SUCCESS;
+  }
+
+ private:
+  const HotClickEntry& region_;
+};
+
+}  // namespace
+
+std::vector<std::unique_ptr<TextObject>> CreateHotKeysAndClicks() {
+  std::vector<std::unique_ptr<TextObject>> objects;
+  for (const GuiHotKey& row : GuiHotKeyTable()) objects.push_back(std::make_unique<TextHotKey>(row));
+  const bool large = FrameLayoutOf(FRAME_TITLE).width == MAX_TEXT_COLUMNS;
+  for (const HotClickEntry& region : large ? HOT_CLICKS_100 : HOT_CLICKS_80) {
+    objects.push_back(std::make_unique<TextHotClick>(region));
+  }
+  return objects;
+}

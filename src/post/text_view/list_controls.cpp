@@ -1,0 +1,66 @@
+#include "post/text_view/list_controls.h"
+
+#include "engine/health/driver_health.h"
+#include "engine/hii/hii_strings.h"
+#include "engine/setup_data/question_ifr.h"
+#include "engine/setup_data/setup_data.h"
+#include "engine/support/print.h"
+#include "post/boot/boot_devices.h"
+#include "post/boot/legacy_groups.h"
+#include "post/boot/list_entries.h"
+#include "post/boot/order_questions.h"
+#include "post/text_view/control_map.h"
+
+namespace {
+
+PageRecord* FindDynamicPage(uint16_t position) {
+  for (PageRecord& page : CurrentTables().pages) {
+    if (page.IsLive() && page.HasFlag(PAGE_FLAG_DYNAMIC) && position-- == 0) return &page;
+  }
+  return nullptr;
+}
+
+std::optional<std::u16string> EntryName(SpecialKind kind, uint16_t index) {
+  switch (kind) {
+    case SpecialKind::BootOption: return GetBootDeviceName(index);
+    case SpecialKind::DriverHealth: return GetDriverHealthName(index);
+    case SpecialKind::ControllerHealth: return GetControllerHealthName(index);
+    case SpecialKind::LegacyGroup: {
+      const BootOption* group = GetLegacyOption(index);
+      return group ? std::optional(group->description) : std::nullopt;
+    }
+    case SpecialKind::DynamicPages: {
+      const PageRecord* page = FindDynamicPage(index);
+      return page ? FindHiiString(page->hiiHandle, page->subtitleId != 0 ? page->subtitleId : page->titleId)
+                  : std::nullopt;
+    }
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void AddListControls(TextFrame& frame, const QuestionRecord& listQuestion) {
+  const auto special = GetSpecialControlOptions(listQuestion);
+  if (!special || !listQuestion.opcode) return;
+  const SpecialKind kind = special->control->kind;
+  const bool isOneOf = listQuestion.opcode->OpCode == EFI_IFR_ONE_OF_OP;
+
+  for (uint16_t index = 0, count = CountListEntries(special->variableIndex); index < count; ++index) {
+    auto entry = CopyForListEntry(listQuestion, index);
+    if (!entry) return;
+    if (isOneOf) BuildListEntryOptions(*entry, kind, index);
+    if (kind == SpecialKind::DynamicPages) {
+      PageRecord* page = FindDynamicPage(index);
+      if (!page) return;
+      page->parentIndex = listQuestion.pageIndex;
+      entry->targetPageIndex = page->pageIndex;
+    }
+    QuestionControl* control = AsQuestionControl(frame.AddControl(*entry));
+    if (!control) continue;
+    control->SetPrompt([=, handle = listQuestion.hiiHandle, id = GetQuestionPromptId(listQuestion.opcode)] {
+      const auto name = isOneOf ? std::nullopt : EntryName(kind, index);
+      return name ? *name : Format(GetHiiString(handle, id), index + 1);
+    });
+  }
+}

@@ -1,0 +1,141 @@
+#include "post/text_view/text_application.h"
+
+#include "engine/forms/callbacks.h"
+#include "engine/forms/hii_notifications.h"
+#include "engine/setup_data/setup_data.h"
+#include "engine/variables/question_value.h"
+#include "post/dialogs/text_popup_edit.h"
+#include "post/text/text_screen.h"
+#include "post/text_view/hot_keys.h"
+#include "post/text_view/menu_bar_control.h"
+#include "post/text_view/view_actions.h"
+
+namespace {
+
+std::unique_ptr<TextApplication> view;
+
+}  // namespace
+
+EFI_STATUS CreateTextView() {
+  view.reset();
+  view = std::make_unique<TextApplication>();
+  const EFI_STATUS status = view->Initialize();
+  if (IsError(status)) view.reset();
+  return status;
+}
+
+TextApplication* TextView() { return view.get(); }
+TextPage* CurrentTextPage() { return view ? &view->CurrentPage() : nullptr; }
+
+TextControl* FindFrameControlObject(ControlType type, EFI_HII_HANDLE hiiHandle, uint16_t questionId) {
+  if (!view) return nullptr;
+  for (const auto& control : view->CurrentPage().MainFrame().Controls()) {
+    const QuestionRecord& question = control->Question();
+    if (question.controlType == type && question.hiiHandle == hiiHandle && question.questionId == questionId) {
+      return control.get();
+    }
+  }
+  return nullptr;
+}
+
+TextApplication::TextApplication() {
+  ActiveSetupView = this;
+  ActiveFormPages = this;
+}
+
+TextApplication::~TextApplication() {
+  ActiveSetupView = nullptr;
+  ActiveFormPages = nullptr;
+}
+
+void TextApplication::Destroy() { view.reset(); }
+
+EFI_STATUS TextApplication::Initialize() {
+  if (IsError(input_.Status())) return input_.Status();
+  const std::vector<uint16_t> topLevel = ListTopLevelPages();
+  if (topLevel.empty()) return EFI_OUT_OF_RESOURCES;
+  UpdateSetupTitleStrings();
+  hotObjects_ = CreateHotKeysAndClicks();
+  ShowPage(topLevel.front());
+  return EFI_SUCCESS;
+}
+
+void TextApplication::AddMissingPages() {
+  while (pages_.size() < GetPageCount()) pages_.emplace_back(static_cast<uint16_t>(pages_.size()));
+}
+
+TextPage& TextApplication::CurrentPage() {
+  AddMissingPages();
+  return pages_[CurrentPageIndex];
+}
+
+void TextApplication::ShowPage(uint16_t pageIndex, uint16_t focusQuestionId) {
+  const bool returning = history_.Contains(pageIndex);
+  if (IsError(history_.SwitchPage(CurrentPageIndex, pageIndex))) return;
+  CurrentPageIndex = pageIndex;
+  // A page that is entered lists what there is now; one that is returned to keeps its focus.
+  if (!returning) CurrentPage().Invalidate(focusQuestionId);
+  redraw_ = true;
+}
+
+bool TextApplication::GoBack() {
+  const uint16_t parent =
+      history_.GetParentPage(CurrentPageIndex).value_or(GetPageByIndex(CurrentPageIndex)->parentIndex);
+  if (parent != 0) ShowPage(parent);
+  return parent != 0;
+}
+
+void TextApplication::Run() {
+  for (exit_ = false; !exit_;) {
+    if (std::exchange(redraw_, false)) {
+      CurrentPage().Draw();
+      FlushTextScreen();
+    }
+    if (ActionRecord* action = input_.NextAction()) Dispatch(*action);
+    if (HiiNotificationsPending() && !IsFocusedControlEditing(CurrentPage())) {
+      ProcessHiiNotifications();
+      DrainHiiNotifications();
+    }
+  }
+}
+
+void TextApplication::Dispatch(ActionRecord& action) {
+  // Even a key that nobody claims may have scrolled the help.
+  if (action.kind != ActionKind::Timer) redraw_ = true;
+  if (!IsError(CurrentPage().ProcessAction(action)) || !IsError(ProcessAction(action))) redraw_ = true;
+}
+
+EFI_STATUS TextApplication::ProcessAction(ActionRecord& action) {
+  for (const auto& object : hotObjects_) {
+    if (!IsError(object->ProcessAction(action))) return EFI_SUCCESS;
+  }
+  return action.IsKey() && IsModifierKey(action.key) ? EFI_SUCCESS : EFI_UNSUPPORTED;
+}
+
+EFI_STATUS TextApplication::HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
+  EFI_STATUS status = EFI_SUCCESS;
+  switch (request) {
+    case EFI_BROWSER_ACTION_REQUEST_RESET: RunTextExitAction(EXIT_DISCARD_AND_RESET); break;
+    case EFI_BROWSER_ACTION_REQUEST_SUBMIT: RunTextExitAction(EXIT_SAVE_AND_EXIT); break;
+    case EFI_BROWSER_ACTION_REQUEST_EXIT: RunTextExitAction(EXIT_DISCARD_AND_EXIT); break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
+    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: status = SubmitPageValues(CurrentPageIndex); break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
+    case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
+      FormApplied = true;
+      status = DiscardPageValues(CurrentPageIndex);
+      break;
+    default: break;
+  }
+  const bool leaves =
+      request == EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT || request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
+  if (leaves && !IsError(status)) GoBack();
+  return status;
+}
+
+void TextApplication::RebindPageNodes() { BuildPageContent(0, static_cast<uint16_t>(pages_.size())); }
+
+void TextApplication::BuildPageContent(uint16_t firstPage, uint16_t endPage) {
+  for (size_t index = firstPage; index < endPage && index < pages_.size(); ++index) pages_[index].Invalidate();
+  redraw_ = true;
+}

@@ -1,0 +1,56 @@
+// The text-mode setup view: a whole front end on the text console. Nothing in the driver creates it, since setup runs
+// graphically; a board without graphics would call CreateTextView and Run between PrepareSetupData and SetupCleanup.
+#pragma once
+
+#include <deque>
+
+#include "engine/page_calls.h"
+#include "engine/view_calls.h"
+#include "post/text_view/page_history.h"
+#include "post/text_view/text_page.h"
+
+class TextApplication final : public TextObject, public SetupView, private FormPages {
+ public:
+  TextApplication();
+  ~TextApplication() override;
+
+  // Adds a page for each of the current tables', and shows the first top-level one.
+  EFI_STATUS Initialize();
+  // Draws and takes input until the user leaves.
+  void Run();
+  // Offers the action to the current page, then to the hot keys and clicks.
+  void Dispatch(ActionRecord& action);
+
+  void ShowPage(uint16_t pageIndex, uint16_t focusQuestionId = 0);
+  // False on a top-level page.
+  bool GoBack();
+  TextPage& CurrentPage();
+
+  EFI_STATUS ProcessAction(ActionRecord& action) override;
+  void Destroy() override;
+  void StopRunning() override { exit_ = true; }
+
+ private:
+  EFI_STATUS HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) override;
+  // The menu bar is made from the tables at every draw.
+  void RemovePageTab(const PageRecord&) override {}
+  void RebindPageNodes() override;
+  void BuildPageContent(uint16_t firstPage, uint16_t endPage) override;
+  void ShowAdvancedPageById(uint16_t pageIndex) override { ShowPage(pageIndex); }
+
+  void AddMissingPages();
+
+  TextInputAction input_;
+  std::deque<TextPage> pages_;
+  std::vector<std::unique_ptr<TextObject>> hotObjects_;
+  PageHistory history_;
+  bool redraw_ = true;
+  bool exit_ = false;
+};
+
+// Replaces an earlier view. EFI_OUT_OF_RESOURCES when there is no page to show.
+EFI_STATUS CreateTextView();
+// These are null without a view.
+TextApplication* TextView();
+TextPage* CurrentTextPage();
+TextControl* FindFrameControlObject(ControlType type, EFI_HII_HANDLE hiiHandle, uint16_t questionId);

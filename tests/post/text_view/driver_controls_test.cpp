@@ -1,0 +1,49 @@
+// The kinds of control that the board's forms do not have, on another driver's form.
+#include <gtest/gtest.h>
+
+#include "engine/fixtures/forms_rig.h"
+#include "engine/forms/callbacks.h"
+#include "post/text/text_screen.h"
+#include "post/text_view/control_map.h"
+#include "sandbox/keys.h"
+
+namespace {
+
+using namespace ifr;
+using namespace sandbox::key;
+using sandbox::Bytes;
+
+class DriverControls : public testing::Test, protected FormsRig {
+ protected:
+  static void Press(const QuestionRecord& question, std::initializer_list<sandbox::Key> keys) {
+    const auto control = CreateTextControl(question);
+    ASSERT_EQ(control->SetFocus(true), EFI_SUCCESS);
+    for (const sandbox::Key key : keys) {
+      ActionRecord action = {.kind = ActionKind::Key};
+      action.key.scanCode = key.scanCode;
+      action.key.character = key.character;
+      EXPECT_EQ(control->ProcessAction(action), EFI_SUCCESS);
+    }
+  }
+  static Bytes Cached(const QuestionRecord& question) {
+    const ByteSpan value = CachedValue(question.variableIndex);
+    return {value.begin(), value.end()};
+  }
+};
+
+TEST_F(DriverControls, AnOrderedListIsRearrangedAndAResetButtonLoadsDefaults) {
+  AddForms({Form(1, {OrderedList({1, 0}, 3, {Option(u16(1)), Option(u16(2)), Option(u16(3))}),
+                     Numeric({2, 6}, 1, {Default(0, u8(7))}), Op(EFI_IFR_RESET_BUTTON_OP, u16(1), u16(1), u16(0))})},
+           {3, 0, 1, 0, 2, 0, 0});
+  ASSERT_EQ(Open(), EFI_SUCCESS);
+  ASSERT_EQ(AllocTextScreenBuffers(), EFI_SUCCESS);
+  const QuestionRecord& list = Find(1);
+  Press(list, {ENTER, u'-', ESC});
+  EXPECT_EQ(Cached(list), (Bytes{3, 0, 1, 0, 2, 0, 0}));
+  Press(list, {ENTER, u'+', u'-', u'-', u'-', ENTER});
+  EXPECT_EQ(Cached(list), (Bytes{1, 0, 2, 0, 3, 0, 0}));
+  Press(*GetPageQuestion(list.pageIndex, 2), {ENTER});
+  EXPECT_EQ(Cached(list)[6], 7);
+}
+
+}  // namespace
