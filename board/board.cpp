@@ -8,10 +8,10 @@
 #include "board/network/network.h"
 #include "board/protected_variables.h"
 #include "board/raid/raid_driver.h"
+#include "board/screen_keyboard/screen_keyboard.h"
 #include "board/services/cache_driver.h"
 #include "board/services/platform_hooks.h"
 #include "board/services/security.h"
-#include "board/screen_keyboard/screen_keyboard.h"
 #include "board/storage/erase_services.h"
 #include "board/system/system.h"
 #include "board/tuning/tuning_estimate.h"
@@ -24,10 +24,10 @@ namespace {
 
 // Everything that the board supplies, in the order in which it is installed.
 constexpr void (*SERVICES[])() = {
-    ServeProtectedVariables, InstallLanguages,      InstallConsoleControl, InstallKeyboard, InstallPointer,
-    InstallScreenKeyboard,   InstallSetupForms,     InstallImageResources, InstallSystem,   InstallEraseServices,
-    InstallNetwork,          InstallTuningEstimate, InstallRaidDriver,
-    InstallPlatformHooks, InstallSecurityServices, InstallCacheDriver,
+    ServeProtectedVariables, InstallLanguages,      InstallConsoleControl,   InstallKeyboard,
+    InstallPointer,          InstallScreenKeyboard, InstallSetupForms,       InstallImageResources,
+    InstallSystem,           InstallEraseServices,  InstallNetwork,          InstallTuningEstimate,
+    InstallRaidDriver,       InstallPlatformHooks,  InstallSecurityServices, InstallCacheDriver,
 };
 
 }  // namespace
