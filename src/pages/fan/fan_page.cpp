@@ -97,7 +97,6 @@ void ApplyCurrentFan() {
   const FanCurve curve = PixelsToCurve(editor.GetPointPositions());
   SetFanProfile(CurrentFan().id, editor.GetProfile(), &curve, editor.GetDrive(), editor.GetFanStop());
   RefreshZyFanChart();
-  RefreshZyFanChart();
   UpdateAndFocusProfile();
 }
 
@@ -158,7 +157,6 @@ void OnOptimizeAll() {
   EFI_HANDLE handle = nullptr;
   InstallProtocol<void>(handle, nullptr, FanPageSignalGuid);
   LoadSaveFanConfig();
-  RefreshZyFanChart();
   RefreshZyFanChart();
   // The platform may have shown a box of its own meanwhile.
   ShowNodePage(State().page.get(), nullptr);

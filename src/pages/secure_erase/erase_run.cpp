@@ -89,9 +89,15 @@ void RunSecureErase(const EraseJob& job) {
   ShowEraseResult(result);
 }
 
+// The question covers the list, so its title says which drive is meant.
+void AskAbout(const EraseDevice& device, uint16_t textId, std::function<void()> onOk) {
+  const std::u16string title = GetHiiString(STR_SECURE_ERASE) + u": " + device.portName + u", " + device.model;
+  ShowConfirmDialog(title, GetHiiString(textId), std::move(onOk));
+}
+
 void ConfirmEraseStep(const EraseJob& job) {
   if (job.device->state == DriveState::Frozen) return ShowEraseResult(EraseResult::Frozen);
-  ShowConfirmDialog(STR_SECURE_ERASE, STR_ERASE_LAST_QUESTION, [job] { RunSecureErase(job); });
+  AskAbout(*job.device, STR_ERASE_LAST_QUESTION, [job] { RunSecureErase(job); });
 }
 
 // Leaving the popup without a choice means the first format. Two more questions follow.
@@ -108,8 +114,8 @@ uint8_t ChooseLbaFormat(const EraseDevice& device) {
 void OnEraseDeviceSelected(EraseDevice& device, void (*onFailure)()) {
   if (device.state == DriveState::NotSupported) return ShowEraseResult(EraseResult::NotSupported);
   const EraseJob job = {&device, ChooseLbaFormat(device), onFailure};
-  ShowConfirmDialog(STR_SECURE_ERASE, device.state == DriveState::Ready ? STR_ERASE_QUESTION : STR_ERASE_WARNING,
-                    [job] { ConfirmEraseStep(job); });
+  AskAbout(device, device.state == DriveState::Ready ? STR_ERASE_QUESTION : STR_ERASE_WARNING,
+           [job] { ConfirmEraseStep(job); });
 }
 
 std::u16string LbaFormatText(uint8_t sectorSizeLog) {

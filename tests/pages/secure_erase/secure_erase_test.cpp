@@ -201,6 +201,7 @@ TEST_F(SecureErase, ListsSolidStateDrivesAndStaysUsableAfterFailures) {
   Press(ESC);
   Press(ENTER);
   Screenshot("secure_erase_question");
+  EXPECT_TRUE(Shows(u"M.2, Test NVMe 512"));
   Click(u"Cancel");
   EXPECT_FALSE(nvme.formatArgument);
   Press(ENTER);
