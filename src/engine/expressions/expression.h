@@ -4,8 +4,8 @@
 
 #include "engine/setup_data/records.h"
 
-// Set whenever a TRUE opcode is evaluated, and never cleared by the engine. The search clears it before it evaluates a
-// condition, to tell questions that are hidden for good from those hidden for now.
+// Set whenever a TRUE opcode is evaluated, and never cleared by the engine. The setup tree clears it before it
+// evaluates a condition, to tell questions that are hidden for good from those hidden for now.
 inline bool ConstantTrueSeen = false;
 
 struct ExpressionResult {

@@ -6,9 +6,11 @@
 #include "pages/change_log/change_pages.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/fan/fan_page.h"
+#include "pages/favorites/favorites_page.h"
 #include "pages/led/led_popup.h"
 #include "pages/menu/page_display.h"
 #include "pages/screenshot/screenshot.h"
+#include "pages/search/search_page.h"
 #include "pages/wizard/tuning_wizard.h"
 #include "pages/zy/zy_mode.h"
 #include "platform/uefi/simple_text_input.h"
@@ -49,10 +51,12 @@ void OnEscKey() {
 constexpr GuiHotKey Key(uint16_t scanCode, void (*handler)()) { return {scanCode, 0, 0, handler, false}; }
 
 constexpr GuiHotKey GUI_HOT_KEY_TABLE[] = {
+    Key(SCAN_F3, OnMyFavoriteKey),      //
     Key(SCAN_F4, OnLedKey),             //
     Key(SCAN_F7, OnModeToggleKey),      //
     Key(SCAN_F8, OnBootMenuKey),        //
     Key(SCAN_F11, OnTuningWizardKey),   //
+    Key(SCAN_F9, OnSearchKey),          //
     Key(SCAN_F12, OnPrintScreenKey),    //
     Key(SCAN_F6, OnVFanKey),            //
     Key(SCAN_F10, OnSaveKey),           //

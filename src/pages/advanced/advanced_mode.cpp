@@ -6,6 +6,7 @@
 #include "pages/advanced/setup_pages.h"
 #include "pages/change_log/changed_settings.h"
 #include "pages/entry/graphical_setup.h"
+#include "pages/favorites/favorite_list.h"
 #include "pages/menu/page_display.h"
 #include "pages/secure_erase/secure_erase.h"
 #include "pages/system_info/board_info.h"
@@ -36,6 +37,7 @@ EFI_STATUS LoadSetupData() {
 
 // What the board's features read or build once, before the first page is shown.
 void PrepareFeatures() {
+  LoadMyFavorites();
   if (LocateProtocol<SetupServicesProtocol>()) PrepareBoardInfo();
   InitSecureErase();
   FillZyInfoPanel();

@@ -11,13 +11,16 @@
 #include "pages/change_log/change_pages.h"
 #include "pages/date_time/date_time_dialog.h"
 #include "pages/fan/fan_page.h"
+#include "pages/favorites/favorites_page.h"
 #include "pages/language/language_popup.h"
 #include "pages/led/led_popup.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/tool_tips.h"
+#include "pages/search/search_page.h"
 #include "pages/wizard/tuning_wizard.h"
 #include "pages/zy/zy_mode.h"
 #include "strings/advanced.h"
+#include "strings/favorites.h"
 #include "strings/setup_titles.h"
 
 namespace {
@@ -60,10 +63,10 @@ constexpr PageTemplateRow TEMPLATE[] = {
     {CLOCK,                TOP_BAR,        Clock,          {WIDTH - 176, 2, 176, 48},                          theme::CLOCK, 0, OpenDateTimeDialog},
     {TOOL_BUTTONS,         TOP_BAR,        HorizontalList, {0, 52, WIDTH, BAR_HEIGHT}},
     {LANGUAGE_BUTTON,      TOOL_BUTTONS,   Button,         Bar(128), TOOL<PICTURE_TOOL_LANGUAGE>,  STR_LANGUAGE_BUTTON},
-    {FAVORITES_BUTTON,     TOOL_BUTTONS,   Button,         Bar(160), TOOL<PICTURE_TOOL_FAVORITES>, STR_FAVORITES_BUTTON},
+    {FAVORITES_BUTTON,     TOOL_BUTTONS,   Button,         Bar(160), TOOL<PICTURE_TOOL_FAVORITES>, STR_FAVORITES_BUTTON, OnMyFavoriteKey},
     {FAN_BUTTON,           TOOL_BUTTONS,   Button,         Bar(176), TOOL<PICTURE_TOOL_FAN>,       STR_FAN_BUTTON},
     {WIZARD_BUTTON,        TOOL_BUTTONS,   Button,         Bar(216), TOOL<PICTURE_TOOL_WIZARD>,    STR_WIZARD_BUTTON},
-    {SEARCH_BUTTON,        TOOL_BUTTONS,   Button,         Bar(136), TOOL<PICTURE_TOOL_SEARCH>,    STR_SEARCH_BUTTON},
+    {SEARCH_BUTTON,        TOOL_BUTTONS,   Button,         Bar(136), TOOL<PICTURE_TOOL_SEARCH>,    STR_SEARCH_BUTTON, OnSearchKey},
     {LED_BUTTON,           TOOL_BUTTONS,   Button,         Bar(176), TOOL<PICTURE_TOOL_LED>,       STR_LED_BUTTON},
 
     {MONITOR_PANEL,        ROOT,           Page,           {DESIGN_WIDTH - EDGE - MONITOR_WIDTH, BODY_TOP, MONITOR_WIDTH, BODY_BOTTOM - BODY_TOP}, theme::PANEL_GROUND},
@@ -90,6 +93,7 @@ std::unique_ptr<MenuNode> BuildAdvancedPageTree() {
   auto page = BuildMenuTree(TEMPLATE);
   AttachLanguagePopup(page->Get(LANGUAGE_BUTTON));
   AttachTuningWizard(page->Get(WIZARD_BUTTON));
+  AttachToolTip(page->Get(FAVORITES_BUTTON), STR_FAVORITES_TIP);
   AttachToolTip(page->Get(HOT_KEYS_BUTTON), STR_HOT_KEYS_TIP);
   AttachLedPopup(page->Get(LED_BUTTON));
   AttachVFanButton(page->Get(FAN_BUTTON));

@@ -6,6 +6,7 @@
 #include "pages/advanced/advanced_layout.h"
 #include "pages/advanced/control_rows.h"
 #include "pages/advanced/list_rows.h"
+#include "pages/favorites/favorite_list.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/system_info/pcie_slot_page.h"
 
@@ -36,6 +37,10 @@ void BuildPageHeader(MenuNode& list, std::function<std::u16string()> title, std:
 }
 
 void BuildPageRows(MenuNode& list, const PageRecord& page) {
+  if (IsBoardForm(page, FORM_FAVORITES)) {
+    for (QuestionRecord* favorite : FavoriteQuestions()) AppendQuestionRows(list, *favorite);
+    return;
+  }
   for (size_t i = 0; QuestionRecord* question = GetPageQuestion(page.pageIndex, i); ++i) {
     AppendQuestionRows(list, *question);
   }

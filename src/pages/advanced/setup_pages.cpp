@@ -22,6 +22,7 @@
 #include "pages/menu/page_display.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/run_state.h"
+#include "pages/search/search_page.h"
 #include "pages/system_info/board_info.h"
 #include "pages/system_info/pcie_slot_page.h"
 #include "platform/scope_exit.h"
@@ -311,6 +312,7 @@ bool FocusQuestionRow(const QuestionRecord& question) {
 }
 
 void RefreshCurrentPage() {
+  RefreshSearchResults();
   Content* content = State().activeContent;
   if (!content) return;
   UpdateChildConditions(FindListNode(*content->node));
@@ -322,7 +324,8 @@ void RefreshCurrentPage() {
 }
 
 void OnRowFocus(const ControlRow& row, bool gained) {
-  if (!AdvancedPageNode() || !State().activeContent) return;
+  // The search page has rows too.
+  if (!IsAdvancedPageShown() || !State().activeContent) return;
   if (gained) State().activeContent->focusedRow = {&row.source, row.entryIndex};
   ShowHelp(gained ? row.Help() : u"");
 }

@@ -6,8 +6,11 @@
 #include "pages/actions/exit_action_table.h"
 #include "pages/change_log/change_log.h"
 #include "pages/dialogs/dialog.h"
+#include "pages/dialogs/message_box.h"
+#include "pages/favorites/favorite_list.h"
 #include "pages/start/start_page.h"
 #include "strings/change_log.h"
+#include "strings/dialogs.h"
 #include "strings/exit_actions.h"
 #include "strings/post_dialogs.h"
 
@@ -23,6 +26,10 @@ Dialog ChangeListDialog(uint16_t titleId, uint16_t textId, std::vector<std::u16s
 void SaveAndReset() {
   GoBackToPreviousPage();
   if (!SaveAllSettings()) return;
+  if (IsError(SaveMyFavorites())) {
+    MessageBoxIds(STR_ERROR, STR_SAVE_FAILED);
+    return;
+  }
   StoreChangeLog();
   SaveStartPageLayout();
   ResetRequired = true;

@@ -77,10 +77,10 @@ class SettingsWalk {
  public:
   explicit SettingsWalk(const PageRecord& start) { Enter(&start); }
 
-  const QuestionRecord* Next() {
+  QuestionRecord* Next() {
     while (!path_.empty()) {
       const PageRecord& page = *path_.back().page;
-      const QuestionRecord* question = GetPageQuestion(page.pageIndex, path_.back().nextQuestion++);
+      QuestionRecord* question = GetPageQuestion(page.pageIndex, path_.back().nextQuestion++);
       if (!question) {
         path_.pop_back();
       } else if (question->controlType != CONTROL_TYPE_SUBMENU) {
@@ -129,15 +129,22 @@ std::vector<std::u16string> CollectChangedSettings() {
   return lines;
 }
 
-std::vector<std::u16string> CollectSettingLines() {
-  std::vector<std::u16string> lines;
+std::vector<QuestionRecord*> CollectChangeableQuestions() {
+  std::vector<QuestionRecord*> questions;
   for (const PageRecord* start : SettingsStartPages()) {
     SettingsWalk walk(*start);
-    while (const QuestionRecord* question = walk.Next()) {
-      const auto value =
-          IsListed(*question) ? ControlValueText(*question, CachedValue(question->variableIndex)) : std::nullopt;
-      if (value) lines.push_back(Format(u"%s [%s]", SettingPromptText(*question), *value));
+    while (QuestionRecord* question = walk.Next()) {
+      if (IsListed(*question)) questions.push_back(question);
     }
+  }
+  return questions;
+}
+
+std::vector<std::u16string> CollectSettingLines() {
+  std::vector<std::u16string> lines;
+  for (const QuestionRecord* question : CollectChangeableQuestions()) {
+    const auto value = ControlValueText(*question, CachedValue(question->variableIndex));
+    if (value) lines.push_back(Format(u"%s [%s]", SettingPromptText(*question), *value));
   }
   return lines;
 }

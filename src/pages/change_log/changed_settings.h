@@ -16,6 +16,9 @@ std::vector<std::u16string> CollectChangedSettings();
 // A line "prompt [value]" for each setting that the user can change now, in page order.
 std::vector<std::u16string> CollectSettingLines();
 
+// The questions other than links that are neither hidden nor greyed now, in page order.
+std::vector<QuestionRecord*> CollectChangeableQuestions();
+
 // The pages from which all the board's settings can be reached.
 std::vector<const PageRecord*> SettingsStartPages();
 

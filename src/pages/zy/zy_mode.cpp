@@ -13,6 +13,7 @@
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
 #include "pages/run_state.h"
+#include "pages/search/search_page.h"
 #include "pages/system_info/zy_profile.h"
 #include "pages/wizard/tuning_wizard.h"
 #include "pages/zy/boot_panel.h"
@@ -53,7 +54,7 @@ constexpr PageTemplateRow TOP_TEMPLATE[] = {
     {OTHER,           ROOT,    Clock,  {832, 10, 176, 48},        theme::CLOCK, 0, OpenDateTimeDialog},
     {LANGUAGE_BUTTON, ROOT,    Button, Top(16, 128),  TOOL<PICTURE_TOOL_LANGUAGE>, STR_LANGUAGE_BUTTON},
     {WIZARD_BUTTON,   ROOT,    Button, Top(144, 232), TOOL<PICTURE_TOOL_WIZARD>,   STR_WIZARD_BUTTON},
-    {SEARCH_BUTTON,   ROOT,    Button, Top(376, 144), TOOL<PICTURE_TOOL_SEARCH>,   STR_SEARCH_BUTTON},
+    {SEARCH_BUTTON,   ROOT,    Button, Top(376, 144), TOOL<PICTURE_TOOL_SEARCH>,   STR_SEARCH_BUTTON, OnSearchKey},
     {LED_BUTTON,      ROOT,    Button, Top(520, 192), TOOL<PICTURE_TOOL_LED>,      STR_LED_BUTTON},
 };
 

@@ -111,7 +111,12 @@ void CPageContainer::OnNotify(Notification code) {
     case NAV_RIGHT: Navigate(code, Direction::FORWARD); break;
     case NAV_UP: NavigateVertically(code, Direction::BACKWARD); break;
     case NAV_DOWN: NavigateVertically(code, Direction::FORWARD); break;
-    case NAV_TAB: mode_ == NAVIGATION_ROW_TAB ? FocusNeighbourWrapping(Direction::FORWARD) : PassOn(code); break;
+    case NAV_TAB: {
+      // A top-level page has nobody to pass it to.
+      const bool goesRound = mode_ == NAVIGATION_ROW_TAB || (mode_ == NAVIGATION_WRAP && IsTopLevel());
+      goesRound ? FocusNeighbourWrapping(Direction::FORWARD) : PassOn(code);
+      break;
+    }
     case NOTIFY_FOCUS_GAINED: mode_ == NAVIGATION_ROW_TAB ? PassOnFocusGained() : OnChildFocusGained(); break;
     case NOTIFY_POPUP_CLOSED:
       GetElement()->MarkDirty();
