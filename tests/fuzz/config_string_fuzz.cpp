@@ -4,6 +4,7 @@
 #include "engine/hii/config_string.h"
 #include "engine/hii/variable_config_access.h"
 #include "engine/support/strings.h"
+#include "sandbox/firmware/runtime.h"
 #include "sandbox/machine.h"
 
 namespace {
@@ -24,10 +25,15 @@ void DecodeReply(std::u16string_view reply) {
   }
 }
 
-void ServeRequest(const std::u16string& request) {
+// One machine serves every input: making it takes far longer than a run.
+void PrepareMachine() {
   static constexpr uint8_t PATH[] = {1, 1, 6, 0, 2, 0x1F, 0x7F, 0xFF, 4, 0};
-  sandbox::Machine machine;
-  machine.Install(EFI_DEVICE_PATH_PROTOCOL::GUID, PATH);
+  static sandbox::Machine machine({.modes = {}});
+  [[maybe_unused]] static const EFI_HANDLE device = machine.Install(EFI_DEVICE_PATH_PROTOCOL::GUID, PATH);
+  sandbox::EraseVariables();
+}
+
+void ServeRequest(const std::u16string& request) {
   const char16_t* progress = nullptr;
   char16_t* results = nullptr;
   VariableConfigAccess.RouteConfig(&VariableConfigAccess, request.c_str(), &progress);
@@ -41,6 +47,7 @@ void ServeRequest(const std::u16string& request) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string text = AsciiToUnicodeDup({reinterpret_cast<const char*>(data), size});
+  PrepareMachine();
   DecodeReply(text);
   ServeRequest(text);
   return 0;

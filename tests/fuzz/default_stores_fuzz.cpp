@@ -7,6 +7,7 @@
 #include "engine/variables/defaults.h"
 #include "engine/variables/legacy_order.h"
 #include "engine/variables/user_defaults.h"
+#include "sandbox/firmware/runtime.h"
 #include "sandbox/machine.h"
 
 namespace {
@@ -19,7 +20,10 @@ constexpr EFI_GUID IMAGES = Guid("4599D26F-1A11-49B8-B91F-858745CFF824");
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const sandbox::Bytes input(data, data + size);
   const sandbox::Bytes passwords(sizeof(PasswordRecord), 1);
-  sandbox::Machine machine;
+  // One machine serves every input: making it takes far longer than a run.
+  static sandbox::Machine machine({.modes = {}});
+  sandbox::EraseVariables();
+  ReleaseVariableCache();
   SetupTables& tables = BeginWorkingCopy();
   for (uint32_t index = 0; index <= VARIABLE_LEGACY_DEV_ORDER; ++index) {
     tables.variables.push_back({.guid = VENDOR, .name = Format(u"%d", index), .flags = VARIABLE_FLAG_NVRAM, .size = 2});

@@ -110,7 +110,11 @@ void InitVariables(EFI_RUNTIME_SERVICES& services) {
   Bind<QueryVariableInfo>(services.QueryVariableInfo);
 }
 
-void EraseVariables() { variables.clear(); }
+void EraseVariables() {
+  variables.clear();
+  session.writes.clear();
+  session.reads.clear();
+}
 
 void AddStockVariables() {
   const HostMemory host;

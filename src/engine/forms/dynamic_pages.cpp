@@ -9,6 +9,7 @@
 #include "engine/page_calls.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/defaults.h"
+#include "engine/variables/stored_value.h"
 #include "platform/firmware.h"
 
 namespace {
@@ -42,10 +43,11 @@ std::vector<bool> LoadDynamicVariables(EFI_HII_HANDLE handle, size_t previousCou
   std::vector<bool> unread(GetVariableCount());
   for (uint32_t i = 0; i < unread.size(); ++i) {
     if (!NeedsLoading(i, handle, previousCount)) continue;
-    const PoolBuffer value = ReadVariableByIndex(i);
-    unread[i] = value.empty() && CachedValue(i).empty();
+    const std::optional<PoolBuffer> value = ReadStoredValue(i);
+    if (!value) continue;
+    unread[i] = value->empty() && CachedValue(i).empty();
     for (ValueArray* values : {&VariableCache, &StandardDefaults, &ManufacturingDefaults}) {
-      if (!value.empty() && i < values->size()) (*values)[i] = PoolBuffer::CopyOf(value);
+      if (!value->empty() && i < values->size()) (*values)[i] = PoolBuffer::CopyOf(*value);
     }
   }
   return unread;

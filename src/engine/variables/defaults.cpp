@@ -12,6 +12,7 @@
 #include "engine/support/nvram.h"
 #include "engine/variables/legacy_order.h"
 #include "engine/variables/nvar_store.h"
+#include "engine/variables/stored_value.h"
 
 namespace {
 
@@ -94,7 +95,9 @@ void ApplyPageDefaults(const PageRecord& page, const std::function<bool(uint32_t
 EFI_STATUS ApplyStdMfgDefaults() {
   ValueArray standard, manufacturing;
   for (uint32_t index = 0; index < GetVariableCount(); ++index) {
-    const PoolBuffer& stored = standard.emplace_back(ReadVariableByIndex(index));
+    std::optional<PoolBuffer> value = ReadStoredValue(index);
+    if (!value) return EFI_OUT_OF_RESOURCES;
+    const PoolBuffer& stored = standard.emplace_back(std::move(*value));
     manufacturing.push_back(stored.empty() ? PoolBuffer() : PoolBuffer::CopyOf(stored));
     if (manufacturing.back().size() != stored.size()) return EFI_OUT_OF_RESOURCES;
   }

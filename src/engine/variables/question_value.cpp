@@ -6,6 +6,7 @@
 #include "engine/hii/varstore.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
+#include "engine/variables/stored_value.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/firmware.h"
 
@@ -66,9 +67,10 @@ std::vector<std::vector<Field>> CollectFields(size_t firstPage) {
 EFI_STATUS SubmitFields(uint32_t index, std::span<const Field> fields) {
   // The language is stored when it is picked, and only a full save can store an order.
   if (IsConverted(index)) return EFI_SUCCESS;
-  PoolBuffer value = ReadVariableByIndex(index);
-  if (value.empty()) value = GetCachedVariable(index);
-  if (value.empty()) return EFI_SUCCESS;
+  std::optional<PoolBuffer> stored = ReadStoredValue(index);
+  if (!stored) return EFI_OUT_OF_RESOURCES;
+  PoolBuffer value = stored->empty() ? GetCachedVariable(index) : std::move(*stored);
+  if (value.empty()) return CachedValue(index).empty() ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
   for (const auto [offset, width] : fields) {
     if (offset + width > value.size() && !value.Resize(offset + width)) return EFI_OUT_OF_RESOURCES;
     if (const EFI_STATUS status = ReadVariablePart(index, offset, width, &value[offset]); IsError(status)) {
@@ -83,10 +85,11 @@ EFI_STATUS DiscardFields(uint32_t index, std::span<const Field> fields) {
     ReloadCacheEntry(index);
     return EFI_SUCCESS;
   }
-  const PoolBuffer stored = ReadVariableByIndex(index);
+  const std::optional<PoolBuffer> stored = ReadStoredValue(index);
+  if (!stored) return EFI_OUT_OF_RESOURCES;
   for (const auto [offset, width] : fields) {
-    if (offset + width > stored.size()) continue;
-    const EFI_STATUS status = WriteCacheRange(VariableCache, index, offset, ByteSpan(stored).subspan(offset, width));
+    if (offset + width > stored->size()) continue;
+    const EFI_STATUS status = WriteCacheRange(VariableCache, index, offset, ByteSpan(*stored).subspan(offset, width));
     if (IsError(status)) return status;
   }
   return EFI_SUCCESS;

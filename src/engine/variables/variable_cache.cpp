@@ -10,6 +10,7 @@
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/strings.h"
 #include "engine/variables/legacy_order.h"
+#include "engine/variables/stored_value.h"
 #include "platform/byte_reader.h"
 #include "platform/uefi/runtime_services.h"
 
@@ -55,12 +56,16 @@ void AssignEntry(PoolBuffer& entry, PoolBuffer value) {
   }
 }
 
-// Null for an index that is no variable's. Reading the store runs other drivers, so the entry is looked up after it.
+// Null for an index that is no variable's, or without memory. Reading the store runs other drivers, so the entry is
+// looked up after it.
 PoolBuffer* FilledEntry(ValueArray& values, uint32_t index) {
   if (index >= GetVariableCount() || values.empty()) return nullptr;
   if (index >= values.size()) values.resize(GetVariableCount());
   if (values[index].empty()) {
-    PoolBuffer stored = ReadVariableByIndex(index);
+    std::optional<PoolBuffer> read = ReadStoredValue(index);
+    // A write into the empty entry would make a value that ends with its field.
+    if (!read) return nullptr;
+    PoolBuffer& stored = *read;
     // No store will ever give a cache-only variable its first value.
     const VariableRecord& variable = *GetVariableRecord(index);
     if (stored.empty() && variable.HasFlag(VARIABLE_FLAG_CACHE_ONLY)) stored = PoolBuffer::Zeroed(variable.size);
@@ -96,7 +101,11 @@ EFI_STATUS WriteOrderEntry(uint32_t index, size_t offset, uint16_t entry) {
 EFI_STATUS ReadStoreCopy(ValueArray& values) {
   if (storeCopy.size() != GetVariableCount() || PostStatus <= POST_STATUS_SETUP) {
     ValueArray stored;
-    for (uint32_t index = 0; index < GetVariableCount(); ++index) stored.push_back(ReadVariableByIndex(index));
+    for (uint32_t index = 0; index < GetVariableCount(); ++index) {
+      std::optional<PoolBuffer> value = ReadStoredValue(index);
+      if (!value) return EFI_OUT_OF_RESOURCES;
+      stored.push_back(std::move(*value));
+    }
     storeCopy = std::move(stored);
   }
   ValueArray copies(storeCopy.size());

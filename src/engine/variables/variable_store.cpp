@@ -7,23 +7,17 @@
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/nvram.h"
 #include "engine/support/strings.h"
+#include "engine/variables/stored_value.h"
 #include "engine/variables/variable_cache.h"
 
 namespace {
 
 constexpr IndexRange NVRAM_INDEXES[] = {{1, 15}, {22, 25}, {47, 54}};
 
-PoolBuffer ReadFromNvram(VariableRecord& variable) {
-  uint32_t attributes = 0;
-  PoolBuffer value = GetVariableAlloc(variable.name.c_str(), variable.guid, &attributes);
-  // SetVariable refuses to change a variable's attributes, so a record that names none adopts those it finds.
-  if (variable.attributes == 0) variable.attributes = value.empty() ? VARIABLE_NV_BS_RT : attributes;
-  return value;
-}
-
-EFI_STATUS WriteToNvram(VariableRecord& variable, ByteSpan value) {
-  // Attributes of 0 would delete the variable.
-  if (variable.attributes == 0) ReadFromNvram(variable);
+EFI_STATUS WriteToNvram(uint32_t index, ByteSpan value) {
+  const VariableRecord& variable = *GetVariableRecord(index);
+  // Attributes of 0 would delete the variable. Reading it settles them.
+  if (variable.attributes == 0 && !ReadStoredValue(index)) return EFI_OUT_OF_RESOURCES;
   return WriteNvram(variable.name.c_str(), variable.guid, variable.attributes, value);
 }
 
@@ -41,16 +35,7 @@ bool IsNvramVariable(uint32_t index) {
   return variable && (variable->HasFlag(VARIABLE_FLAG_NVRAM) || IsInRanges(index, NVRAM_INDEXES));
 }
 
-PoolBuffer ReadVariableByIndex(uint32_t index) {
-  VariableRecord* variable = GetVariableRecord(index);
-  if (!variable) return {};
-  if (variable->HasFlag(VARIABLE_FLAG_CACHE_ONLY)) return GetCachedVariable(index);
-  if (IsNvramVariable(index)) return ReadFromNvram(*variable);
-  if (variable->size == 0) return {};
-  PoolBuffer value = PoolBuffer::Zeroed(variable->size);
-  if (!value || IsError(ExtractVarstoreValue(*variable, 0, value))) return {};
-  return value;
-}
+PoolBuffer ReadVariableByIndex(uint32_t index) { return ReadStoredValue(index).value_or(PoolBuffer()); }
 
 EFI_STATUS StoreVariable(uint32_t index, ByteSpan value) {
   VariableRecord* variable = GetVariableRecord(index);
@@ -58,7 +43,7 @@ EFI_STATUS StoreVariable(uint32_t index, ByteSpan value) {
   if (variable->HasFlag(VARIABLE_FLAG_NEVER_WRITTEN)) return EFI_SUCCESS;
   if (variable->HasFlag(VARIABLE_FLAG_CACHE_ONLY)) return SetCachedValue(index, value);
   const EFI_STATUS status =
-      IsNvramVariable(index) ? WriteToNvram(*variable, value) : RouteVarstoreValue(*variable, value);
+      IsNvramVariable(index) ? WriteToNvram(index, value) : RouteVarstoreValue(*variable, value);
   if (index == VARIABLE_LANGUAGE && !IsError(status)) SetCurrentLanguage(AsciiFromBytes(value));
   return status;
 }

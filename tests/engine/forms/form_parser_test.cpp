@@ -9,7 +9,10 @@
 #include "engine/forms/form_sets.h"
 #include "engine/forms/form_strings.h"
 #include "engine/forms/question_defaults.h"
+#include "engine/hii/form_browser.h"
 #include "engine/hii/hii_strings.h"
+#include "engine/security/password.h"
+#include "engine/setup_cleanup.h"
 #include "post/boot/order_editing.h"
 
 namespace {
@@ -220,6 +223,50 @@ TEST_F(FormParserTest, TheEighthEntryOfPageZeroIsSetOff) {
     entries += entry == &CurrentTables().controls.front() ? "-" : std::to_string(entry->targetPageIndex);
   }
   EXPECT_EQ(entries, "-1-2-3-4-5-6-7--8-9");
+}
+
+TEST_F(FormParserTest, SendFormPutsOnlyTheRequestedFormSetOnTheTabBar) {
+  AddDriver(SETUP_GUID, FormSet(SETUP_GUID, {Form(1, {})}));
+  auto& request = const_cast<SendFormRequest&>(CurrentSendForm());
+  for (const EFI_GUID& guid : {FIRST_GUID, SECOND_GUID, EFI_HII_USER_CREDENTIAL_FORMSET_GUID}) {
+    request.handles.push_back(AddDriver(guid, FormSet(guid, {Form(1, {})})).handle);
+  }
+  const auto pageFlags = [] {
+    EXPECT_EQ(ParseHiiDatabase(), EFI_SUCCESS);
+    std::vector<uint32_t> flags;
+    for (size_t i = 1; i < GetPageCount(); ++i) flags.push_back(GetPageByIndex(i)->flags);
+    return flags;
+  };
+  EXPECT_EQ(pageFlags(), (std::vector<uint32_t>{0, 0, PAGE_FLAG_HIDDEN}));
+  request.formSetGuid = SECOND_GUID;
+  EXPECT_EQ(pageFlags(), (std::vector<uint32_t>{PAGE_FLAG_HIDDEN, 0, PAGE_FLAG_HIDDEN}));
+}
+
+// A value that there was no memory to read must not pass for an absent one: its default would be saved over it.
+TEST_F(FormParserTest, AFailedAllocationNeverCostsASettingOrAPassword) {
+  AddDriver(FIRST_GUID, FormSet(FIRST_GUID, {EfiVarStore(1, SETUP_GUID, "Setup", 2), Form(1, {Numeric({1, 0})})}));
+  const Bytes settings = {5, 6}, passwords(sizeof(PasswordRecord), 1);
+  machine.Nvram().Set(u"Setup", SETUP_GUID, settings);
+  machine.Nvram().Set(u"QELOVMSetup", SETUP_GUID, passwords);
+  SetupCleanup(Open());
+  const size_t before = machine.Pool().Allocations();
+  ASSERT_EQ(SetupCleanup(Open()), EFI_SUCCESS);
+  const size_t allocations = machine.Pool().Allocations() - before;
+
+  size_t refusals = 0;
+  for (size_t nth = 1; nth <= allocations; ++nth) {
+    for (const auto fail : {&sandbox::Pool::FailNth, &sandbox::Pool::FailFromNth}) {
+      (machine.Pool().*fail)(nth);
+      const EFI_STATUS status = Open();
+      machine.Pool().StopFailing();
+      refusals += IsError(status);
+      if (!IsError(status)) StoreAll();
+      SetupCleanup(status);
+      ASSERT_EQ(machine.Nvram().Get(u"Setup", SETUP_GUID), settings) << nth;
+      ASSERT_EQ(machine.Nvram().Get(u"QELOVMSetup", SETUP_GUID), passwords) << nth;
+    }
+  }
+  EXPECT_GT(refusals, 0u);
 }
 
 TEST_F(FormParserTest, ParsingAgainAndFreeingLeaveNothingBehind) {
