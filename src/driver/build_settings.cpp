@@ -1,5 +1,7 @@
-// The one place for what a board maker sets; platform/build_settings.h says what each value means.
+// The one place for what a board maker sets; the two headers say what each value means.
 #include "platform/build_settings.h"
+
+#include "update/net/net_settings.h"
 
 const char16_t BOARD_MODEL[] = u"VYR TREMBLOIR VII KARN";
 const char16_t FIRMWARE_VERSION_MAJOR[] = u"25";
@@ -16,3 +18,22 @@ const uint8_t KNOWN_CERTIFICATE_DIGESTS[2][SHA256_DIGEST_SIZE] = {
     {0x9E, 0xE3, 0x3F, 0xC7, 0xD5, 0xA2, 0x54, 0x34, 0xA7, 0xE8, 0x3A, 0x25, 0x67, 0x21, 0x4C, 0xF9,
      0x14, 0xF7, 0x90, 0x0A, 0xEB, 0x87, 0xA5, 0x82, 0xD9, 0x9C, 0x54, 0x6C, 0x7A, 0x03, 0xEB, 0xA4},
 };
+
+const char UPDATE_HOST[] = "update.example.com";
+const char UPDATE_INDEX_FOLDER[] = "/AM4/private/";
+const char DOWNLOAD_HOST[] = "download.example.com";
+const char DOWNLOAD_INDEX_FOLDER[] = "/Z2/";
+const char INDEX_ROOT[] = "/pub/KOLT/mb/idx";
+const char INDEX_MODEL[] = "VYR-TREMBLOIR-VII-KARN";
+const char INDEX_HOST[] = "index.example.com";
+const EFI_IPv4_ADDRESS PUBLIC_RESOLVER = {203, 0, 113, 53};
+
+namespace {
+
+constexpr uint8_t CERTIFICATE_BYTES[] = {
+#include "signing/certificate.inc"
+};
+
+}  // namespace
+
+const ByteSpan UPDATE_CERTIFICATE = CERTIFICATE_BYTES;

@@ -1,4 +1,4 @@
-"""Where the peers are. The resolver and the domain are those of src/driver/net_settings.cpp."""
+"""Where the peers are. The resolver and the domain are those of src/driver/build_settings.cpp."""
 
 GATEWAY, NETMASK = "192.0.2.1", "255.255.255.0"
 DHCP_FIRST, DHCP_LAST = "192.0.2.100", "192.0.2.150"

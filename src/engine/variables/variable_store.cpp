@@ -42,8 +42,7 @@ EFI_STATUS StoreVariable(uint32_t index, ByteSpan value) {
   if (!variable || !value.data()) return EFI_INVALID_PARAMETER;
   if (variable->HasFlag(VARIABLE_FLAG_NEVER_WRITTEN)) return EFI_SUCCESS;
   if (variable->HasFlag(VARIABLE_FLAG_CACHE_ONLY)) return SetCachedValue(index, value);
-  const EFI_STATUS status =
-      IsNvramVariable(index) ? WriteToNvram(index, value) : RouteVarstoreValue(*variable, value);
+  const EFI_STATUS status = IsNvramVariable(index) ? WriteToNvram(index, value) : RouteVarstoreValue(*variable, value);
   if (index == VARIABLE_LANGUAGE && !IsError(status)) SetCurrentLanguage(AsciiFromBytes(value));
   return status;
 }

@@ -1,4 +1,4 @@
-// What a board maker sets for the update over the Internet. The values are in driver/net_settings.cpp.
+// What a board maker sets for the update over the Internet. The values are in driver/build_settings.cpp.
 #pragma once
 
 #include "platform/bytes.h"

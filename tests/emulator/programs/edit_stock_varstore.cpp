@@ -20,7 +20,7 @@ void MakeEmptySetupData() {
   tables.variables.resize(FIXED_VARIABLE_COUNT, {.flags = VARIABLE_FLAG_CACHE_ONLY});
 }
 
-// The driver stores a DHCP choice too, but never reports one back.
+// A fixed address, because the driver applies a DHCP choice but its ExtractConfig never reports one back.
 void SetFixedAddress(const QuestionRecord& question) {
   if (GetVariableRecord(question.variableIndex)->name != u"IP4_CONFIG2_IFR_NVDATA") return;
   const std::u16string prompt = GetHiiString(question.hiiHandle, question.promptId);
