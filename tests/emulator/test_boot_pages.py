@@ -5,12 +5,13 @@ import struct
 import pytest
 from setup_screen import PROMPT_X, VALUE_X, SetupScreen, area_of
 from test_post_screen import LOADER
-from test_setup import ROW_PITCH, stored_clock
+from test_setup import stored_clock
 
 from emulator.board import ROOT, program
 from emulator.nvram import SETUP
 
 LAYOUT = "4DB88A62-6721-47A0-9082-280B00323594"
+BCLK_FIELD, PROFILE_ROW = (VALUE_X, 276), (PROMPT_X, 267)
 WINDOW_FRAME = (0xF0, 0x80, 0x40)
 
 
@@ -30,6 +31,24 @@ def start_button(place):
     return 171 + 170 * place, 360
 
 
+def add_two_loaders(machine):
+    for number, bus in ((1, "nvme"), (2, "usb")):
+        drive = machine.add_drive(bus, {LOADER: program("sample_boot")})
+        machine.nvram.set_boot_option(number, f"Loader on {bus}", drive.full_path())
+    machine.nvram.boot_order = [1, 2]
+
+
+def test_f8_at_power_on_boots_the_chosen_drive(machine, setup):
+    add_two_loaders(machine)
+    machine.nvram.set("SetupTimeout", struct.pack("<H", 0xFFFF), SETUP)
+    machine.start().wait_log("starting the post flow")
+    machine.settle()
+    machine.press("f8")
+    setup.dialog("boot_popup")
+    machine.press("down", "enter")
+    machine.wait_log("sample boot: BootCurrent: 0002")
+
+
 def test_the_start_page_keeps_its_layout_and_leads_to_the_boot_pages(machine, setup):
     def open_start_page():
         machine.press("esc")
@@ -37,10 +56,7 @@ def test_the_start_page_keeps_its_layout_and_leads_to_the_boot_pages(machine, se
         machine.press("enter")
         machine.settle()
 
-    for number, bus in ((1, "nvme"), (2, "usb")):
-        drive = machine.add_drive(bus, {LOADER: program("sample_boot")})
-        machine.nvram.set_boot_option(number, f"Loader on {bus}", drive.full_path())
-    machine.nvram.boot_order = [1, 2]
+    add_two_loaders(machine)
     setup.power_on()
     open_start_page()
     machine.click(*start_button(3))
@@ -55,10 +71,10 @@ def test_the_start_page_keeps_its_layout_and_leads_to_the_boot_pages(machine, se
     machine.click(*start_button(1))
     setup.page()
     setup.save_and_reset()
+    setup.enter()
     assert struct.unpack("<5H", machine.nvram.get("FPLayoutOrder", LAYOUT)) == (7, 5, 6, 8, 9)
     assert machine.nvram.boot_order == [2, 1]
 
-    setup.enter()
     open_start_page()
     machine.click(*start_button(4))
     machine.press("enter")
@@ -67,7 +83,7 @@ def test_the_start_page_keeps_its_layout_and_leads_to_the_boot_pages(machine, se
 
 def test_the_led_mode_and_a_number_from_the_on_screen_keyboard_are_saved(machine, setup):
     setup.power_on().click_tab("Tuning")
-    machine.click(VALUE_X, setup.focused_row() + ROW_PITCH)
+    machine.click(*BCLK_FIELD)
     left, _, _, bottom = area_of(look(machine, "keypad"), WINDOW_FRAME)
     for column, row in ((2, 0), (1, 1), (3, 2)):  # 9, 5, Enter
         machine.click(left + 22 + 36 * column, bottom - 116 + 32 * row)
@@ -82,10 +98,10 @@ def test_the_led_mode_and_a_number_from_the_on_screen_keyboard_are_saved(machine
 def test_a_profile_is_saved_exported_and_loaded_back(machine, setup):
     def open_profiles_with_clock(digits):
         setup.click_tab("Tuning")
-        machine.click(VALUE_X, setup.focused_row() + ROW_PITCH)
+        machine.click(*BCLK_FIELD)
         machine.type(digits + "\n")
         setup.click_tab("Tool")
-        machine.click(PROMPT_X, setup.focused_row() + 2 * ROW_PITCH)
+        machine.click(*PROFILE_ROW)
         machine.settle()
 
     drive = machine.add_drive("usb", {"fast.CMO": bytes(5000)})

@@ -157,6 +157,16 @@ TEST_F(UserProfile, TheTextGoesIntoTheFolderThatIsShown) {
   EXPECT_TRUE(IsAdvancedPageShown());
 }
 
+TEST_F(UserProfile, ALongListScrollsToItsLastFile) {
+  for (char16_t letter = u'a'; letter <= u'z'; ++letter) stick.Write(std::u16string{u'\\', letter} + u".cmo", {1});
+  OpenPage();
+  Press(DOWN, 25);
+  Screenshot("user_profile_long");
+  const CElement* last = Find(u"01/02/2024 03:04              1        z.cmo");
+  ASSERT_TRUE(last);
+  EXPECT_LT(last->GetScreenRect().bottom, Find(u"Help")->GetAbsoluteY());
+}
+
 TEST_F(UserProfile, NeedsAUsbDrive) {
   stick.Unplug();
   OpenPage();

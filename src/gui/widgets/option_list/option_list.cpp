@@ -64,7 +64,7 @@ void COptionList::ApplyAttributes(AttributeList attributes) {
 
 void COptionList::ApplyListAttribute(const AttributeRecord& attribute) {
   if (attribute.id == ATTR_HEIGHT) heightIncludesFrame_ = false;
-  if (attribute.id == ATTR_LIST_AUTO_SIZE) content_->SetAutoSizeHeight(attribute.Flag());
+  if (attribute.id == ATTR_LIST_AUTO_SIZE) fitsRows_ = attribute.Flag();
   if (attribute.id == ATTR_CANCEL_ON_OUTSIDE_RELEASE) cancelOnOutsideRelease_ = attribute.Flag();
   for (const auto& [look, text, background] : LIST_COLORS) {
     if (attribute.id == text) AppearanceOf(look).textColor = attribute.Color();
@@ -89,7 +89,6 @@ void COptionList::OnWidthChanged() {
 void COptionList::OnHeightChanged() {
   CWidget::OnHeightChanged();
   const int height = GetInnerElement()->GetHeight();
-  if (!content_->GetAutoSizeHeight()) content_->SetHeight(height);
   view_->GetElement()->SetHeight(std::max(height - 2 * FRAME_WIDTH, 0));
 }
 
@@ -164,7 +163,7 @@ void COptionList::ShowOption(CListRow* row, std::u16string_view option) const {
 
 void COptionList::FitHeightToRows() {
   CElement* outer = GetElement();
-  if (content_->GetAutoSizeHeight()) {
+  if (fitsRows_) {
     int total = 0;
     for (int index = 0; index < VisibleRows(); ++index) total += rows_[index]->GetElement()->GetHeight();
     if (total > 0) outer->SetHeight(total + 2 * FRAME_WIDTH);

@@ -76,5 +76,6 @@ class COptionList : public CWidget {
   int selectedIndex_ = 0;
   int focusIndex_ = 0;
   bool cancelOnOutsideRelease_ = false;
+  bool fitsRows_ = true;  // otherwise the list keeps the height that it was given
   bool heightIncludesFrame_ = false;
 };
