@@ -89,6 +89,8 @@ void ShowReading(MenuNode& text, SummaryItem item) { ChangeNodeText(text, ReadSu
 }  // namespace
 
 ZyInfoPanels::ZyInfoPanels(MenuNode& page) : panels_(page.AppendChildNode(BuildMenuTree(TEMPLATE))) {
+  // It reaches over the top bar.
+  panels_.ignoresPointer = true;
   panels_.Get(FIRMWARE).SetText(ReadSummary(SUMMARY_FIRMWARE));
   panels_.Get(CPU_NAME).SetText(ReadSummary(SUMMARY_CPU_NAME));
   SetNamedValue(panels_.Get(CPU_SPEED), STR_ZY_SPEED, SUMMARY_CPU_SPEED);

@@ -87,12 +87,14 @@ ZyPage::ZyPage() {
   AttachFaqPanel(root->AppendChildNode(BuildMenuTree(BOTTOM_TEMPLATE)).Get(FAQ_BUTTON));
 
   root->Add(Page, {}, SENSOR_TIMER).item->onRefresh = [this] { OnZyRefreshTick(); };
-  root->item->onRefresh = [this] {
-    // The search page can change the order behind this one's back.
-    boot.Update();
-    // A popup's button has had the focus back; after the next dialog it returns to wherever it then was.
-    ActiveFocus = nullptr;
-  };
+  // The search page can change the order behind this one's back.
+  root->item->onRefresh = [this] { boot.Update(); };
+  // A popup names its button as the place to come back to, which must not outlast the popup.
+  for (const NodeId id : {LANGUAGE_BUTTON, LED_BUTTON}) {
+    root->Get(id).item->onFocus = [](bool gained) {
+      if (gained) ActiveFocus = nullptr;
+    };
+  }
 }
 
 void ZyPage::OnZyRefreshTick() {

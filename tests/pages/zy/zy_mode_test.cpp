@@ -97,7 +97,7 @@ TEST_F(ZyMode, ShowsTheMachineAndFollowsItsSensors) {
 
 TEST_F(ZyMode, ItsButtonsOpenTheToolsAndEscapeComesBack) {
   Open();
-  for (const auto* button : {u"English", u"ZY Tuning Wizard(F11)", u"IRID ON/OFF(F4)", u"VFan Control",
+  for (const auto* button : {u"English", u"ZY Tuning Wizard(F11)", u"Search(F9)", u"IRID ON/OFF(F4)", u"VFan Control",
                              u"Boot Menu(F8)", u"Default(F5)", u"Save & Exit(F10)"}) {
     Click(button);
     EXPECT_FALSE(IsZyPageShown());
