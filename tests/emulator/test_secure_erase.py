@@ -15,7 +15,7 @@ def drives(machine):
 def open_page(machine):
     setup = SetupScreen(machine).power_on()
     setup.click_tab("Tool")
-    machine.press("down", "down")
+    machine.press("down")
     machine.click(PROMPT_X, setup.focused_row())
     machine.settle()
     return setup

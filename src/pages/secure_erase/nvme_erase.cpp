@@ -141,7 +141,8 @@ EFI_STATUS AppendNamespace(EraseDeviceList& devices, EFI_HANDLE handle, PassThru
   if (!IsError(status)) status = NvmeIdentify(passThru, namespaceId, CNS_NAMESPACE, MutableBytesOf(space));
   if (IsError(status)) return status;
 
-  if (HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(handle)) {
+  // A controller may count namespaces that are not in use, and answers for them with zeroes.
+  if (space.sectors != 0 && HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(handle)) {
     devices.push_back(std::make_unique<NvmeDevice>(passThru, namespaceId, ChooseEraseType(handle, controller)));
     DescribeNamespace(*devices.back(), controller, space);
   }
