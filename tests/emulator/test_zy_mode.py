@@ -53,7 +53,6 @@ def test_the_wizard_tunes_then_creates_a_raid_volume(machine, setup):
     machine.wait_screen(lambda screen: screen.size == (1024, 768) and screen.getpixel((300, 130)) == PANEL, "the wizard")
     machine.press("down", "down", "enter", "enter", "down", "down", "enter", "down", "enter")  # PCIe, mirrored
     machine.press("left", "enter", "left", "enter")
-    keep(machine, "raid_completed")
     machine.press("enter", "enter")
     machine.wait_log("board: power on")
     assert machine.nvram.get(*RAID_ARRAY)[6:8] == bytes([2, 0b110000])
