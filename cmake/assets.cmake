@@ -14,7 +14,7 @@ add_custom_command(
   OUTPUT ${DRIVER_PACKAGE_LIST} ${string_headers}
   COMMAND ${PYTHON} -B ${ROOT}/tools/compile_strings.py ${ROOT}/assets/strings ${STRING_OPTIONS}
           --headers ${GENERATED}/strings --package-list ${DRIVER_PACKAGE_LIST}
-  DEPENDS ${ROOT}/tools/compile_strings.py ${STRING_TOOLS} ${string_files}
+  DEPENDS ${ROOT}/tools/compile_strings.py ${ROOT}/tools/console_font.py ${STRING_TOOLS} ${string_files}
   COMMENT "Compiling the driver's strings")
 add_custom_target(driver_strings DEPENDS ${DRIVER_PACKAGE_LIST})
 add_dependencies(generated_headers driver_strings)

@@ -13,7 +13,7 @@ from build_error import BuildError, run_tool, write_if_changed
 from forms.description import read_description
 from forms.form_set import FormSet
 from forms.setup_data import default_store, setup_data
-from hii_strings import PACKAGE_FORMS, package, package_list, read_languages, string_packages
+from hii_strings import PACKAGE_FORMS, package, package_list, read_languages, string_packages, translate_all
 
 
 def header(source, includes, lines):
@@ -54,7 +54,8 @@ def main():
         raise BuildError(f"{source}:1", "there is no formset")
     forms = package(PACKAGE_FORMS, bytes(form_set.ifr))
     languages = read_languages(arguments.languages)
-    strings = string_packages(form_set.strings.texts, languages, arguments.translations, arguments.allow_untranslated)
+    tables = translate_all(form_set.strings.texts, languages, arguments.translations, arguments.allow_untranslated)
+    strings = string_packages(tables)
 
     constants = [f"constexpr uint16_t {name} = {value};" for name, value in form_set.constants.items()]
     write_if_changed(output / f"{source.stem}.h", header(source, ["<cstdint>"], constants))

@@ -4,6 +4,8 @@
   languages.txt       the languages
   en-US/<area>.po     the strings; each msgctxt holds an id and a name: "0x34 STR_SAVE_USER_DEFAULTS"
   <language>.po       translations by English text; a msgctxt of "STR_NAME" makes one serve that string alone
+
+The list ends with a font for the text console that has the strings' characters.
 """
 
 import argparse
@@ -12,7 +14,8 @@ from pathlib import Path
 from uuid import UUID
 
 from build_error import BuildError, run_tool, write_if_changed
-from hii_strings import LANGUAGE_NAME_ID, Text, package_list, read_languages, read_po, string_packages
+from console_font import font_package
+from hii_strings import LANGUAGE_NAME_ID, Text, package_list, read_languages, read_po, string_packages, translate_all
 
 PACKAGE_LIST_GUID = UUID("5C1D0E7A-93B4-4F26-8A57-2E6B41C9D830")
 
@@ -46,8 +49,9 @@ def main():
     texts, names = {}, {}
     for area in sorted((arguments.strings / next(iter(languages))).glob("*.po")):
         write_if_changed(arguments.headers / f"{area.stem}.h", read_area(area, texts, names))
-    packages = string_packages(texts, languages, arguments.strings, arguments.allow_untranslated)
-    write_if_changed(arguments.package_list, package_list(PACKAGE_LIST_GUID, packages))
+    tables = translate_all(texts, languages, arguments.strings, arguments.allow_untranslated)
+    font = font_package(text for strings in tables.values() for text in strings.values())
+    write_if_changed(arguments.package_list, package_list(PACKAGE_LIST_GUID, [*string_packages(tables), font]))
 
 
 if __name__ == "__main__":

@@ -115,16 +115,20 @@ def string_package(language, strings):
     return package(PACKAGE_STRINGS, bytes(body) + bytes([BLOCK_END]))
 
 
-def string_packages(texts, languages, catalogue_folder: Path, allow_untranslated=False):
-    """A package for each language from {id: Text}. The catalogues are <folder>/<language>.po."""
-    packages = []
+def translate_all(texts, languages, catalogue_folder: Path, allow_untranslated=False):
+    """{language: {id: text}} from {id: Text}. The catalogues are <folder>/<language>.po."""
+    tables = {}
     for language, name in languages.items():
         strings = {string_id: text.english for string_id, text in texts.items()}
-        if packages:
+        if tables:
             catalogue = Catalogue(catalogue_folder / f"{language}.po", allow_untranslated)
             strings = {string_id: catalogue.translate(text) for string_id, text in texts.items()}
-        packages.append(string_package(language, strings | {LANGUAGE_NAME_ID: name}))
-    return packages
+        tables[language] = strings | {LANGUAGE_NAME_ID: name}
+    return tables
+
+
+def string_packages(tables):
+    return [string_package(language, strings) for language, strings in tables.items()]
 
 
 def package_list(guid, packages):

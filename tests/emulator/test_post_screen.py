@@ -1,14 +1,18 @@
 """What the user sees between power-on and boot: the logo, the password prompt and the text dialogs."""
 
+import re
 import struct
 
 import pytest
 from PIL import Image, ImageChops
 
+import console_font
 from emulator.board import BUILD, ROOT, program
 from emulator.nvram import SETUP
+from hii_strings import Catalogue, Text
 
 PASSWORDS = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
+BOARD_LANGUAGE = "6E2F90A4-3C7B-4D15-B8E9-51A0D47C26F3"
 PASSWORD_MULTIPLIER = 0x6D2B
 TEXT_SCREEN, CENTRED_LOGO, SCALED_LOGO = range(3)
 PROMPT_GREY = (0x98, 0x98, 0x98)
@@ -118,3 +122,40 @@ def test_another_driver_can_use_every_dialog(machine):
         keep(machine, f"post_dialog_{name}")
         machine.press("enter")
         machine.wait_log(f"dialogs: {outcome}")
+
+
+def translation(language, english):
+    return Catalogue(ROOT / f"assets/strings/{language}.po").translate(Text(english, language))
+
+
+def glyphs(text):
+    """The text as the console font has it, as a mask."""
+    bitmaps = console_font.read_bitmaps(set(text))
+    parts = [Image.frombytes("1", (len(bitmaps[c]) // 2, 16), bitmaps[c]) for c in text]
+    line, x = Image.new("1", (sum(part.width for part in parts), 16)), 0
+    for part in parts:
+        line.paste(part, (x, 0))
+        x += part.width
+    return line
+
+
+def shows_in_white(screen, text):
+    """Looks, cell by cell, for the longest stretch of the text that the platform's own font has no part in."""
+    wanted = glyphs(max(re.findall(r"[^\0-\xff]+", text), key=len))
+    ink = screen.convert("L").point(lambda level: 255 * (level == 255), "1")
+    left, top = (screen.width - 100 * 8) // 2, (screen.height - 31 * 19) // 2 + console_font.ROWS_ABOVE
+    corners = ((left + 8 * column, top + 19 * row) for row in range(31) for column in range(100))
+    return any(ink.crop((x, y, x + wanted.width, y + 16)).tobytes() == wanted.tobytes() for x, y in corners)
+
+
+@pytest.mark.parametrize("language", ["ru-RU", "ja-JP"])
+def test_the_password_prompt_is_readable_in_narrow_and_wide_scripts(machine, language):
+    configure(machine, first="user", timeout=0)
+    machine.nvram.set("BoardLanguage", language.encode() + b"\0", BOARD_LANGUAGE)
+    machine.start()
+    machine.wait_screen(lambda screen: shows_in_white(screen, translation(language, "Enter Password")))
+    machine.type("x\n")
+    machine.wait_screen(lambda screen: shows_in_white(screen, translation(language, "Invalid Password")))
+    screen = keep(machine, f"post_password_{language}")
+    box = screen.crop(screen.getbbox())
+    assert (0, 0, 0) not in {color for _, color in box.getcolors()}, "the rows of the box differ in length"

@@ -10,6 +10,7 @@
 #include "post/boot/launch.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/order_editing.h"
+#include "sandbox/lasting_machine.h"
 #include "stand_ins/legacy_bios.h"
 
 namespace {
@@ -61,15 +62,41 @@ void UseBootOptions() {
   SaveBootAndDriverOrder();
 }
 
+// Loading the driver takes as long as a hundred inputs, so they share it.
+class Board {
+ public:
+  // Nothing of the input before may be left, or a finding would not repeat. The options are loaded anew anyway.
+  sandbox::Nvram& Prepare() {
+    sandbox::Nvram& nvram = machine_.Nvram();
+    for (const VariableName& variable : BOOT_VARIABLES) nvram.Delete(variable.name, variable.guid);
+    if (!bios_ || nvram.Writes().size() > MAX_LOGGED_WRITES) Start();
+    bios_->table.clear();
+    bios_->AddDevice(BBS_HARD_DISK, {}, drive_.DiskHandle());
+    bios_->AddDevice(BBS_CDROM, "CD");
+    return nvram;
+  }
+
+ private:
+  // The machine's log of them grows until it restarts.
+  static constexpr size_t MAX_LOGGED_WRITES = 20'000;
+
+  void Start() {
+    bios_.reset();
+    machine_.Restart();
+    machine_.LoadDriver();
+    bios_.emplace(machine_);
+  }
+
+  sandbox::Machine& machine_ = sandbox::LastingMachine();
+  sandbox::Drive& drive_ = machine_.AddDrive(sandbox::Bus::SATA);
+  std::optional<sandbox::LegacyBios> bios_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sandbox::Machine machine({.modes = {}, .consoles = false});
-  machine.LoadDriver();
-  sandbox::LegacyBios bios(machine);
-  bios.AddDevice(BBS_HARD_DISK, {}, machine.AddDrive(sandbox::Bus::SATA).DiskHandle());
-  bios.AddDevice(BBS_CDROM, "CD");
-  StoreBootVariables(machine.Nvram(), {data, size});
+  static Board board;
+  StoreBootVariables(board.Prepare(), {data, size});
   UseBootOptions();
   return 0;
 }

@@ -6,7 +6,7 @@
 #include "kit/canvas.h"
 #include "kit/decode/image_decoder.h"
 #include "platform/byte_reader.h"
-#include "sandbox/machine.h"
+#include "sandbox/lasting_machine.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ sandbox::Bytes WithPngChecksums(sandbox::Bytes file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const sandbox::Bytes file = WithPngChecksums({data, data + size});
-  sandbox::Machine machine;
-  machine.Pool().FailLargerThan(4 << 20);
+  sandbox::LastingMachine();
   const kit::Bitmap picture = kit::DecodeImage(file);
   for (const kit::Pixel pixel : picture.Pixels()) {
     if (std::max({kit::RedOf(pixel), kit::GreenOf(pixel), kit::BlueOf(pixel)}) > kit::AlphaOf(pixel)) std::abort();

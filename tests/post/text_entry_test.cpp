@@ -2,6 +2,11 @@
 #include "post/dialogs/post_dialogs.h"
 #include "post/text_fixture.h"
 
+// AddressSanitizer's, for which g++ has no header.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void*);
+
 namespace {
 
 using namespace sandbox::key;
@@ -43,6 +48,21 @@ TEST_F(TextEntry, FiltersHidesAndStoresWhatIsTyped) {
   EXPECT_EQ(status, EFI_SUCCESS);
   EXPECT_EQ(std::u16string(user) + u"/" + pin, u"ank m/1234");
   EXPECT_EQ(Picture(), "\n");
+}
+
+TEST_F(TextEntry, NoFreedBlockHoldsAHiddenText) {
+  static int copies = 0;
+  __sanitizer_install_malloc_and_free_hooks([](const volatile void*, size_t) {},
+                                            [](const volatile void* freed) {
+                                              const void* block = const_cast<const void*>(freed);
+                                              copies += memmem(block, __sanitizer_get_allocated_size(block), u"739",
+                                                               6) != nullptr;
+                                            });
+  std::ranges::copy(u"7391", pin);
+  Open();
+  machine.Type(u"\r\b5\r");
+  EXPECT_EQ(std::u16string_view(pin), u"7395");
+  EXPECT_EQ(copies, 0);
 }
 
 TEST_F(TextEntry, EscapeChangesNoValue) {

@@ -21,11 +21,9 @@ constexpr UINTN RETRY_PAUSE_MICROSECONDS = 100'000;
 
 bool IsFirstOptionOnly() { return PendingBootFlow == BOOT_FLOW_FIRST_OPTION_ONLY; }
 
-// Deleted before it is tried, so that an option that hangs the machine does so only once.
-std::optional<uint16_t> TakeBootNext() {
+std::optional<uint16_t> ReadBootNext() {
   const PoolBuffer next = GetVariableAlloc(u"BootNext", EFI_GLOBAL_VARIABLE);
   if (next.size() != sizeof(uint16_t)) return std::nullopt;
-  DeleteNvram(u"BootNext", EFI_GLOBAL_VARIABLE);
   return ReadAt<uint16_t>(next, 0);
 }
 
@@ -69,8 +67,11 @@ void ReportNoOptionAndWait() {
 }  // namespace
 
 std::optional<EFI_STATUS> AttemptBoot() {
-  if (const std::optional<uint16_t> next = TakeBootNext()) {
+  if (const std::optional<uint16_t> next = ReadBootNext()) {
+    // A fast boot has not loaded that option. The request stays for the full boot that the platform makes next.
     if (IsFirstOptionOnly()) return EFI_UNSUPPORTED;
+    // Deleted before it is tried, so that an option that hangs the machine does so only once.
+    DeleteNvram(u"BootNext", EFI_GLOBAL_VARIABLE);
     BootOptionWithBootCurrent(*next);
   }
 

@@ -17,6 +17,7 @@
 #include "post/flow/boot_flow.h"
 #include "post/flow/platform_check.h"
 #include "post/flow/post_state.h"
+#include "post/keys/key_reader.h"
 #include "post/page_calls.h"
 
 namespace {
@@ -134,7 +135,7 @@ EFI_STATUS RunSetupIfWanted() {
   const ScopedValue noMessages(PostScreenActive, false);
   const ScopedValue inSetup(InSetupFlag, true);
   if (PostStatus != POST_STATUS_BOOT_MENU) PostStatus = POST_STATUS_SETUP;
-  if (auto* input = SystemTable()->ConIn) input->Reset(input, false);
+  ResetConsoleInput();
   DebugPrint("Entering setup\n");
   const EFI_STATUS status = RunGraphicalSetup();
   SetupRequested = false;

@@ -13,6 +13,7 @@
 #include "post/flow/post_screen.h"
 #include "post/flow/post_state.h"
 #include "post/keys/key_actions.h"
+#include "post/keys/key_reader.h"
 #include "post/logo/post_logo.h"
 #include "strings/boot.h"
 
@@ -28,11 +29,6 @@ EFI_EVENT postKeyTimer = nullptr;
 EFI_HANDLE keyStatusHandle = nullptr;
 std::optional<uint16_t> hotKeyOption;
 bool bootMenuAnnounced = false;
-
-EFI_STATUS ReadKey(KeyCodeInputProtocol& input, KeyCodeData& key) {
-  const EFI_STATUS status = input.ReadKey(&input, &key);
-  return !IsError(status) && key.IsModifierOnly() ? EFI_NOT_READY : status;
-}
 
 bool IsSetupKey(const KeyCodeData& key) {
   return MatchKey(key, SCAN_DELETE, 0, NO_MODIFIER) || MatchKey(key, SCAN_F2, 0, NO_MODIFIER) ||
@@ -88,16 +84,13 @@ bool SetupRequested = false;
 const uint8_t* PostStateData = nullptr;
 
 EFI_STATUS PollPostKeys(EFI_EVENT, void*) {
-  auto* input = HandleProtocol<KeyCodeInputProtocol>(SystemTable()->ConsoleInHandle);
+  KeyCodeInputProtocol* input = ConsoleKeyInput();
   if (!input) return EFI_UNSUPPORTED;
   if (!SystemTable()->ConIn || HasPostRequest()) return EFI_SUCCESS;
   for (;;) {
-    KeyCodeData key = {}, discarded = {};
-    const EFI_STATUS status = ReadKey(*input, key);
-    if (IsError(status)) return status;
+    KeyCodeData key = {};
     // Users hammer these keys: only the first of a burst counts.
-    while (!IsError(ReadKey(*input, discarded))) {
-    }
+    if (const EFI_STATUS status = ReadFirstKeyOfBurst(*input, key); IsError(status)) return status;
     HandlePostKey(key);
   }
 }

@@ -12,12 +12,14 @@
 #include "post/flow/post_screen.h"
 #include "post/logo/post_graphics.h"
 #include "post/logo/progress_bar.h"
+#include "post/text/text_screen.h"
 
 namespace {
 
 bool HasConsole() { return SystemTable()->ConOut != nullptr; }
 
-// Puts the screen's pixels back at the end of its scope. The text screen's logo is in no text buffer.
+// Puts the screen back at the end of its scope: the pixels, for the text screen's logo is in no text buffer, and the
+// cells, or the next box would be taken to be on the screen already.
 class ScreenKeeper {
  public:
   ScreenKeeper() : size_(GetGraphicsResolution().value_or(PixelSize{})) {
@@ -25,6 +27,9 @@ class ScreenKeeper {
     if (pixels_ && IsError(Transfer(EfiBltVideoToBltBuffer))) pixels_ = {};
   }
   ~ScreenKeeper() {
+    RestoreDrawBuffer(cells_);
+    MarkAllRowsDirty();
+    FlushTextScreen();
     if (pixels_ && GetGraphicsResolution() == size_) Transfer(EfiBltBufferToVideo);
   }
 
@@ -36,6 +41,7 @@ class ScreenKeeper {
                                    size_.width, size_.height, 0);
   }
 
+  SavedTextScreen cells_ = SaveTextScreen();
   PixelSize size_;
   PoolBuffer pixels_;
 };

@@ -34,7 +34,8 @@ EFI_STATUS StartLogoProgressBar(size_t x, size_t y, size_t width, size_t height,
   if (steps == 0) return EFI_INVALID_PARAMETER;
   State.stepWidth = width / steps;
   State.bar = {x, y, State.stepWidth * steps, height};
-  State.visible = false;
+  // Steps taken before the logo is up have not been shown yet, and still count.
+  if (State.visible) State.filledWidth = 0;
   State.started = true;
   return EFI_SUCCESS;
 }

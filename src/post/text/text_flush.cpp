@@ -82,21 +82,31 @@ class ConsoleWriter {
   }
 
   void Write(Range cells) {
-    if (cells.Size() == 0 || !MoveTo(cells.begin)) return;
+    while (cells.Size() != 0 && MoveTo(cells.begin)) cells.begin = WriteThroughWideGlyph(cells);
+  }
+
+ private:
+  // Consoles disagree on how far a wide glyph moves their cursor, so a string ends with the first one and the cursor
+  // is placed anew. Returns the first cell that is left to write.
+  size_t WriteThroughWideGlyph(Range cells) {
     if (attribute_ != TextDrawBuffer->attributes[cells.begin]) {
       attribute_ = TextDrawBuffer->attributes[cells.begin];
       console_->SetAttribute(console_, *attribute_);
     }
     char16_t* out = line_;
-    for (size_t cell = cells.begin; cell < cells.end; cell = NextGlyph(cell, cells.end)) {
-      *out++ = PrintableAt(cell, cells.end);
+    size_t cell = cells.begin;
+    bool wide = false;
+    while (cell < cells.end && !wide) {
+      *out = PrintableAt(cell, cells.end);
+      wide = IsWideGlyph(*out++);
+      cell += wide ? 2 : 1;
     }
     *out = 0;
     console_->OutputString(console_, line_);
-    cursor_ = cells.end;
+    cursor_ = wide ? std::nullopt : std::optional(cell);
+    return cell;
   }
 
- private:
   // Fails for a cell that a console smaller than the layout does not have.
   bool MoveTo(size_t cell) {
     return cursor_ == cell || !IsError(console_->SetCursorPosition(console_, cell % TextColumns, cell / TextColumns));

@@ -269,6 +269,19 @@ TEST_F(PostFlow, FastBootHandsTheFirstOptionToThePlatformAndReturns) {
   EXPECT_THAT(Started(), ElementsAre("2")) << "the platform's second call is a full boot";
 }
 
+TEST_F(PostFlow, FastBootLeavesBootNextToTheFullBoot) {
+  AddOption(1);
+  AddOption(2);
+  SetOrder({1, 2});
+  SetGlobal(u"BootNext", BytesOf(uint16_t{2}));
+  SetBootFlow(BOOT_FLOW_FIRST_OPTION_ONLY);
+  RunFlow();
+  EXPECT_EQ(flowStatus, EFI_UNSUPPORTED);
+  RunFlow();
+  EXPECT_THAT(Started(), ElementsAre("2"));
+  EXPECT_FALSE(Global(u"BootNext"));
+}
+
 TEST_F(PostFlow, FastBootGivesWayToALateKeyAndToAPassword) {
   AddOption(1);
   SetBootFlow(BOOT_FLOW_FIRST_OPTION_ONLY);

@@ -93,6 +93,31 @@ TEST_F(PostScreen, DriverCanSwitchToTheTextScreenOnce) {
   EXPECT_EQ(post.SwitchToTextPostScreen(), EFI_UNSUPPORTED);
 }
 
+TEST_F(PostScreen, ProgressBarsCanBeStartedOnceTheLogoIsUp) {
+  auto& post = Services();
+  ASSERT_EQ(post.GetPostStatus(), POST_STATUS_GRAPHICAL_LOGO);
+  for (const int top : {10, 30}) {
+    post.StartProgressBar(10, top, 100, 10, 2);
+    post.StepProgressBar();
+    EXPECT_EQ(machine.Screen().Pixel(59, top + 5), 0xC0C0C0u);
+    EXPECT_EQ(machine.Screen().Pixel(60, top + 5), 0u);
+    post.StepProgressBar();
+  }
+}
+
+TEST_F(PostScreen, MessageBoxLeavesNoTraceOnTheTextScreen) {
+  SetQuietBoot(0);
+  auto& post = Services();
+  post.ShowPostMessage(u"Memory is fine");
+  const std::string before = machine.Text().Contents();
+  for (int time = 0; time < 2; ++time) {
+    machine.Start([&] { post.ShowMessageBox(u"Fan", u"It has stopped", MESSAGE_BOX_OK, nullptr); });
+    EXPECT_TRUE(machine.Text().Contains("It has stopped"));
+    machine.Press(key::ENTER);
+    EXPECT_EQ(machine.Text().Contents(), before);
+  }
+}
+
 TEST_F(PostScreen, DialogMembersReachTheTextDialogs) {
   SetQuietBoot(0);
   auto& post = Services();
