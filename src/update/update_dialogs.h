@@ -1,0 +1,28 @@
+// What the screens of the firmware update share.
+#pragma once
+
+#include <span>
+
+#include "pages/dialogs/dialog.h"
+
+// One pass of the modal loop, so that the screen is up to date during a long operation.
+void RepaintOnce();
+
+// For a root's onKey. The screen can still be captured.
+bool KeepFromFunctionKeys(const WidgetEvent& event);
+void IgnoreInput(MenuNode& root);
+
+// Shows the dialog in the place of the last one and returns at once.
+void ShowUpdateDialog(Dialog& dialog, MenuNode* focus);
+// The same for a card without buttons, which is drawn before this returns.
+void ShowWaitDialog(uint16_t titleId, uint16_t textId);
+
+struct Choice {
+  uint16_t textId;
+  uint32_t pictureId;
+  void (*proceed)();
+};
+
+enum class Cancellable { No, Yes };
+// A tile for each choice. The first press of a tile selects it; a second, or Next, proceeds. Escape closes the dialog.
+void ShowChoiceDialog(uint16_t titleId, uint16_t promptId, std::span<const Choice> choices, Cancellable cancellable);
