@@ -2,6 +2,7 @@
 
 #include "board/boot_options.h"
 #include "board/console/console.h"
+#include "board/firmware_update.h"
 #include "board/forms/setup_forms.h"
 #include "board/image_resources.h"
 #include "board/languages.h"
@@ -28,6 +29,7 @@ constexpr void (*SERVICES[])() = {
     InstallPointer,          InstallScreenKeyboard, InstallSetupForms,       InstallImageResources,
     InstallSystem,           InstallEraseServices,  InstallNetwork,          InstallTuningEstimate,
     InstallRaidDriver,       InstallPlatformHooks,  InstallSecurityServices, InstallCacheDriver,
+    InstallResidentUpdateDriver,
 };
 
 }  // namespace

@@ -94,3 +94,14 @@ foreach(source IN LISTS PROGRAMS)
   endif()
   add_uefi_image(programs/${name} SUBSYSTEM ${subsystem} SOURCES ${source} LIBRARIES board)
 endforeach()
+
+# The update that ./run offers on its USB stick and on its server.
+block()
+  set(inputs ${PROJECT_BINARY_DIR}/programs/update_driver.efi ${PROJECT_BINARY_DIR}/virtual/SetupFront.fv ${SAMPLE_KEY}
+             ${SAMPLE_CERTIFICATE})
+  set(output ${PROJECT_BINARY_DIR}/sample_update.cap)
+  add_custom_command(OUTPUT ${output} COMMAND ${PYTHON} -B ${ROOT}/tools/pack_update.py ${inputs} ${output}
+                     DEPENDS ${ROOT}/tools/pack_update.py ${inputs} VERBATIM)
+  add_custom_target(sample_update ALL DEPENDS ${output})
+  add_dependencies(sample_update programs_update_driver SetupFront_simulated_hardware_volume)
+endblock()

@@ -9,13 +9,13 @@ import subprocess
 import sys
 from pathlib import Path
 
-from emulator.board import BUILD, DEBUG_LOG, DEFAULT_STATE, ROOT, Board, program, volume
+from emulator.board import DEBUG_LOG, DEFAULT_STATE, ROOT, SAMPLE_UPDATE, Board, program, volume
 from emulator.drives import DEFAULT_LOADER, qemu_path
 from emulator.network import Network
+from pack_update import VERSION as SAMPLE_VERSION
 from peers import addresses
 
 FIRST_VNC_PORT = 5900
-SAMPLE_UPDATE, SAMPLE_VERSION = BUILD / "sample_update.cap", 2502
 # The guest gets an address and can talk to nobody.
 ISOLATED_NETWORK = ["-netdev", "user,id=lan,restrict=on", "-device", "virtio-net-pci,netdev=lan,addr=4,romfile="]
 
@@ -52,8 +52,7 @@ def start_network(board):
     if subprocess.run([ROOT / "tools/install_packages.sh", "network"]).returncode:
         sys.exit("The network's packages could not be installed.")
     network = Network(board)
-    if SAMPLE_UPDATE.exists():
-        network.publish_update(SAMPLE_VERSION, SAMPLE_UPDATE.read_bytes())
+    network.publish_update(SAMPLE_VERSION, SAMPLE_UPDATE.read_bytes())
     network.plug_in()
     print(f'The network offers DHCP, and PPPoE for the account "{network.account}" with "{network.password}".')
     print(f"Fixed addresses: {addresses.FREE_ADDRESS}, mask {addresses.NETMASK}, gateway {addresses.GATEWAY}, "
@@ -70,7 +69,7 @@ def main():
 
     board = Board(args.state)
     board.volume = volume("SetupFrontG6" if args.g6 else "SetupFront")
-    board.add_drive("usb", {DEFAULT_LOADER: program("sample_boot")})
+    board.add_drive("usb", {DEFAULT_LOADER: program("sample_boot"), "SAMPLE.CAP": SAMPLE_UPDATE})
     board.add_drive("nvme")
     board.add_drive("sata")
     board.extra_arguments = qemu_arguments

@@ -6,7 +6,9 @@
 #include "board/emulator/host_files.h"
 #include "board/emulator/input_trace.h"
 #include "board/emulator/stock_firmware.h"
+#include "board/firmware_update.h"
 #include "board/system/system.h"
+#include "engine/support/nvram.h"
 #include "engine/support/print.h"
 #include "engine/support/strings.h"
 #include "engine/support/system_tables.h"
@@ -44,6 +46,15 @@ void StartHostPrograms() {
   }
 }
 
+// The variable NextBootMode holds for one start. A capsule comes from the host.
+void ApplyNextBootMode() {
+  const auto mode = ReadNvramValue<uint8_t>(u"NextBootMode", BoardVariableGuid);
+  if (!mode) return;
+  DeleteNvram(u"NextBootMode", BoardVariableGuid);
+  static const PoolBuffer capsule = ReadHostFile("opt/setupfront/capsule");
+  EnterBootMode(*mode, capsule);
+}
+
 [[noreturn]] void Run() {
   BootServices()->SetWatchdogTimer(0, 0, 0, nullptr);
   InstallDebugLog();
@@ -56,6 +67,7 @@ void StartHostPrograms() {
   InstallProtocol(handle, &Chips());
   if (const PoolBuffer digit = ReadHostFile("opt/setupfront/processor")) ProcessorGeneration = digit[0] - '0';
   Install();
+  ApplyNextBootMode();
   TraceInput();
   DxeServices().Dispatch();
   StartHostPrograms();

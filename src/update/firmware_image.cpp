@@ -156,7 +156,8 @@ EFI_STATUS ImageSearch::SearchVolume(ByteSpan files, const EFI_GUID& name) {
 }
 
 EFI_STATUS ImageSearch::SearchVolumeImageFile(ByteSpan sections, const EFI_GUID& name) {
-  if (const EFI_STATUS status = FindSection(sections, EFI_SECTION_FIRMWARE_VOLUME_IMAGE); IsError(status)) return status;
+  if (const EFI_STATUS status = FindSection(sections, EFI_SECTION_FIRMWARE_VOLUME_IMAGE); IsError(status))
+    return status;
   ImagePart volume = std::exchange(found_, {});
   return KeepOnSuccess(FindFile(SectionData(volume.bytes), name), volume.storage);
 }

@@ -73,15 +73,17 @@ void DownloadAndFlash(const IndexEntry& entry) {
 
 void OfferDownload(const IndexEntry& entry) {
   DebugPrint("Update: version %ld offered\n", entry.Version);
-  const std::u16string text = Format(u"%s\n%s\n\n%s", GetHiiString(STR_NET_LATEST), entry.Name.substr(0, MAX_SHOWN_NAME),
-                                     GetHiiString(STR_NET_QUESTION));
+  const std::u16string text = Format(u"%s\n%s\n\n%s", GetHiiString(STR_NET_LATEST),
+                                     entry.Name.substr(0, MAX_SHOWN_NAME), GetHiiString(STR_NET_QUESTION));
   Dialog dialog(GetHiiString(STR_NET_NOTE), text);
   MenuNode& ok = dialog.AddButton(STR_FLASH_OK, [entry] { DownloadAndFlash(entry); });
   dialog.AddButton(STR_FLASH_CANCEL, GoBackToPreviousPage);
   ShowUpdateDialog(dialog, &ok);
 }
 
-uint64_t RunningVersion() { return WideStrToInt(Format(u"%s%s", FIRMWARE_VERSION_MAJOR, FIRMWARE_VERSION_MINOR).c_str()); }
+uint64_t RunningVersion() {
+  return WideStrToInt(Format(u"%s%s", FIRMWARE_VERSION_MAJOR, FIRMWARE_VERSION_MINOR).c_str());
+}
 
 // What was pressed during the wait goes to the waiting card, and does not answer the next dialog unseen.
 void EndWait() { RepaintOnce(); }

@@ -64,7 +64,9 @@ void RepaintOnce() {
   RunDialogLoop();
 }
 
-bool KeepFromFunctionKeys(const WidgetEvent& /*event*/) { return GetApplication().GetCurrentKey().scanCode != SCAN_F12; }
+bool KeepFromFunctionKeys(const WidgetEvent& /*event*/) {
+  return GetApplication().GetCurrentKey().scanCode != SCAN_F12;
+}
 
 void IgnoreInput(MenuNode& root) {
   root.item->onCancel = [] {};

@@ -29,7 +29,8 @@ EFI_STATUS TryControllers(const std::vector<EFI_HANDLE>& handles, size_t& contro
 }
 
 void CopyCredential(std::u16string_view text, char (&field)[PPPOE_CREDENTIAL_LENGTH + 1]) {
-  std::ranges::transform(text.substr(0, PPPOE_CREDENTIAL_LENGTH), field, [](char16_t c) { return static_cast<char>(c); });
+  std::ranges::transform(text.substr(0, PPPOE_CREDENTIAL_LENGTH), field,
+                         [](char16_t c) { return static_cast<char>(c); });
 }
 
 const char* HostName(bool usesUpdateHost) { return usesUpdateHost ? UPDATE_HOST : DOWNLOAD_HOST; }

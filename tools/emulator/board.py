@@ -10,6 +10,8 @@ ROOT = Path(__file__).resolve().parents[2]
 BUILD = ROOT / "build/firmware"
 DEFAULT_STATE = ROOT / "build/state"
 STOCK_FIRMWARE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
+SAMPLE_UPDATE = BUILD / "sample_update.cap"
+FLASH_MEGABYTES, FLASH_SLOT = 16, 0x1D
 
 DEBUG_LOG, SERIAL_LOG, INPUT_TRACE, QMP_SOCKET = "debug.log", "serial.log", "input.trace", "qmp.sock"
 
@@ -29,6 +31,7 @@ class Board:
         self.state = state.resolve()
         self.state.mkdir(parents=True, exist_ok=True)
         self.nvram = Nvram(self.state / "nvram.fd")
+        self.flash = self.state / "flash.bin"  # What updates write. The board starts from `volume` all the same.
         self.volume = volume()
         self.drives = []
         self.programs = []  # Started after the driver's entry and before the post flow.
@@ -67,6 +70,8 @@ class Board:
             ("-display", display),
             ("-device", f"qemu-xhci,addr={XHCI_SLOT:x}"),
             ("-device", "usb-tablet,port=1"),
+            ("-object", f"memory-backend-file,id=flash,share=on,size={FLASH_MEGABYTES}M,mem-path={qemu_path(self.flash)}"),
+            ("-device", f"ivshmem-plain,memdev=flash,addr={FLASH_SLOT:x}"),
             ("-serial", f"file:{self.state / SERIAL_LOG}"),
             ("-chardev", f"file,id=debug,path={state}/{DEBUG_LOG}"),
             ("-device", "isa-debugcon,iobase=0xe9,chardev=debug"),

@@ -16,19 +16,25 @@ INDEX = "pub/KOLT/mb/idx/AM4/private/VYR-TREMBLOIR-VII-KARN.idx"
 OTHER_INDEX = "pub/KOLT/mb/idx/Z2/VYR-TREMBLOIR-VII-KARN.idx"  # Asked for when FTMActiveFlag is 0.
 ARCHIVE_FOLDER = "pub/KOLT/mb/firmware"
 ZIP_CRC_OFFSET = 14
+SAMPLE_KEYS = BUILD / "generated/signing/sample.key", BUILD / "generated/signing/sample.crt"
 
 UPDATE_FAULTS = {"missing_index", "missing_archive", "bad_crc"}
 PEER_FAULTS = {"cut_connection", "silent_server", "silent_resolver", "silent_dhcp", "silent_concentrator",
                "silent_session"}
 
 
+def stranger_keys(folder):
+    """A key and its certificate, which no build trusts."""
+    key, certificate = folder / "stranger.key", folder / "stranger.crt"
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=Sample update key",
+                    "-keyout", key, "-out", certificate], check=True, capture_output=True)
+    return key, certificate
+
+
 def signed(image, folder, trusted=True):
     """The bytes of a PE file, signed with the key that the build trusts or with a stranger's."""
-    keys = BUILD / "generated/signing" if trusted else folder
-    key, certificate, output = keys / "sample.key", keys / "sample.crt", folder / "signed.efi"
-    if not trusted:
-        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=Sample update key",
-                        "-keyout", key, "-out", certificate], check=True, capture_output=True)
+    key, certificate = SAMPLE_KEYS if trusted else stranger_keys(folder)
+    output = folder / "signed.efi"
     subprocess.run(["sbsign", "--key", key, "--cert", certificate, "--output", output, image],
                    check=True, capture_output=True)
     return output.read_bytes()

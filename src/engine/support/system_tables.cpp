@@ -15,6 +15,12 @@ const EFI_HOB_GENERIC_HEADER* GetHobList() {
   return static_cast<const EFI_HOB_GENERIC_HEADER*>(GetEfiConfigurationTable(EFI_HOB_LIST_GUID));
 }
 
+uint32_t GetBootMode() {
+  const auto* first = GetHobList();
+  if (!first || first->HobLength < sizeof(EFI_HOB_HANDOFF_INFO_TABLE)) return BOOT_WITH_FULL_CONFIGURATION;
+  return reinterpret_cast<const EFI_HOB_HANDOFF_INFO_TABLE*>(first)->BootMode;
+}
+
 EFI_STATUS FindNextHobByType(uint16_t type, const EFI_HOB_GENERIC_HEADER** hob) {
   if (!hob || !*hob) return EFI_INVALID_PARAMETER;
   for (const auto* block = *hob;

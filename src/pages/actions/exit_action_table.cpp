@@ -13,6 +13,7 @@
 #include "pages/menu/page_display.h"
 #include "pages/secure_erase/secure_erase.h"
 #include "pages/start/start_page.h"
+#include "pages/update_calls.h"
 #include "pages/zy/zy_mode.h"
 #include "post/boot/order_editing.h"
 #include "strings/dialogs.h"
@@ -25,12 +26,14 @@ struct ExitAction {
   void (*handler)();
 };
 
+void OnZyFlashAction() { EnterZyFlash(); }
+
 // The codes are what the board's Exit form compares with.
 constexpr ExitAction EXIT_ACTION_TABLE[] = {
-    {1, OnSaveExitAction},       {2, OnDiscardExitAction},      {9, ShowSaveChangeList},
-    {10, OnResetNoSaveAction},   {3, OnSaveValuesAction},       {4, OnLoadPreviousAction},
-    {5, OnLoadDefaultsAction},   {6, OnSaveUserDefaultsAction}, {7, OnRestoreUserDefaultsAction},
-    {0x28, OnSecureEraseAction},
+    {1, OnSaveExitAction},     {2, OnDiscardExitAction},      {9, ShowSaveChangeList},
+    {10, OnResetNoSaveAction}, {3, OnSaveValuesAction},       {4, OnLoadPreviousAction},
+    {5, OnLoadDefaultsAction}, {6, OnSaveUserDefaultsAction}, {7, OnRestoreUserDefaultsAction},
+    {0x27, OnZyFlashAction},   {0x28, OnSecureEraseAction},
 };
 
 void Confirm(Confirmation confirmation, void (*action)()) {

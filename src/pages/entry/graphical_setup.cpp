@@ -4,6 +4,8 @@
 #include "engine/hooks.h"
 #include "engine/page_calls.h"
 #include "engine/setup_cleanup.h"
+#include "engine/support/nvram.h"
+#include "engine/support/system_tables.h"
 #include "gui/core/root_control.h"
 #include "gui/core/screen_buffer.h"
 #include "gui/text/font_table.h"
@@ -15,6 +17,7 @@
 #include "pages/hosted_window/hosted_window.h"
 #include "pages/menu/node_events.h"
 #include "pages/run_state.h"
+#include "pages/update_calls.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
 #include "platform/scope_exit.h"
@@ -55,7 +58,16 @@ class PostServicesTakeover {
   ShowProgressBoxFunction progressBox_ = GuiProgressBoxEntry;
 };
 
-EFI_STATUS OpenFirstPage() { return EnterAdvancedMode(); }
+EFI_STATUS OpenFirstPage() {
+  const uint32_t bootMode = GetBootMode();
+  const bool updateOnly = bootMode == BOOT_ON_FLASH_UPDATE || bootMode == BOOT_IN_RECOVERY_MODE;
+  if (!updateOnly) {
+    if (const EFI_STATUS status = EnterAdvancedMode(); IsError(status)) return status;
+  }
+  // The utility works even where NVRAM no longer does, so its status does not end setup.
+  if (updateOnly || ReadNvramValue<uint8_t>(u"EnterZyUpdate", EnterZyUpdateGuid) == 1) EnterZyFlash();
+  return EFI_SUCCESS;
+}
 
 EFI_STATUS GraphicalSetupMain(int width, int height) {
   if (!GetRootControl().BuildScreen(width, height)) return EFI_OUT_OF_RESOURCES;
