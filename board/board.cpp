@@ -25,10 +25,22 @@ namespace {
 
 // Everything that the board supplies, in the order in which it is installed.
 constexpr void (*SERVICES[])() = {
-    ServeProtectedVariables, InstallLanguages,      InstallConsoleControl,   InstallKeyboard,
-    InstallPointer,          InstallScreenKeyboard, InstallSetupForms,       InstallImageResources,
-    InstallSystem,           InstallEraseServices,  InstallNetwork,          InstallTuningEstimate,
-    InstallRaidDriver,       InstallPlatformHooks,  InstallSecurityServices, InstallCacheDriver,
+    ServeProtectedVariables,
+    InstallLanguages,
+    InstallConsoleControl,
+    InstallKeyboard,
+    InstallPointer,
+    InstallScreenKeyboard,
+    InstallSetupForms,
+    InstallImageResources,
+    InstallSystem,
+    InstallEraseServices,
+    InstallNetwork,
+    InstallTuningEstimate,
+    InstallRaidDriver,
+    InstallPlatformHooks,
+    InstallSecurityServices,
+    InstallCacheDriver,
     InstallResidentUpdateDriver,
 };
 
