@@ -1,6 +1,7 @@
 // The way to the update server: a link by DHCP, PPPoE or fixed addresses, the server's address, and a connection to it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/pool.h"
