@@ -14,7 +14,6 @@ include(${ROOT}/cmake/dependencies.cmake)
 set(LINKER_SCRIPT ${ROOT}/src/platform/runtime/image.ld)
 add_link_options(-nostdlib -static-pie -T ${LINKER_SCRIPT}
                  LINKER:--gc-sections,--build-id=none,--hash-style=gnu,-z,text,-z,norelro,-z,max-page-size=4096)
-add_link_options(LINKER:--warn-unresolved-symbols,-z,notext)
 
 set(REAL_HARDWARE ${ROOT}/src/platform/runtime/real_hardware.cpp)
 glob_sources(RUNTIME_SOURCES src/platform/runtime)
@@ -26,7 +25,18 @@ target_compile_options(runtime PRIVATE -fno-builtin -fno-tree-loop-distribute-pa
 add_library(real_hardware OBJECT ${REAL_HARDWARE})
 add_library(simulated_hardware OBJECT board/chips/hardware.cpp board/chips/chip_bus.cpp board/emulator/remote_chips.cpp)
 
-add_library(driver STATIC ${DRIVER_SOURCES})
+# Room in the flash chip is scarce, so the layers that neither draw nor parse forms are built for size.
+set(COMPACT_LAYERS "/src/(post|pages|update)/")
+set(compact_sources ${DRIVER_SOURCES})
+list(FILTER compact_sources INCLUDE REGEX ${COMPACT_LAYERS})
+list(FILTER DRIVER_SOURCES EXCLUDE REGEX ${COMPACT_LAYERS})
+add_library(compact OBJECT ${compact_sources})
+precompile_headers(COMPACT_HEADERS HEADERS ${STANDARD_HEADERS} OPTIONS ${DRIVER_LANGUAGE} -faligned-new=8 -Os)
+target_compile_options(compact PRIVATE -Os ${COMPACT_HEADERS})
+target_link_libraries(compact PRIVATE third_party)
+add_dependencies(compact generated_headers)
+
+add_library(driver STATIC ${DRIVER_SOURCES} $<TARGET_OBJECTS:compact>)
 precompile_headers(DRIVER_HEADERS HEADERS ${STANDARD_HEADERS} OPTIONS ${DRIVER_LANGUAGE} -faligned-new=8)
 target_compile_options(driver PUBLIC ${DRIVER_HEADERS})
 target_link_libraries(driver PUBLIC third_party)
@@ -86,8 +96,8 @@ foreach(source IN LISTS PROGRAMS)
   if(name MATCHES "_driver$")
     set(subsystem driver)
   endif()
-  if(name STREQUAL "gui_scene")
-    # The message loop reaches the hook table, and through that the whole driver.
+  if(name MATCHES "^(gui_scene|stock_forms|edit_stock_varstore)$")
+    # These reach the hook table, and through that the whole driver.
     list(APPEND source ${SETUPFRONT_SOURCES} $<TARGET_OBJECTS:simulated_hardware>)
   elseif(name STREQUAL "use_network")
     list(APPEND source $<TARGET_OBJECTS:simulated_hardware>)

@@ -45,7 +45,6 @@ def main():
     parser.add_argument("--languages", type=Path, required=True)
     parser.add_argument("--translations", type=Path, required=True, help="the folder of the <language>.po files")
     parser.add_argument("--output", type=Path, required=True)
-    parser.add_argument("--allow-untranslated", action="store_true", help="use English where a translation is missing")
     arguments = parser.parse_args()
 
     source, output = arguments.description, arguments.output
@@ -54,7 +53,7 @@ def main():
         raise BuildError(f"{source}:1", "there is no formset")
     forms = package(PACKAGE_FORMS, bytes(form_set.ifr))
     languages = read_languages(arguments.languages)
-    tables = translate_all(form_set.strings.texts, languages, arguments.translations, arguments.allow_untranslated)
+    tables = translate_all(form_set.strings.texts, languages, arguments.translations)
     strings = string_packages(tables)
 
     constants = [f"constexpr uint16_t {name} = {value};" for name, value in form_set.constants.items()]

@@ -42,14 +42,13 @@ def main():
     parser.add_argument("strings", type=Path)
     parser.add_argument("--headers", type=Path, required=True)
     parser.add_argument("--package-list", type=Path, required=True)
-    parser.add_argument("--allow-untranslated", action="store_true", help="use English where a translation is missing")
     arguments = parser.parse_args()
 
     languages = read_languages(arguments.strings / "languages.txt")
     texts, names = {}, {}
     for area in sorted((arguments.strings / next(iter(languages))).glob("*.po")):
         write_if_changed(arguments.headers / f"{area.stem}.h", read_area(area, texts, names))
-    tables = translate_all(texts, languages, arguments.strings, arguments.allow_untranslated)
+    tables = translate_all(texts, languages, arguments.strings)
     font = font_package(text for strings in tables.values() for text in strings.values())
     write_if_changed(arguments.package_list, package_list(PACKAGE_LIST_GUID, [*string_packages(tables), font]))
 

@@ -82,14 +82,14 @@ def needs_translation(english):
 class Catalogue:
     """One language's translations. An entry without a msgctxt serves every use of its English text."""
 
-    def __init__(self, path, allow_untranslated=False):
-        self.path, self.allow_untranslated = path, allow_untranslated
+    def __init__(self, path):
+        self.path = path
         self.entries = {(entry.msgctxt, entry.msgid): entry for entry in (read_po(path) if path.exists() else [])}
 
     def translate(self, text):
         entry = self.entries.get((text.context, text.english)) or self.entries.get(("", text.english))
         if not entry or not entry.msgstr:
-            if needs_translation(text.english) and not self.allow_untranslated:
+            if needs_translation(text.english):
                 raise BuildError(text.place, f"{text.english!r} has no translation in {self.path}")
             return text.english
         if FORMAT.findall(entry.msgstr) != FORMAT.findall(text.english):
@@ -115,13 +115,13 @@ def string_package(language, strings):
     return package(PACKAGE_STRINGS, bytes(body) + bytes([BLOCK_END]))
 
 
-def translate_all(texts, languages, catalogue_folder: Path, allow_untranslated=False):
+def translate_all(texts, languages, catalogue_folder: Path):
     """{language: {id: text}} from {id: Text}. The catalogues are <folder>/<language>.po."""
     tables = {}
     for language, name in languages.items():
         strings = {string_id: text.english for string_id, text in texts.items()}
         if tables:
-            catalogue = Catalogue(catalogue_folder / f"{language}.po", allow_untranslated)
+            catalogue = Catalogue(catalogue_folder / f"{language}.po")
             strings = {string_id: catalogue.translate(text) for string_id, text in texts.items()}
         tables[language] = strings | {LANGUAGE_NAME_ID: name}
     return tables
