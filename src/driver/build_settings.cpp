@@ -1,7 +1,8 @@
-// The one place for what a board maker sets; the two headers say what each value means.
+// The one place for what a board maker sets; the headers say what each value means.
 #include "platform/build_settings.h"
 
 #include "update/net/net_settings.h"
+#include "update/update_settings.h"
 
 const char16_t BOARD_MODEL[] = u"VYR TREMBLOIR VII KARN";
 const char16_t FIRMWARE_VERSION_MAJOR[] = u"25";
@@ -10,6 +11,7 @@ const char16_t FIRMWARE_DATE[] = u"07/12/2019";
 
 const uint16_t PASSWORD_MULTIPLIER = 0x6D2B;
 const char SECURE_ERASE_PASSWORD[] = "VyrWipe";
+const char16_t CONSOLE_LOCK_PASSWORD[] = u"VemoQaDrift";
 
 // Of the texts "SetupFront test platform key" and "SetupFront test exchange key".
 const uint8_t KNOWN_CERTIFICATE_DIGESTS[2][SHA256_DIGEST_SIZE] = {
@@ -34,6 +36,14 @@ constexpr uint8_t CERTIFICATE_BYTES[] = {
 #include "signing/certificate.inc"
 };
 
+constexpr EFI_GUID DECODERS[] = {
+    Guid("EE4E5898-3914-4259-9D6E-DC7BD79403CF"),  // LZMA
+    Guid("D42AE6BD-1352-4BFB-909A-CA72A6EAE889"),  // LZMA with the x86 filter
+    Guid("A31280AD-481E-41B6-95E8-127F4C984779"),  // the standard compression with a larger window
+    Guid("FC1BCDB0-7D31-49AA-936A-A4600D9DD083"),  // CRC-32
+};
+
 }  // namespace
 
 const ByteSpan UPDATE_CERTIFICATE = CERTIFICATE_BYTES;
+const std::span<const EFI_GUID> SECTION_DECODERS = DECODERS;

@@ -1,4 +1,4 @@
-// What a board maker sets for the flash utility. The values are in driver/update_settings.cpp.
+// What a board maker sets for the flash utility. The values are in driver/build_settings.cpp.
 #pragma once
 
 #include <span>

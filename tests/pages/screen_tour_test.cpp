@@ -17,6 +17,7 @@
 #include "pages/setup_rig.h"
 #include "pages/update_calls.h"
 #include "platform/uefi/runtime_services.h"
+#include "sandbox/host/text.h"
 
 namespace {
 
@@ -32,20 +33,6 @@ struct Setting {
 // The gap below the last line may be cut off.
 constexpr int LINE_GAP = 5;
 
-std::string Utf8(std::u16string_view text) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    if (unit < 0x80) {
-      bytes += static_cast<char>(unit);
-      continue;
-    }
-    if (unit >= 0x800) bytes += static_cast<char>(0xE0 | unit >> 12);
-    bytes += static_cast<char>(unit >= 0x800 ? 0x80 | (unit >> 6 & 0x3F) : 0xC0 | unit >> 6);
-    bytes += static_cast<char>(0x80 | (unit & 0x3F));
-  }
-  return bytes;
-}
-
 bool HasGlyph(char16_t character) {
   return character < u' ' || kit::TypefaceForCharacter(*FindGuiTypeface(), character).HasCharacter(character);
 }
@@ -55,7 +42,7 @@ bool IsInWord(char16_t character) { return character > u' ' && character < 0x200
 
 void CheckLabel(const CLabel& label) {
   const TextLayout& layout = label.GetTextLayout();
-  const std::string text = Utf8(label.GetText());
+  const std::string text = sandbox::ToUtf8(label.GetText());
   EXPECT_TRUE(std::ranges::all_of(label.GetText(), HasGlyph)) << "a glyph is missing in: " << text;
   if (layout.lines.empty()) return;  // Not painted: it is scrolled away.
   const int room = std::min(label.GetElement()->GetHeight(), label.GetElement()->GetParent()->GetHeight());
