@@ -27,6 +27,12 @@ def shows_page(screen):
     return screen.size == (1024, 768) and screen.getpixel((HELP[0] + 4, HELP[1] + 4)) == PANEL
 
 
+def shows_help(screen):
+    """Whether there is any text beside the help area's icon."""
+    left, top, right, bottom = HELP
+    return screen.crop((left + 56, top, right, bottom)).getcolors(1) is None
+
+
 def dialog_card(screen):
     """Beneath a dialog the page is dimmed, so that only the card has the colour of a panel."""
     return None if shows_page(screen) else area_of(screen, PANEL)

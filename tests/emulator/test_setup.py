@@ -7,7 +7,7 @@ import struct
 import pytest
 from PIL import Image
 from setup_screen import CLOCK, FORM, HELP, LANGUAGE_BUTTON, LAST_MODIFIED, PROMPT_X, TABS, VALUE_X
-from setup_screen import SetupScreen, dialog_card
+from setup_screen import SetupScreen, dialog_card, shows_help
 from test_post_screen import LOADER, PASSWORDS, encode
 
 from emulator.board import program, volume
@@ -15,12 +15,19 @@ from emulator.nvram import SETUP
 
 BOARD = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
 BCLK_OFFSET = 2
-ROW_PITCH = 40
+ROW_PITCH, SEPARATOR_PITCH = 40, 16
+# The first row of a form, which on a sub-page is the way back and names the page.
+HEADING = (FORM[0], FORM[1] + 8, 400, FORM[1] + 8 + ROW_PITCH)
+# By tab, the places of the links among the rows that take the focus. Advanced ends in the stock drivers' forms.
+SUB_PAGES = {"Main": [4], "Tuning": [8, 9], "Advanced": range(12), "Monitor": [0], "Boot": [1, 2, 3], "Tool": [3, 4]}
+LOAD_DEFAULTS, DISCARD_AND_EXIT, DISCARD_AND_RESET = 0, 3, 4
+SAVE, DISCARD, SAVE_USER_DEFAULTS, RESTORE_USER_DEFAULTS = 5, 6, 7, 8
 NIC = ["-netdev", "hubport,id=hub,hubid=0", "-device", "virtio-net-pci,netdev=hub,romfile="]
 
 
 @pytest.fixture
-def setup(machine):
+def setup(machine, deliverable):
+    machine.volume = volume(deliverable, "simulated")
     return SetupScreen(machine)
 
 
@@ -53,8 +60,7 @@ def test_a_change_by_keyboard_is_saved_and_the_machine_boots(machine, setup, del
     machine.wait_log("sample boot: waiting for a key")
 
 
-def test_a_change_by_pointer_is_saved_and_listed(machine, setup, deliverable):
-    machine.volume = volume(deliverable, "simulated")
+def test_a_change_by_pointer_is_saved_and_listed(machine, setup):
     setup.power_on()
     forms = {setup.click_tab(title).crop(FORM).tobytes() for title in TABS}
     assert len(forms) == len(TABS)
@@ -76,10 +82,85 @@ def test_a_change_by_pointer_is_saved_and_listed(machine, setup, deliverable):
     assert height(setup.dialog("last_modified")) > height(without_log)
 
 
+def test_every_tab_and_sub_page_opens_scrolls_and_shows_help(machine, setup):
+    def heading():
+        return setup.page().crop(HEADING).tobytes()
+
+    setup.power_on()
+    headings = []
+    for tab, places in SUB_PAGES.items():
+        setup.click_tab(tab)
+        for before, place in zip([0, *places], places):
+            machine.press(*["down"] * (place - before))
+            link = setup.focused_row()
+            assert shows_help(machine.screenshot()), (tab, place)
+            if len(headings) % 2:
+                machine.click(PROMPT_X, link)
+                headings.append(heading())
+                machine.click(PROMPT_X, HEADING[1] + ROW_PITCH // 2)
+            else:
+                machine.press("enter")
+                headings.append(heading())
+                machine.press("end", "esc")
+            assert setup.focused_row() == link, (tab, place)
+    assert len(set(headings)) == len(headings)
+
+    setup.click_tab("Tuning")
+    machine.press("home")
+    top = heading()
+    machine.press("end")
+    bottom = heading()
+    machine.move(PROMPT_X, HELP[1] - 100)
+    machine.wheel(3)
+    assert top != bottom != heading()
+
+
+@pytest.mark.parametrize("deliverable, by_pointer", [("SetupFront", False), ("SetupFrontG6", True)])
+def test_the_exit_actions_keep_and_drop_what_they_say(machine, setup, by_pointer):
+    def run(row):
+        setup.click_tab("Exit")
+        if by_pointer:
+            machine.click(PROMPT_X, HEADING[1] + ROW_PITCH // 2 + row * ROW_PITCH + SEPARATOR_PITCH * (row >= SAVE))
+            return setup.click_ok()
+        machine.press("home", *["down"] * row, "enter")
+        setup.dialog()
+        machine.press("enter")
+
+    def clock_after(*rows):
+        for row in rows:
+            run(row)
+            setup.page()
+        return stored_clock(machine)
+
+    def set_clock(*keys):
+        setup.click_tab("Tuning")
+        machine.press(*keys, "enter")
+
+    machine.add_drive("nvme", {LOADER: program("sample_boot")})
+    setup.power_on()
+    set_clock("down", *"105")
+    assert clock_after(SAVE, SAVE_USER_DEFAULTS) == 105
+    assert clock_after(LOAD_DEFAULTS, SAVE) == 100
+    assert clock_after(RESTORE_USER_DEFAULTS, SAVE) == 105
+    set_clock(*"110")
+    assert clock_after(DISCARD, SAVE) == 105
+    set_clock(*"110")
+    run(DISCARD_AND_RESET)
+
+    setup.enter()
+    machine.press("f12")
+    setup.dialog("capture_failed")
+    machine.press("enter")
+    set_clock("down", *"110")
+    run(DISCARD_AND_EXIT)
+    machine.wait_log("sample boot: waiting for a key")
+    assert stored_clock(machine) == 105
+
+
 def test_a_stock_drivers_form_keeps_its_edit_over_a_reset(machine, setup):
     machine.extra_arguments = NIC
     setup.power_on().click_tab("Advanced")
-    machine.press("end", "up", "up", "enter", "down", "enter")  # IPv4 Network Configuration: Configured
+    machine.press("end", "up", "up", "up", "enter", "down", "enter")  # IPv4 Network Configuration: Configured
     machine.press("down", "down", *"192.0.2.7\n", "down", *"255.255.255.0\n", "down", *"192.0.2.1\n")
     setup.save_and_reset()
     machine.stop()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/exit_actions/exit_action_codes.h"
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/hooks.h"
 #include "engine/variables/defaults.h"
@@ -28,12 +29,18 @@ struct ExitAction {
 
 void OnZyFlashAction() { EnterZyFlash(); }
 
-// The codes are what the board's Exit form compares with.
 constexpr ExitAction EXIT_ACTION_TABLE[] = {
-    {1, OnSaveExitAction},     {2, OnDiscardExitAction},      {9, ShowSaveChangeList},
-    {10, OnResetNoSaveAction}, {3, OnSaveValuesAction},       {4, OnLoadPreviousAction},
-    {5, OnLoadDefaultsAction}, {6, OnSaveUserDefaultsAction}, {7, OnRestoreUserDefaultsAction},
-    {0x27, OnZyFlashAction},   {0x28, OnSecureEraseAction},
+    {EXIT_SAVE_AND_EXIT, OnSaveExitAction},
+    {EXIT_DISCARD_AND_EXIT, OnDiscardExitAction},
+    {EXIT_SAVE_AND_RESET, ShowSaveChangeList},
+    {EXIT_DISCARD_AND_RESET, OnResetNoSaveAction},
+    {EXIT_SAVE_VALUES, OnSaveValuesAction},
+    {EXIT_DISCARD_VALUES, OnLoadPreviousAction},
+    {EXIT_LOAD_DEFAULTS, OnLoadDefaultsAction},
+    {EXIT_SAVE_USER_DEFAULTS, OnSaveUserDefaultsAction},
+    {EXIT_RESTORE_USER_DEFAULTS, OnRestoreUserDefaultsAction},
+    {EXIT_ZY_FLASH, OnZyFlashAction},
+    {EXIT_SECURE_ERASE, OnSecureEraseAction},
 };
 
 void Confirm(Confirmation confirmation, void (*action)()) {
@@ -43,6 +50,12 @@ void Confirm(Confirmation confirmation, void (*action)()) {
 
 void ReportFailure(EFI_STATUS status, uint16_t textId) {
   if (IsError(status)) MessageBoxIds(STR_ERROR, textId);
+}
+
+// After the cached values were replaced, which also takes back what was chosen on the ZY Mode page.
+void ShowReplacedValues() {
+  RefreshPagesAfterAction();
+  ReloadZyChoices();
 }
 
 void SaveAndExit() {
@@ -72,6 +85,7 @@ void DiscardAndExit() {
 
 void DiscardAndLeaveAdvancedMode() {
   DiscardEdits();
+  ReloadZyChoices();
   LeaveAdvancedMode();
   ShowStartPage();
 }
@@ -88,13 +102,13 @@ void SaveValues() {
 
 void LoadPreviousValues() {
   const EFI_STATUS status = DiscardChanges();
-  RefreshPagesAfterAction();
+  ShowReplacedValues();
   ReportFailure(status, STR_RELOAD_FAILED);
 }
 
 void LoadOptimizedDefaults() {
   const EFI_STATUS status = LoadDefaultsHook(&StandardDefaults, nullptr);
-  RefreshPagesAfterAction();
+  ShowReplacedValues();
   ReportFailure(status, STR_RELOAD_FAILED);
 }
 
@@ -106,7 +120,7 @@ void SaveUserDefaults() {
 
 void RestoreUserDefaults() {
   const EFI_STATUS status = RestoreVariableSnapshot();
-  RefreshPagesAfterAction();
+  ShowReplacedValues();
   ReportFailure(status, STR_NO_USER_DEFAULTS);
 }
 
@@ -143,6 +157,5 @@ bool SaveAllSettings() {
 void RefreshPagesAfterAction() {
   RefreshMainPageTrees();
   ShowActivePage();
-  ReloadZyChoices();
   if (IsAdvancedPageShown()) RefreshCurrentPage();
 }

@@ -24,6 +24,7 @@ void ClearResetMark() {
 
 EFI_STATUS LoadSetupData() {
   SetupRequested = false;
+  SettingsSaved = false;
   PrepareBootFromSetup();
   PublishBootDeviceCount();
   SetupDataLoaded = true;

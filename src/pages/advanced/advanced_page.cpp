@@ -19,6 +19,7 @@
 #include "pages/search/search_page.h"
 #include "pages/wizard/tuning_wizard.h"
 #include "pages/zy/zy_mode.h"
+#include "strings/search.h"
 #include "strings/advanced.h"
 #include "strings/favorites.h"
 #include "strings/setup_titles.h"
@@ -94,6 +95,7 @@ std::unique_ptr<MenuNode> BuildAdvancedPageTree() {
   AttachLanguagePopup(page->Get(LANGUAGE_BUTTON));
   AttachTuningWizard(page->Get(WIZARD_BUTTON));
   AttachToolTip(page->Get(FAVORITES_BUTTON), STR_FAVORITES_TIP);
+  AttachToolTip(page->Get(SEARCH_BUTTON), STR_SEARCH);
   AttachToolTip(page->Get(HOT_KEYS_BUTTON), STR_HOT_KEYS_TIP);
   AttachLedPopup(page->Get(LED_BUTTON));
   AttachVFanButton(page->Get(FAN_BUTTON));

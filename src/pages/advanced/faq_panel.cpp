@@ -44,5 +44,9 @@ void ShowFaqPanel(bool shown) {
 void AttachFaqPanel(MenuNode& button) {
   button.SetAttribute({ATTR_REPORT_HOVER, true});
   button.item->onHover = ShowFaqPanel;
+  // Opened by key, it would otherwise cover the readings for good.
+  button.item->onFocus = [](bool gained) {
+    if (!gained) ShowFaqPanel(false);
+  };
   button.OnClick([] { ShowFaqPanel(true); });
 }

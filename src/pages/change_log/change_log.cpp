@@ -26,8 +26,12 @@ std::u16string TimeStamp() {
 
 std::vector<std::u16string> BuildChangeLog() {
   std::vector<std::u16string> lines = CollectChangedSettings();
-  if (lines.empty()) return lines;
   ByteWriter& log = RunState<RunLog>().content;
+  if (lines.empty()) {
+    // What an earlier asking listed has been taken back since, and will not be saved.
+    log = {};
+    return lines;
+  }
   log.WriteUcs2String(TimeStamp());
   for (const std::u16string& line : lines) log.WriteUcs2String(line);
   return lines;

@@ -10,6 +10,7 @@
 #include "pages/fan/fan_config.h"
 #include "pages/language/language_popup.h"
 #include "pages/led/led_popup.h"
+#include "pages/menu/tool_tips.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
 #include "pages/run_state.h"
@@ -22,6 +23,7 @@
 #include "pages/zy/tuning_panel.h"
 #include "pages/zy/zy_layout.h"
 #include "pictures/zy.h"
+#include "strings/search.h"
 #include "strings/advanced.h"
 #include "strings/zy_mode.h"
 
@@ -82,6 +84,7 @@ struct ZyPage {
 ZyPage::ZyPage() {
   AttachLanguagePopup(root->Get(LANGUAGE_BUTTON));
   AttachTuningWizard(root->Get(WIZARD_BUTTON));
+  AttachToolTip(root->Get(SEARCH_BUTTON), STR_SEARCH);
   AttachLedPopup(root->Get(LED_BUTTON));
   root->Add(Button, zy::BOOT_MENU_BOX, theme::SECONDARY_BUTTON).SetText(STR_ZY_BOOT_MENU).OnClick(ShowBootMenu);
   AttachFaqPanel(root->AppendChildNode(BuildMenuTree(BOTTOM_TEMPLATE)).Get(FAQ_BUTTON));

@@ -4,6 +4,7 @@
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/page_content.h"
 #include "pages/advanced/page_history.h"
+#include "pages/menu/page_display.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/setup_rig.h"
 
@@ -64,6 +65,16 @@ TEST_F(Navigation, EveryFormOpensAndScrollsToItsLastRow) {
     machine.Run([&] { ShowAdvancedPageById(page.pageIndex); });
     Press(key::END);
     EXPECT_EQ(CurrentSetupPage(), &page);
+    // The last rows may be for reading only, and then End leaves the focus behind.
+    const CElement* lastRow = nullptr;
+    ShownPageNode->ForEach([&](MenuNode& node) {
+      const bool isRow = node.item->question && !node.parent->item->question;
+      if (isRow && node.element && node.element->IsVisible() && node.item->question->pageIndex == page.pageIndex) {
+        lastRow = node.Element();
+      }
+    });
+    EXPECT_TRUE(!lastRow || !lastRow->GetVisibleArea().IsEmpty()) << page.formId;
+    Press(key::HOME);
     const CElement* focused = GetApplication().GetFocusItem(FOCUS_CURRENT);
     ASSERT_TRUE(focused) << page.formId;
     EXPECT_FALSE(focused->GetVisibleArea().IsEmpty()) << page.formId;
@@ -83,6 +94,16 @@ TEST_F(Navigation, TabReachesBothBarsAndReturnsToTheRow) {
   EXPECT_EQ(FocusedText(), u"English");
   Press(key::TAB);
   EXPECT_EQ(FocusedText(), u"Asset Tag");
+}
+
+TEST_F(Navigation, TheFaqPanelLeavesWithTheFocus) {
+  const auto isCovered = [] { return AdvancedPageNode()->element->GetNextSibling() != nullptr; };
+  Press(key::TAB);
+  Press(key::RIGHT, 3);
+  Press(key::ENTER);
+  EXPECT_TRUE(isCovered());
+  Press(key::LEFT);
+  EXPECT_FALSE(isCovered());
 }
 
 // Faults here show as sanitizer reports.

@@ -186,6 +186,32 @@ TEST_F(DriverQuestions, ARefusedValueIsTakenBackAndAsksForNoReset) {
   EXPECT_TRUE(ResetRequired);
 }
 
+TEST_F(DriverQuestions, ACallbackMayAskToLeaveOrToDiscardItsForm) {
+  Open({QuestionOp(EFI_IFR_NUMERIC_OP, {1, 0, CALLBACK_AND_RESET}, {}, EFI_IFR_DISPLAY_UINT_DEC, u8(0), u8(99), u8(1))},
+       {7});
+  const auto edit = [&](EFI_BROWSER_ACTION_REQUEST wanted, std::u16string_view digits) {
+    driver->onCallback = [wanted](auto& call, auto&, auto& request) {
+      if (call.action == EFI_BROWSER_ACTION_CHANGED) request = wanted;
+      return EFI_SUCCESS;
+    };
+    EnterNumber(u"One", digits);
+  };
+  const auto asks = [&](std::u16string_view question) {
+    const bool shown = Shows(question);
+    Press(key::ESC);
+    return shown;
+  };
+  edit(EFI_BROWSER_ACTION_REQUEST_RESET, u"1");
+  EXPECT_TRUE(asks(u"Reset without saving?"));
+  edit(EFI_BROWSER_ACTION_REQUEST_SUBMIT, u"2");
+  EXPECT_TRUE(asks(u"Save configuration and exit?"));
+  edit(EFI_BROWSER_ACTION_REQUEST_EXIT, u"3");
+  EXPECT_TRUE(asks(u"Quit without saving?"));
+  edit(EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD, u"4");
+  EXPECT_EQ(ValueOf(u"One"), u"7");
+  EXPECT_EQ(driver->store[0], 7);
+}
+
 TEST_F(DriverQuestions, AValueThatIsNoOptionBecomesTheSmallestUnlessItIsHidden) {
   const List options = {Option(u32(0x30000), 0, TWO), Option(u32(0x20000), 0, THREE)};
   Open({OneOf({1, 0}, 4, options), SuppressIf({True()}, {OneOf({2, 4}, 4, options)})}, sandbox::Bytes(8, 0xFF));

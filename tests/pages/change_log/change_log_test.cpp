@@ -86,6 +86,15 @@ TEST_F(ChangeLogTest, KeepsABlockForEachAskingThatHadChanges) {
   Screenshot("last_modified");
 }
 
+TEST_F(ChangeLogTest, AChangeThatWasTakenBackIsNotLoggedAsSaved) {
+  EnterNumber(BCLK, u"105");
+  Press(F10);
+  Press(ESC);
+  EnterNumber(BCLK, u"100");
+  Save();
+  EXPECT_EQ(ReadStoredChangeLog(), Lines{});
+}
+
 TEST_F(ChangeLogTest, ShowsWhatItCanOfAMissingOrCutLog) {
   Click(u"Last Modified");
   EXPECT_TRUE(Find(NO_CHANGES));

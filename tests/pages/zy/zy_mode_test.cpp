@@ -145,6 +145,20 @@ TEST_F(ZyMode, StepsThroughTheProfilesThatTheProcessorHas) {
   EXPECT_TRUE(ResetRequired);
 }
 
+TEST_F(ZyMode, TheChosenProfileOutlastsAPopupButNotADiscard) {
+  Open();
+  Click(u"Normal");
+  Press(key::F4);
+  Press(key::ENTER);
+  ASSERT_TRUE(IsZyPageShown());
+  EXPECT_TRUE(Find(u"KOLT Optimal"));
+
+  for (const auto each : {key::F7, key::ESC, key::ENTER}) Press(each);
+  Click(u"Advanced Mode");
+  Press(key::F7);
+  EXPECT_TRUE(Find(u"Normal"));
+}
+
 TEST_F(ZyMode, SavesADraggedOrderAroundAHiddenOptionAndTheProfile) {
   AddOptions({1, 1 | LOAD_OPTION_HIDDEN, 1, 1});
   Open();
