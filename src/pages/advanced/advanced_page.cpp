@@ -19,9 +19,9 @@
 #include "pages/search/search_page.h"
 #include "pages/wizard/tuning_wizard.h"
 #include "pages/zy/zy_mode.h"
-#include "strings/search.h"
 #include "strings/advanced.h"
 #include "strings/favorites.h"
+#include "strings/search.h"
 #include "strings/setup_titles.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "pages/fan/fan_config.h"
 #include "pages/language/language_popup.h"
 #include "pages/led/led_popup.h"
-#include "pages/menu/tool_tips.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
+#include "pages/menu/tool_tips.h"
 #include "pages/run_state.h"
 #include "pages/search/search_page.h"
 #include "pages/system_info/zy_profile.h"
@@ -23,8 +23,8 @@
 #include "pages/zy/tuning_panel.h"
 #include "pages/zy/zy_layout.h"
 #include "pictures/zy.h"
-#include "strings/search.h"
 #include "strings/advanced.h"
+#include "strings/search.h"
 #include "strings/zy_mode.h"
 
 namespace {

@@ -1,0 +1,60 @@
+// A seeded user who presses and clicks anything. Findings show as sanitizer reports, and a hang as a time-out.
+#include <random>
+
+#include "engine/support/nvram.h"
+#include "faults/fault_rig.h"
+
+namespace {
+
+using namespace sandbox::key;
+
+constexpr uint64_t EVENTS_PER_SEED = 1000;
+// Keys that move about stand several times, so that the user gets deep into the pages.
+constexpr sandbox::Key KEYS[] = {UP,          UP,     DOWN,  DOWN,  DOWN,  DOWN, LEFT, RIGHT,   RIGHT,     TAB,  TAB,
+                                 TAB.Shift(), ENTER,  ENTER, ENTER, ENTER, ESC,  ESC,  PAGE_UP, PAGE_DOWN, HOME, END,
+                                 BACKSPACE,   DELETE, SPACE, u'+',  u'-',  u'0', u'7', u'a',    u'e',      u'\\'};
+constexpr sandbox::Key FUNCTION_KEYS[] = {F1, F2, F2.Control(), F3, F4, F5, F6, F7, F7, F8, F9, F10, F11, F12};
+
+class RandomUser : public FaultRig {
+ protected:
+  void Act() {
+    const int x = Below(1024), y = Below(768);
+    const int kind = Below(100);
+    if (kind < 66) return machine.Press(KEYS[Below(std::size(KEYS))]);
+    if (kind < 70) return machine.Press(FUNCTION_KEYS[Below(std::size(FUNCTION_KEYS))]);
+    if (kind < 88) return machine.Click(x, y, kind == 70 ? sandbox::Button::RIGHT : sandbox::Button::LEFT);
+    if (kind < 93) return machine.MoveTo(x, y);
+    if (kind < 97) return machine.Wheel(Below(2) ? 2 : -2);
+    if (kind < 99) return machine.Drag(x, y, Below(1024), Below(768), 40);
+    machine.Click(x, y);
+    machine.RunFor(1100);
+  }
+
+  // The settings stay as the user left them, but for those that would keep this user out.
+  void ComeBack() {
+    machine.Nvram().Delete(u"QELOVMSetup", Guid("C811FA38-42C8-4579-A9BB-60E94EDDFB34"));
+    machine.Nvram().Delete(u"SetupTimeout", SetupVariableGuid);
+    OpenSetup();
+  }
+
+  int Below(size_t limit) { return static_cast<int>(random() % limit); }
+
+  std::mt19937 random;
+};
+
+TEST_F(RandomUser, FindsNothing) {
+  const uint64_t first = NumberFromEnvironment("SETUPFRONT_FIRST_SEED", 1);
+  const uint64_t seeds = NumberFromEnvironment("SETUPFRONT_SEEDS", 1);
+  OpenSetup();
+  for (uint64_t seed = first; seed < first + seeds; ++seed) {
+    Try("seed " + std::to_string(seed), [&] {
+      random.seed(seed);
+      for (uint64_t event = 0; event < EVENTS_PER_SEED && !HasFatalFailure(); ++event) {
+        if (!machine.Running() || !IsSetupOpen()) ComeBack();
+        Act();
+      }
+    });
+  }
+}
+
+}  // namespace
