@@ -101,9 +101,9 @@ TEST_F(DecoderTest, OnlyThePowerOnScreenTakesRestartsAndFilesWithoutJfifMark) {
   }
 }
 
-TEST_F(DecoderTest, MarkersInsideASegmentAreNotMistakenForThePicturesOwn) {
+TEST_F(DecoderTest, FillBytesAndMarkersInsideASegmentArePassedOver) {
   Bytes file = Sample("444.jpg").file;
-  const Bytes thumbnail = {0xFF, 0xE1, 0, 8, 0xFF, 0xDD, 0xFF, 0xC0, 0xFF, 0xD9};
+  const Bytes thumbnail = {0xFF, 0xFF, 0xFF, 0xE1, 0, 8, 0xFF, 0xDD, 0xFF, 0xC0, 0xFF, 0xD9, 0xFF};
   file.insert(file.begin() + FindMarker(file, 0xDB), thumbnail.begin(), thumbnail.end());
   EXPECT_EQ(Distance(kit::DecodeImage(file).Pixels(), kit::DecodeImage(Sample("444.jpg").file).Pixels()), 0);
 }

@@ -91,8 +91,10 @@ CAnimationManager::CAnimationManager() { GetApplication().AddAppEventHandler(thi
 
 void CAnimationManager::Register(CAnimation& animation) {
   if (animation.slot_ == CAnimation::NO_SLOT) {
-    const auto slot = std::ranges::find(slots_, nullptr);
+    // Every page ever shown keeps its slide, so those at rest must give way: a page that cannot slide never appears.
+    const auto slot = std::ranges::find_if(slots_, [](const CAnimation* held) { return !held || !held->running_; });
     if (slot == slots_.end()) return;
+    if (*slot) (*slot)->slot_ = CAnimation::NO_SLOT;
     *slot = &animation;
     animation.slot_ = static_cast<int>(slot - slots_.begin());
   }

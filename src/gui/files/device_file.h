@@ -1,8 +1,8 @@
 // Sized, seekable reads from whatever a name of the form "device:path" stands for. N is a device's number in its list
 // of the device tables, and numbers after a colon are hex:
 //
-//   fsN:path, label:path      a file on a file system; '_' stands for a space of the label, of which the start is
-//   enough fvN:[file[:section type]] a firmware-volume file by its name or the start of its GUID, or the whole volume
+//   fsN:path, label:path      a file on a file system; the label's start is enough, with '_' for a space
+//   fvN:[file[:section type]] a firmware-volume file by its name or the start of its GUID, or the whole volume
 //   bN:start[:length]         a range of a block device
 //   a:address[:length]        a range of memory
 //   lN:                       what a load-file device supplies

@@ -20,6 +20,7 @@ enum Marker : uint16_t {
   RESTART_INTERVAL = 0xFFDD,
   APPLICATION_0 = 0xFFE0,
   COMMENT = 0xFFFE,
+  FILL_BYTES = 0xFFFF,  // any number of 0xFF may stand before a marker
 };
 
 constexpr int COMPONENT_COUNT = 3;
@@ -111,6 +112,7 @@ std::optional<JpegPicture> ParseJpegHeaders(ByteSpan file) {
   JpegPicture picture;
   while (marker != START_OF_SCAN) {
     marker = reader.ReadBigEndian<uint16_t>();
+    while (marker == FILL_BYTES) marker = static_cast<uint16_t>(marker << 8 | reader.Read<uint8_t>());
     if (marker == START_OF_IMAGE) continue;
     const auto length = reader.ReadBigEndian<uint16_t>();
     if (length < sizeof(length)) return std::nullopt;

@@ -257,4 +257,14 @@ TEST_F(ElementTest, ADestroyedTreeLeavesThePoolAsItWas) {
   EXPECT_EQ(machine.Pool().Usage(), before);
 }
 
+TEST_F(ElementTest, ABroadcastReachesTheWholeSubtreeOnly) {
+  auto* outer = page->Add<Probe>(log, "outer");
+  auto* top = outer->GetElement()->Add<Probe>(log, "top");
+  auto* deep = top->GetElement()->AddElement()->Add<Probe>(log, "deep");
+  top->GetElement()->BroadcastNotify(NOTIFY_REVEAL_CURRENT);
+  EXPECT_THAT(outer->notifications, IsEmpty());
+  EXPECT_THAT(top->notifications, ElementsAre(NOTIFY_REVEAL_CURRENT));
+  EXPECT_THAT(deep->notifications, ElementsAre(NOTIFY_REVEAL_CURRENT));
+}
+
 }  // namespace

@@ -217,4 +217,27 @@ TEST_F(PaintingTest, EffectsDrawLinesAndFades) {
   EXPECT_THAT(brightThirds(32), ElementsAre(false, true, false));
 }
 
+TEST_F(PaintingTest, CallersPixelsAreShownScaledOrKept) {
+  CElement* box = AddBox(page, {0, 0, 20, 20});
+  const std::vector<kit::Pixel> pixels(20 * 20, RED);
+  box->SetImagePixels({reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size() * sizeof(kit::Pixel)}, {});
+  box->SetDrawImage(true);
+  EXPECT_EQ(Pixel(15, 15), 0xFF0000u);
+  box->SetScale(0.5f);
+  EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
+  EXPECT_EQ(Pixel(15, 15), GROUND);
+
+  // There is no such picture, and no placeholder either.
+  box->SetImageResource(GuiImagePackGuid, 1);
+  EXPECT_EQ(Pixel(5, 5), GROUND);
+
+  box->SetKeepContent(true);
+  box->EnsureSurfacePixels()[0] = GREEN;
+  box->MarkDirty();
+  EXPECT_EQ(Pixel(0, 0), 0x00FF00u);
+  box->SetKeepContent(false);
+  box->MarkDirty();
+  EXPECT_EQ(Pixel(0, 0), GROUND);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "gui/core/probe.h"
+#include "gui/core/time_base.h"
 #include "gui/core/timer_manager.h"
 #include "gui/gui_fixture.h"
+#include "platform/firmware.h"
 
 namespace {
 
@@ -51,6 +53,21 @@ struct TimingTest : GuiTest {
   Log log;
   Viewer viewer;
 };
+
+TEST(TimeBase, AnInterruptDuringTheCalibrationDoesNotSlowTheClock) {
+  sandbox::Machine machine;
+  static const auto stall = BootServices()->Stall;
+  struct Interrupted {
+    static EFI_STATUS EFIAPI Stall(UINTN microseconds) {
+      BootServices()->Stall = stall;
+      return stall(20 * microseconds);
+    }
+  };
+  BootServices()->Stall = Interrupted::Stall;
+  const uint64_t start = NowInMilliseconds();
+  machine.Clock().Advance(1000);
+  EXPECT_NEAR(NowInMilliseconds() - start, 1000, 10);
+}
 
 TEST_F(TimingTest, AStallIsMadeUpForAndTheTicksStayInPhase) {
   Counter counter;
@@ -121,6 +138,22 @@ TEST_F(TimingTest, ARestartedAnimationKeepsItsOneSlot) {
   PassAfter(50);
   animation.reset();
   PassAfter(10);
+  EXPECT_THAT(viewer.values, ElementsAre(0.5));
+}
+
+TEST_F(TimingTest, OnlyRunningAnimationsFillTheTable) {
+  std::vector<std::unique_ptr<CAnimation>> others;
+  while (others.size() < CAnimationManager::SLOTS) {
+    others.emplace_back(std::make_unique<CAnimation>(nullptr, 0, 100))->Start();
+  }
+  CAnimation animation(&viewer, 0, 100);
+  animation.Start();
+  PassAfter(100);
+  EXPECT_TRUE(viewer.values.empty());
+
+  animation.Start();
+  others.clear();  // The one that gave way must not take the slot with it.
+  PassAfter(50);
   EXPECT_THAT(viewer.values, ElementsAre(0.5));
 }
 

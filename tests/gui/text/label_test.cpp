@@ -97,4 +97,17 @@ TEST_F(LabelTest, ATooltipFitsItsTextAlsoAfterItWasFoldedAway) {
   EXPECT_EQ(Ink(), (kit::IntRect{0, 0, tooltip->GetLabel()->MeasureWidth() + 6, 16 + 4 + 6}));
 }
 
+TEST_F(LabelTest, AShadowFallsToTheLowerRightAndAGlowAllRound) {
+  element->SetSize(200, 100);
+  label->SetPadding(20, 0);
+  label->SetText(u"H");
+  const kit::IntRect sharp = Ink();
+  element->SetDrawShadow(true);
+  const kit::IntRect shadowed = Ink();
+  EXPECT_TRUE(shadowed.left == sharp.left && shadowed.right > sharp.right && shadowed.bottom > sharp.bottom);
+  element->SetDrawShadow(false);
+  label->SetGlowRadius(6);
+  EXPECT_EQ(Ink().Intersection(sharp.Grown(2)), sharp.Grown(2));
+}
+
 }  // namespace
