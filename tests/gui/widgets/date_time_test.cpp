@@ -95,6 +95,18 @@ TEST_F(DateTimeEditorTest, LeavingDiscardsTheColumns) {
               ElementsAre("pause", "resume", "pause", "resume", "pause", "cancel", "resume", "pause", "resume"));
 }
 
+TEST_F(DateTimeEditorTest, KeysForThePageCloseItButACharacterOrAScreenshotDoesNot) {
+  for (const sandbox::Key pressed : {key::TAB, key::PAGE_DOWN, key::F7}) {
+    auto* editor = Open<CDateEditor>(VALUE_DATE, {2024, 3, 5});
+    machine.Type(u"x");
+    machine.Press(key::F12);
+    EXPECT_TRUE(editor->IsOpen());
+    machine.Press(pressed);
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_THAT(TakeReports(), ElementsAre("pause", "resume"));
+  }
+}
+
 TEST_F(DateTimeEditorTest, ItsOwnerMayDestroyItOnSet) {
   auto* editor = Open<CDateEditor>(VALUE_DATE, {2024, 3, 5});
   editor->SetCallback([editor](const WidgetEvent&) { editor->GetElement()->RemoveFromParent(); });

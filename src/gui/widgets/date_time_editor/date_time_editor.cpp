@@ -53,6 +53,11 @@ void ApplyPicture(CButton* button, const ButtonPictures& pictures, const Attribu
   }
 }
 
+// Whether the page may answer the key by moving the focus or showing another page. F12 only takes a screenshot.
+bool MayLeadAway(ActionCode action, uint16_t scanCode) {
+  return action == ACTION_TAB || (scanCode != SCAN_NULL && scanCode != SCAN_F12);
+}
+
 }  // namespace
 
 CLabel* CDateTimeEditor::AddLineLabel(CElement* parent, kit::Color color) {
@@ -307,7 +312,10 @@ bool CDateTimeEditor::OnKey(ActionCode action) {
     // Owners hear of this closing twice.
     case ACTION_ENTER: OnSetEvent(EVENT_CLICK); [[fallthrough]];
     case ACTION_ESCAPE: Close(); return true;
-    default: return false;
+    default:
+      // An editor that stayed open behind would keep the owner's refresh paused.
+      if (MayLeadAway(action, GetLastKeyScanCode())) Close();
+      return false;
   }
 }
 
