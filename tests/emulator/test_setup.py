@@ -111,7 +111,7 @@ def test_every_tab_and_sub_page_opens_scrolls_and_shows_help(machine, setup):
     machine.press("end")
     bottom = heading()
     machine.move(PROMPT_X, HELP[1] - 100)
-    machine.wheel(3)
+    machine.wheel(12)  # a notch moves the focus by one row, and the view follows only from its edge
     assert top != bottom != heading()
 
 

@@ -5,6 +5,7 @@
 #include "engine/hooks.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_store.h"
 #include "platform/byte_reader.h"
 
 namespace {
@@ -74,14 +75,18 @@ bool ForEachEntry(ByteSpan snapshot, Visitor visit) {
   return !reader.Failed();
 }
 
-}  // namespace
+// Leaves out what other drivers keep in stores of their own.
+bool IsInShortSnapshot(uint32_t index) {
+  if (!IsInSnapshot(index)) return false;
+  const EFI_HII_HANDLE owner = GetVariableRecord(index)->hiiHandle;
+  return !owner || owner == GetVariableRecord(VARIABLE_SETUP)->hiiHandle || IsNvramVariable(index);
+}
 
-EFI_STATUS TakeVariableSnapshot() {
-  if (VariableCache.empty()) return EFI_NOT_READY;
+EFI_STATUS StoreSnapshot(bool (*isIncluded)(uint32_t index)) {
   uint32_t count = 0;
   size_t size = sizeof(count);
   for (uint32_t index = 0; index < GetVariableCount(); ++index) {
-    if (!IsInSnapshot(index)) continue;
+    if (!isIncluded(index)) continue;
     ++count;
     size += sizeof(EntryHeader) + SnapshotValue(index).size();
   }
@@ -90,12 +95,21 @@ EFI_STATUS TakeVariableSnapshot() {
 
   uint8_t* end = std::ranges::copy(BytesOf(count), snapshot.begin()).out;
   for (uint32_t index = 0; index < GetVariableCount(); ++index) {
-    if (!IsInSnapshot(index)) continue;
+    if (!isIncluded(index)) continue;
     end = std::ranges::copy(BytesOf(MakeEntryHeader(index)), end).out;
     end = std::ranges::copy(SnapshotValue(index), end).out;
   }
   // The cache gets it only once it is stored: one that NVRAM refuses would make every later save fail too.
   return WriteVariableByIndex(VARIABLE_USER_DEFAULTS, snapshot);
+}
+
+}  // namespace
+
+EFI_STATUS TakeVariableSnapshot() {
+  if (VariableCache.empty()) return EFI_NOT_READY;
+  const EFI_STATUS status = StoreSnapshot(IsInSnapshot);
+  // That is how NVRAM refuses a variable above its size limit, which one large varstore can take the snapshot past.
+  return status == EFI_INVALID_PARAMETER ? StoreSnapshot(IsInShortSnapshot) : status;
 }
 
 EFI_STATUS RestoreVariableSnapshot() {

@@ -164,6 +164,21 @@ TEST_F(UserDefaults, AreStoredAndRestoredWithoutTheBootOrder) {
   EXPECT_TRUE(ResetRequired);
 }
 
+TEST_F(UserDefaults, LeaveOutOtherDriversOnlyWhenTooLargeForNvram) {
+  const uint32_t nic = AddNicVarstore({5, 6});
+  Store(0, {1, 2});
+  for (const bool tooLarge : {false, true}) {
+    LoadVariableCache();
+    if (tooLarge) machine.Nvram().FailNthWrite(1, EFI_INVALID_PARAMETER);
+    ASSERT_EQ(TakeVariableSnapshot(), EFI_SUCCESS);
+    Edit(0, 0, {8, 8});
+    Edit(nic, 0, {9, 9});
+    EXPECT_EQ(RestoreVariableSnapshot(), EFI_SUCCESS);
+    EXPECT_EQ(Cached(0), (Bytes{1, 2}));
+    EXPECT_EQ(Cached(nic), tooLarge ? (Bytes{9, 9}) : (Bytes{5, 6}));
+  }
+}
+
 TEST_F(UserDefaults, FollowAVariableThatMovedButNotOneThatChangedSize) {
   const uint32_t nic = AddNicVarstore({0, 0});
   Store(0, {1, 2});
