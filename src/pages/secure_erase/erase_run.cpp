@@ -12,6 +12,7 @@
 #include "pages/entry/graphical_setup.h"
 #include "pages/entry/start_requests.h"
 #include "platform/firmware.h"
+#include "strings/dialogs.h"
 #include "strings/secure_erase.h"
 
 namespace {
@@ -62,8 +63,11 @@ class EraseProgress {
 // Only losing its power thaws a drive. The variable tells the platform not to freeze it again.
 void ResetToThaw() {
   constexpr uint8_t RESUME = 1;
-  WriteNvram(u"SecureErase", SecureEraseGuid, VARIABLE_NV_BS_RT, BytesOf(RESUME));
-  FullReset();
+  if (IsError(WriteNvram(u"SecureErase", SecureEraseGuid, VARIABLE_NV_BS_RT, BytesOf(RESUME)))) {
+    MessageBoxIds(STR_ERROR, STR_SAVE_FAILED);
+  } else {
+    FullReset();
+  }
 }
 
 void ShowEraseResult(EraseResult result) {

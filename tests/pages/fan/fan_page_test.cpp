@@ -11,6 +11,7 @@
 #include "pages/menu/page_display.h"
 #include "pages/setup_rig.h"
 #include "platform/firmware.h"
+#include "post/board_query.h"
 
 namespace {
 
@@ -72,6 +73,29 @@ TEST_F(FanPage, AProfileTakesEffectAtOnce) {
   Click(u"Full Speed");
   EXPECT_EQ(Stored(STORED_CPU).mode, FanControlMode::FullSpeed);
   EXPECT_EQ(board::MonitorRegister(0, CPU_REGISTERS + START_DUTY), FULL_DUTY);
+}
+
+class FanPageWithoutFanData : public FanPage {
+ protected:
+  void SetUp() override {
+    machine.InstallBoard();
+    machine.UninstallAll(BoardQueryProtocol::GUID);
+    FanPage::SetUp();
+  }
+};
+
+// The records are empty then, and a curve of zeroes would stop the processor's fan.
+TEST_F(FanPageWithoutFanData, ProgramsNothing) {
+  const VFanEntry stored = Stored(STORED_CPU);
+  const uint8_t duty = board::MonitorRegister(0, CPU_REGISTERS + START_DUTY);
+  for (const auto* profile : {u"Silent", u"Manual", u"Full Speed"}) {
+    Click(profile);
+    EXPECT_EQ(board::MonitorRegister(0, CPU_REGISTERS + START_DUTY), duty);
+    EXPECT_EQ(Stored(STORED_CPU).mode, stored.mode);
+    EXPECT_EQ(Stored(STORED_CPU).profile, stored.profile);
+  }
+  Press(ESC);
+  EXPECT_TRUE(IsAdvancedPageShown());
 }
 
 class FanPageOnAWideScreen : public FanPage {

@@ -4,6 +4,7 @@
 
 #include "board/chips/chip_bus.h"
 #include "board/storage/ata_security.h"
+#include "engine/hii/hii_strings.h"
 #include "engine/support/device_paths.h"
 #include "engine/support/nvram.h"
 #include "pages/advanced/advanced_mode.h"
@@ -15,6 +16,7 @@
 #include "platform/firmware.h"
 #include "platform/uefi/nvm_express.h"
 #include "platform/uefi/pci_io.h"
+#include "strings/dialogs.h"
 
 namespace {
 
@@ -251,6 +253,17 @@ TEST_F(SecureErase, AFrozenDriveResetsAndResumesOnThePage) {
   Click(u"Yes");
   EXPECT_TRUE(IsAdvancedPageShown());
   EXPECT_EQ(CurrentSetupPage()->formId, FORM_TOOL);
+}
+
+TEST_F(SecureErase, DoesNotResetWhenItCouldNotResume) {
+  machine.AddDrive(sandbox::Bus::SATA);
+  OpenPage();
+  machine.Nvram().FailWritesOf(u"SecureErase");
+  Click(u"Frozen");
+  Press(ENTER, 2);
+  EXPECT_TRUE(Shows(GetHiiString(STR_SAVE_FAILED)));
+  Press(ENTER);
+  EXPECT_TRUE(Find(u"Frozen"));
 }
 
 TEST_F(SecureErase, NeedsAhciBothInForceAndStored) {
