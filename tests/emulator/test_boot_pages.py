@@ -1,18 +1,24 @@
-"""The start page and its pages, LED modes, user profiles on a real FAT, and the on-screen keyboard."""
+"""The start page and its pages, LED modes, user profiles on a real FAT, the on-screen keyboard and driver health."""
 
 import struct
+from uuid import UUID
 
 import pytest
 from setup_screen import PROMPT_X, VALUE_X, SetupScreen, area_of
 from test_post_screen import LOADER
 from test_setup import stored_clock
 
-from emulator.board import ROOT, program
+from emulator.board import ROOT, program, volume
+from emulator.drives import file_nodes, node
 from emulator.nvram import SETUP
 
 LAYOUT = "4DB88A62-6721-47A0-9082-280B00323594"
 BCLK_FIELD, PROFILE_ROW = (VALUE_X, 276), (PROMPT_X, 267)
 WINDOW_FRAME = (0xF0, 0x80, 0x40)
+# The board's drive cache, whose driver asks for a repair at every power-on.
+DRIVE_CACHE = node(1, 4, "16s", UUID("E4B0276D-59A1-4C3E-8F62-1D7A90C3B548").bytes_le) + file_nodes(LOADER)
+DRIVER_HEALTH_ROW, FIRST_LINE = 8, (PROMPT_X, 227)
+REPAIRED = "board: the drive cache is repaired"
 
 
 @pytest.fixture
@@ -29,6 +35,10 @@ def look(machine, name):
 
 def start_button(place):
     return 171 + 170 * place, 360
+
+
+def with_deliverable(machine, deliverable):
+    machine.volume = volume(deliverable, "simulated")
 
 
 def add_two_loaders(machine):
@@ -123,3 +133,57 @@ def test_a_profile_is_saved_exported_and_loaded_back(machine, setup):
     assert stored_clock(machine) == 105
     assert sorted(drive.files()) == ["fast.CMO", "fast_setting.txt"]
     assert "\r\nBCLK Frequency (MHz) [105]\r\n" in drive.read("fast_setting.txt").decode("utf-16")
+
+
+def test_the_start_page_runs_the_shell_and_leaves_setup(machine, setup, deliverable):
+    with_deliverable(machine, deliverable)
+    add_two_loaders(machine)
+    machine.add_drive("usb", {"shell.efi": program("sample_boot")}, megabytes=8)
+    setup.power_on()
+    machine.press("esc")
+    setup.dialog()
+    machine.press("enter")
+    machine.settle()
+    machine.click(*start_button(2))
+    machine.wait_log(r"sample boot: File: .*shell\.efi")
+    machine.wait_log("sample boot: waiting for a key")
+    machine.press("esc")
+    machine.settle()
+    machine.click(*start_button(1))
+    machine.wait_log("sample boot: BootCurrent: 0001")
+
+
+def test_a_damaged_profile_is_refused_and_changes_nothing(machine, setup, deliverable):
+    with_deliverable(machine, deliverable)
+    machine.add_drive("usb", {"damaged.CMO": bytes(5000)})
+    setup.power_on().click_tab("Tuning")
+    machine.click(*BCLK_FIELD)
+    machine.type("105\n")
+    setup.click_tab("Tool")
+    machine.click(*PROFILE_ROW)
+    machine.settle()
+    machine.press("enter", "enter")
+    assert setup.dialog("profile_damaged")
+    machine.press("enter", "esc", "enter")
+    setup.save_and_reset()
+    assert stored_clock(machine) == 105
+
+
+def test_the_sick_driver_is_repaired_before_a_boot_and_from_its_page(machine, setup, deliverable):
+    with_deliverable(machine, deliverable)
+    drive = machine.add_drive("nvme", {LOADER: program("sample_boot")})
+    machine.nvram.set_boot_option(1, "Loader", drive.full_path())
+    machine.nvram.set_boot_option(2, "Drive cache", DRIVE_CACHE)
+    machine.nvram.boot_order = [2, 1]
+    machine.start().wait_log(REPAIRED)
+    machine.wait_log("sample boot: BootCurrent: 0001")
+    machine.stop()
+
+    setup.power_on().click_tab("Advanced")
+    machine.press("home", *["down"] * DRIVER_HEALTH_ROW, "enter")
+    sick = look(machine, "driver_health")
+    machine.click(*FIRST_LINE)
+    assert look(machine, "controller_health") != sick
+    machine.click(*FIRST_LINE)
+    machine.wait_log(REPAIRED)
+    assert setup.page() != sick

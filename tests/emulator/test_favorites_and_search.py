@@ -2,10 +2,13 @@
 
 import struct
 
-from setup_screen import SetupScreen
+from setup_screen import PANEL, SetupScreen
 from test_setup import BOARD, stored_clock
 
+from emulator.board import volume
+
 TUNING_FORM = 10008
+SEARCH_OK, EMPTY_RESULTS = (667, 91), (500, 600)
 
 
 def stored_favorites(machine):
@@ -39,3 +42,13 @@ def test_a_search_result_is_edited_and_saved(machine):
     press_slowly(machine, "f9", *"bclk", "enter", "tab", "tab", "tab", *"105", "enter", "esc")
     setup.save_and_reset()
     assert stored_clock(machine) == 105
+
+
+def test_a_one_letter_query_is_refused_once(machine, deliverable):
+    machine.volume = volume(deliverable, "simulated")
+    SetupScreen(machine).power_on()
+    press_slowly(machine, "f9", "a")
+    machine.click(*SEARCH_OK)
+    assert machine.settle().getpixel(EMPTY_RESULTS) != PANEL  # shaded beneath the message
+    machine.press("enter")
+    assert machine.settle().getpixel(EMPTY_RESULTS) == PANEL
