@@ -9,14 +9,19 @@
 #include "gui/text/label.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/setup_pages.h"
+#include "pages/boot_order/boot_menu.h"
+#include "pages/boot_order/boot_order_page.h"
 #include "pages/change_log/change_pages.h"
 #include "pages/date_time/date_time_dialog.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/secure_erase/secure_erase.h"
 #include "pages/setup_rig.h"
+#include "pages/start/start_page.h"
 #include "pages/update_calls.h"
+#include "platform/firmware.h"
 #include "platform/uefi/runtime_services.h"
+#include "platform/uefi/setup_services.h"
 #include "sandbox/host/text.h"
 
 namespace {
@@ -63,6 +68,10 @@ void CheckLabels(CElement* element) {
   if (const auto* label = ControlOf<CLabel>(element)) CheckLabel(*label);
   for (CElement* child : element->Children()) CheckLabels(child);
 }
+
+// The page is all that the tour needs of a profile.
+UserProfileResult EFIAPI RefuseProfiles(UserProfileMode, uint64_t*, void**) { return UserProfileResult::Damaged; }
+void OpenUserProfiles() { LocateProtocol<SetupServicesProtocol>()->LaunchUserProfile(RefuseProfiles); }
 
 class ScreenTour : public testing::TestWithParam<Setting> {
  protected:
@@ -120,6 +129,31 @@ TEST_P(ScreenTour, TextsHaveTheirGlyphsAndFit) {
                                                                  {"erase", OnSecureEraseAction},
                                                                  {"flash", EnterZyFlash}};
   for (const auto& [screen, open] : tools) Visit(screen, [this, open = open] { rig.machine.Start(open); });
+
+  const std::pair<const char*, void (*)()> bootPages[] = {{"start", ShowStartPage},
+                                                          {"boot_order", OpenBootOrderPage},
+                                                          {"bbs", OpenBbsMenuPage},
+                                                          {"profile", OpenUserProfiles}};
+  for (const auto& [screen, open] : bootPages) Visit(screen, [this, open = open] { rig.machine.Start(open); });
+  Visit("boot_menu", [this] {
+    rig.Press(F7);
+    rig.Press(F8);
+  });
+  Visit("keyboard", [this] {
+    rig.machine.Start(OpenUserProfiles);
+    rig.Press(F2);
+    const CElement* field = nullptr;
+    ShownPageNode->ForEach([&field](const MenuNode& node) {
+      if (node.type == WidgetType::EditBox) field = node.Element();
+    });
+    ASSERT_TRUE(field);
+    rig.Click(field);
+  });
+  Visit("boot_popup", [this] {
+    rig.machine.PowerCycle();
+    rig.machine.Press(F8);
+    rig.machine.RunFor(2000);
+  });
 
   for (uint16_t index = 0; index < GetPageCount(); ++index) {
     if (GetPageByIndex(index)->formId <= FORM_MAIN) continue;
