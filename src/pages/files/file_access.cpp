@@ -58,14 +58,18 @@ uint64_t ParseFsIndex(std::u16string_view path) {
   return index;
 }
 
-OpenFile OpenFileByPath(const FileSystemList& list, std::u16string_view path, uint64_t mode) {
+OpenFile OpenFileByPath(const FileSystemList& list, std::u16string_view path, uint64_t mode, EFI_STATUS* status) {
+  EFI_STATUS ignored;
+  EFI_STATUS& result = status ? *status : ignored;
+  result = EFI_NOT_FOUND;
   const uint64_t index = ParseFsIndex(path);
   const size_t start = path.find(u'\\');
   if (index >= list.volumes.size() || start == path.npos) return nullptr;
   const OpenFile root = OpenRootDirectory(list.volumes[index].handle);
   EFI_FILE_PROTOCOL* file = nullptr;
-  if (!root || IsError(root->Open(root.get(), &file, std::u16string(path.substr(start)).c_str(), mode, 0)))
-    return nullptr;
+  if (!root) return nullptr;
+  result = root->Open(root.get(), &file, std::u16string(path.substr(start)).c_str(), mode, 0);
+  if (IsError(result)) return nullptr;
   if (mode == EFI_FILE_MODE_READ) file->SetPosition(file, 0);
   return OpenFile(file);
 }
@@ -96,9 +100,11 @@ EFI_STATUS DeleteOpenFile(OpenFile file) {
 
 EFI_STATUS ReplaceFile(const FileSystemList& list, const std::u16string& path, ByteSpan bytes) {
   const std::u16string draftPath = path + u".tmp";
-  OpenFile draft = IsError(RemoveFile(list, draftPath)) ? nullptr : OpenFileByPath(list, draftPath, FILE_MODE_CREATE);
-  if (!draft) return EFI_WRITE_PROTECTED;
-  EFI_STATUS status = WriteWholeFile(*draft, bytes);
+  EFI_STATUS status = RemoveFile(list, draftPath);
+  if (IsError(status)) return status;
+  OpenFile draft = OpenFileByPath(list, draftPath, FILE_MODE_CREATE, &status);
+  if (!draft) return status;
+  status = WriteWholeFile(*draft, bytes);
   if (!IsError(status)) status = RemoveFile(list, path);
   if (IsError(status)) {
     DeleteOpenFile(std::move(draft));

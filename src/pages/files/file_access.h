@@ -12,8 +12,9 @@ constexpr uint64_t FILE_MODE_CREATE = EFI_FILE_MODE_CREATE | EFI_FILE_MODE_READ 
 
 // The number of the "fsN:" prefix; all ones when it is too large.
 uint64_t ParseFsIndex(std::u16string_view path);
-// Null on failure.
-OpenFile OpenFileByPath(const FileSystemList& list, std::u16string_view path, uint64_t mode = EFI_FILE_MODE_READ);
+// Null on failure, whose cause goes into `status` if it is given.
+OpenFile OpenFileByPath(const FileSystemList& list, std::u16string_view path, uint64_t mode = EFI_FILE_MODE_READ,
+                        EFI_STATUS* status = nullptr);
 
 // Empty on failure.
 PoolBuffer ReadWholeFile(EFI_FILE_PROTOCOL& file);
@@ -21,8 +22,8 @@ PoolBuffer ReadWholeFile(EFI_FILE_PROTOCOL& file);
 EFI_STATUS WriteWholeFile(EFI_FILE_PROTOCOL& file, ByteSpan bytes);
 // Closes the file too.
 EFI_STATUS DeleteOpenFile(OpenFile file);
-// Makes the file. One of that name goes only once the new content is wholly on the drive. EFI_WRITE_PROTECTED when no
-// file can be made there.
+// Makes the file. One of that name goes only once the new content is wholly on the drive. A failure gives the drive's
+// own cause: EFI_WRITE_PROTECTED for a drive that cannot be written at all, EFI_VOLUME_FULL for a full one.
 EFI_STATUS ReplaceFile(const FileSystemList& list, const std::u16string& path, ByteSpan bytes);
 
 struct DirectoryEntry {

@@ -108,6 +108,9 @@ TEST_F(UserProfile, AFailedSaveSaysSoAndLeavesTheOldFile) {
   expectRefusal(u"sub\\x", u"A file name cannot contain");
   stick.SetCapacity(100);
   expectRefusal(u"old", u"failed to save the profile");
+  // So full that not even an empty file can be made: that is no reason to blame the format.
+  stick.SetCapacity(0);
+  expectRefusal(u"old", u"failed to save the profile");
   stick.SetReadOnly(true);
   expectRefusal(u"old", u"NTFS format is not supported");
 }

@@ -154,6 +154,10 @@ EFI_STATUS Open(EFI_FILE_PROTOCOL* self, EFI_FILE_PROTOCOL** opened, const char1
   if (!fileSystem.present) return EFI_NO_MEDIA;
   if (fileSystem.readOnly && mode != EFI_FILE_MODE_READ) return EFI_WRITE_PROTECTED;
   using enum FileSystem::Create;
+  // A new directory entry needs room, as the last cluster of a full FAT directory would.
+  if (create && fileSystem.FreeSpace() == 0 && !fileSystem.Walk(Self(self).entry, path, NOTHING)) {
+    return EFI_VOLUME_FULL;
+  }
   const auto entry = fileSystem.Walk(Self(self).entry, path,
                                      !create                           ? NOTHING
                                      : attributes & EFI_FILE_DIRECTORY ? FOLDER
