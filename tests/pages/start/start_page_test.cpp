@@ -155,6 +155,39 @@ TEST_F(StartPage, ALongBootOrderScrollsAndAFailedWriteIsReported) {
   EXPECT_TRUE(Shows(u"could not be saved"));
 }
 
+TEST_F(StartPage, ALongBootOrderHasABarAndScrollsUnderADraggedRow) {
+  constexpr int BAR_X = 911;  // the list's right edge is at 920
+  OpenStartPage();
+  Numbers order;
+  for (uint16_t number = 1; number <= 14; ++number) order.push_back(number);
+  machine.Nvram().Set(u"BootOrder", EFI_GLOBAL_VARIABLE, Packed(order));
+  Click(u"Boot Order");
+  const auto top = [&](const char16_t* name) { return Find(name)->GetScreenRect().top; };
+  const int listTop = top(u"Boot0001");
+  EXPECT_EQ(machine.Screen().Pixel(BAR_X, listTop + 8), 0xFFFFFFu);
+
+  // Held against the bottom, the row rides along to the end of the list.
+  machine.MoveTo(600, listTop + 20);
+  machine.ButtonDown();
+  for (int y = listTop + 20; y <= 720; y += 40) machine.MoveTo(600, y);
+  machine.RunFor(3000);
+  machine.ButtonUp();
+  Settle();
+  Screenshot("boot_order_scrolled");
+  EXPECT_GT(top(u"Boot0001"), top(u"Boot000E"));
+  EXPECT_LT(Find(u"Boot0001")->GetScreenRect().bottom, 720);
+
+  // The bar brings the start back.
+  machine.Drag(BAR_X, 600, BAR_X, 100);
+  Settle();
+  EXPECT_EQ(top(u"Boot0002"), listTop);
+  Press(ESC);
+  Press(ENTER);
+  order.erase(order.begin());
+  order.push_back(1);
+  EXPECT_EQ(BootOrder(), Packed(order));
+}
+
 class LowStartPage : public StartPage {
  protected:
   LowStartPage() : StartPage({1024, 600}) {}

@@ -64,6 +64,10 @@ void CDragLayout::OnItemChanged(CElement& item) {
   lastY_ = item.GetY();
 }
 
+CElement* CDragLayout::GetDraggedItem() const {
+  return dragged_ && IsBeingDragged(dragged_) ? dragged_.Get() : nullptr;
+}
+
 void CDragLayout::Drop() {
   if (CElement* item = std::exchange(dragged_, nullptr)) MoveElement(item, slotX_, slotY_);
 }

@@ -17,6 +17,8 @@ class CDragLayout : public CLayout {
 
   // On the release: puts the dragged item, if there is one, into its slot.
   void Drop();
+  // The item that the pointer holds now, if any.
+  CElement* GetDraggedItem() const;
 
  protected:
   virtual void PlaceItems(CElement& container) = 0;

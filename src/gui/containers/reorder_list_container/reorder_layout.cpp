@@ -18,6 +18,7 @@ void CReorderLayout::FollowDrag(CElement& item) {
   KeepInLineWithSlot(item, CrossAxis(orientation_));
   KeepInside(item, orientation_, startOffset_);
   SwapWithPassedItems(item, orientation_);
+  if (onDragMove_) onDragMove_();
 }
 
 void CReorderLayout::ComputeOrder() {

@@ -1,6 +1,8 @@
 // Stacks items along one axis, along which they can be dragged into another order.
 #pragma once
 
+#include <functional>
+
 #include "gui/containers/layouts/drag_layout.h"
 
 class CReorderLayout final : public CDragLayout {
@@ -15,6 +17,8 @@ class CReorderLayout final : public CDragLayout {
   int GetExtent() const { return extent_; }
   // Sorts Items() by where they are now. A hidden item is nowhere, and keeps its rank.
   void ComputeOrder();
+  // Called after each move of a dragged item.
+  void SetOnDragMove(std::function<void()> onDragMove) { onDragMove_ = std::move(onDragMove); }
 
  private:
   void PlaceItems(CElement& container) override;
@@ -24,4 +28,5 @@ class CReorderLayout final : public CDragLayout {
   int startOffset_ = 0;
   int spacing_ = 0;
   int extent_ = 0;
+  std::function<void()> onDragMove_;
 };

@@ -20,12 +20,43 @@ constexpr Navigation OWN_NAVIGATION[] = {
     {AXIS_VERTICAL, NAV_HOME, ACTION_HOME},       {AXIS_VERTICAL, NAV_END, ACTION_END},
 };
 
+// How far the list scrolls in each frame while an item is held against one of its ends.
+constexpr int EDGE_SCROLL_STEP = 8;
+constexpr uint32_t EDGE_SCROLL_RUN_MS = 1000;
+
 }  // namespace
 
 CReorderListContainer::CReorderListContainer(CElement& parent)
-    : CListContainer(parent, AXIS_BOTH), layout_(GetContentElement()->SetLayout(MakeRef<CReorderLayout>())) {
+    : CListContainer(parent, AXIS_BOTH),
+      layout_(GetContentElement()->SetLayout(MakeRef<CReorderLayout>())),
+      edgeScroll_(this, 0, EDGE_SCROLL_RUN_MS) {
   SetClassTag(&CLASS_TAG);
   Observe(GetContentElement(), ELEMENT_EVENT_RELAYOUT, [this] { FitParts(); });
+  edgeScroll_.SetRepeat(CAnimation::Repeat::RESTART);
+  layout_->SetOnDragMove([this] {
+    if (!edgeScroll_.IsRunning()) edgeScroll_.Start();
+  });
+}
+
+void CReorderListContainer::OnAnimationStep(uint32_t /*id*/, double /*value*/) {
+  CElement* item = layout_->GetDraggedItem();
+  if (!item) return edgeScroll_.Stop();
+  const Axis axis = GetAxis();
+  const kit::IntRect held = item->GetScreenRect();
+  const kit::IntRect view = GetScrollView()->GetElement()->GetScreenRect();
+  const bool beforeView = axis == AXIS_HORIZONTAL ? held.left < view.left : held.top < view.top;
+  const bool beyondView = axis == AXIS_HORIZONTAL ? held.right > view.right : held.bottom > view.bottom;
+  if (beforeView == beyondView) return;
+
+  CElement* content = GetContentElement();
+  const int lowest = std::min(SizeAlong(axis, GetScrollView()->GetElement()) - SizeAlong(axis, content), 0);
+  const int position = PositionAlong(axis, content);
+  const int scrolled = std::clamp(position + (beforeView ? EDGE_SCROLL_STEP : -EDGE_SCROLL_STEP), lowest, 0);
+  if (scrolled == position) return;
+  GetScrollView()->HaltFling();
+  MoveAlong(axis, content, scrolled);
+  // The item stays under the pointer, and so passes the items that scroll by.
+  MoveAlong(axis, item, PositionAlong(axis, item) - (scrolled - position));
 }
 
 void CReorderListContainer::ApplyAttributes(AttributeList attributes) {

@@ -3,10 +3,13 @@
 //
 // Its value is a TypedValue::Order, which gives the items their ids. Every release of the pointer in the list reports
 // EVENT_CLICK with the ids in their present order, changed or not; so does every move by a key.
+//
+// An item that is dragged against an end of the view scrolls the list for as long as it is held there.
 #pragma once
 
 #include "gui/containers/list_container.h"
 #include "gui/containers/reorder_list_container/reorder_layout.h"
+#include "gui/core/animation.h"
 
 class CReorderListContainer final : public CListContainer {
  public:
@@ -30,6 +33,8 @@ class CReorderListContainer final : public CListContainer {
   void Step(Direction direction);
   bool MoveFocusedItem(Direction direction);
   void ReportOrder();
+  void OnAnimationStep(uint32_t id, double value) override;
 
   CReorderLayout* layout_;
+  CAnimation edgeScroll_;
 };

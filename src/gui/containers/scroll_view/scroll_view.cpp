@@ -26,7 +26,7 @@ CScrollView::CScrollView(CElement& parent, Axis axis) : CControl(parent), axis_(
   viewport->SetAcceptsPointer(true);
   viewport->SetNeedsRender(true);
   // The viewport hears of each move of the content as a relayout, which shares this bit.
-  if (axis == AXIS_VERTICAL) Observe(viewport, ELEMENT_EVENT_Y, [viewport] { viewport->MarkDirty(); });
+  if (axis != AXIS_HORIZONTAL) Observe(viewport, ELEMENT_EVENT_Y, [viewport] { viewport->MarkDirty(); });
 }
 
 void CScrollView::SetContent(CElement* content) {
@@ -63,7 +63,7 @@ void CScrollView::HaltFling() {
 
 std::optional<kit::IntRect> CScrollView::GetScrollBar() const {
   const int64_t view = GetElement()->GetHeight();
-  if (axis_ != AXIS_VERTICAL || !content_ || view <= 0 || content_->GetHeight() <= view) return std::nullopt;
+  if (axis_ == AXIS_HORIZONTAL || !content_ || view <= 0 || content_->GetHeight() <= view) return std::nullopt;
 
   const int64_t total = content_->GetHeight();
   int64_t length = view - (total - view) * view / total;

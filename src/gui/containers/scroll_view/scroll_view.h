@@ -1,5 +1,5 @@
-// Shows a content element through a clipping viewport, and scrolls it by dragging, flinging and, when the axis is
-// vertical, a scroll bar. The control's element is the viewport:
+// Shows a content element through a clipping viewport, and scrolls it by dragging, flinging and, when it scrolls
+// vertically, a scroll bar. The control's element is the viewport:
 //
 //   CScrollView* view = inner->Add<CScrollView>(AXIS_VERTICAL);
 //   view->SetContent(view->GetElement()->AddElement());
