@@ -37,8 +37,11 @@ EFI_STATUS RenameOpenFile(EFI_FILE_PROTOCOL& file, std::u16string_view name) {
 
 // Succeeds when there is no such file afterwards.
 EFI_STATUS RemoveFile(const FileSystemList& list, std::u16string_view path) {
-  if (OpenFile file = OpenFileByPath(list, path, EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE)) {
+  EFI_STATUS status = EFI_SUCCESS;
+  if (OpenFile file = OpenFileByPath(list, path, EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE, &status)) {
     DeleteOpenFile(std::move(file));
+  } else if (status == EFI_WRITE_PROTECTED) {
+    return status;
   }
   return OpenFileByPath(list, path) ? EFI_ACCESS_DENIED : EFI_SUCCESS;
 }

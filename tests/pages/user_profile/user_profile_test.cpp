@@ -113,6 +113,13 @@ TEST_F(UserProfile, AFailedSaveSaysSoAndLeavesTheOldFile) {
   expectRefusal(u"old", u"failed to save the profile");
   stick.SetReadOnly(true);
   expectRefusal(u"old", u"NTFS format is not supported");
+  // Nor does a draft that an earlier save left behind.
+  stick.SetReadOnly(false);
+  stick.Write(u"\\old.CMO.tmp", old);
+  stick.SetReadOnly(true);
+  Press(F2);
+  GiveName(u"old");
+  ExpectMessage(u"NTFS format is not supported");
 }
 
 TEST_F(UserProfile, EachResultOfALoadHasItsMessage) {
