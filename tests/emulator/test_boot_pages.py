@@ -187,3 +187,27 @@ def test_the_sick_driver_is_repaired_before_a_boot_and_from_its_page(machine, se
     machine.click(*FIRST_LINE)
     machine.wait_log(REPAIRED)
     assert setup.page() != sick
+
+
+def test_a_row_held_at_the_end_of_a_long_boot_order_scrolls_it(machine, setup):
+    drive = machine.add_drive("nvme", {LOADER: program("sample_boot")})
+    numbers = list(range(1, 15))
+    for number in numbers:
+        machine.nvram.set_boot_option(number, f"Loader {number}", drive.full_path())
+    machine.nvram.boot_order = numbers
+    setup.power_on()
+    machine.press("esc")
+    setup.dialog()
+    machine.press("enter")
+    machine.settle()
+    machine.click(*start_button(3))
+    machine.settle()
+    machine.move(PROMPT_X + 400, 178)  # the first row
+    machine.button(True)
+    for y in range(200, 760, 40):
+        machine.move(PROMPT_X + 400, y)
+    look(machine, "boot_order_scrolled")  # once the list has come to its end
+    machine.button(False)
+    machine.press("esc", "enter")
+    machine.settle()
+    assert machine.nvram.boot_order == numbers[1:] + numbers[:1]
