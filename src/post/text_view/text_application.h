@@ -19,8 +19,8 @@ class TextApplication final : public TextObject, public SetupView, private FormP
   EFI_STATUS Initialize();
   // The next page; none (an empty place) for a null record.
   EFI_STATUS AddPage(const PageRecord* record);
-  // Draws and takes input until the user leaves.
-  void Run();
+  // Draws and takes input until the user leaves. Kept in the driver, like CreateTextView, although nothing calls it.
+  [[gnu::used, gnu::retain]] void Run();
   // Offers the action to the current page, then to the hot keys and clicks.
   void Dispatch(ActionRecord& action);
 
@@ -53,7 +53,7 @@ class TextApplication final : public TextObject, public SetupView, private FormP
 };
 
 // Replaces an earlier view. EFI_OUT_OF_RESOURCES when there is no page to show.
-EFI_STATUS CreateTextView();
+[[gnu::used, gnu::retain]] EFI_STATUS CreateTextView();
 // These are null without a view.
 TextApplication* TextView();
 TextPage* CurrentTextPage();
