@@ -160,7 +160,7 @@ TEST_F(TextViewTest, AnotherDriversOrderedListResetButtonAndActionWorkInTheView)
              QuestionOp(EFI_IFR_NUMERIC_OP, {.id = 2, .offset = 3, .prompt = LEVEL}, {Default(0, u8(7))},
                         EFI_IFR_DISPLAY_UINT_DEC, u8(0), u8(99), u8(1)),
              Op(EFI_IFR_RESET_BUTTON_OP, DEFAULTS, u16(0), u16(0)),
-             Action({.id = 3, .flags = EFI_IFR_FLAG_CALLBACK, .prompt = APPLY})},
+             Action({.id = 3, .flags = EFI_IFR_FLAG_CALLBACK | EFI_IFR_FLAG_RESET_REQUIRED, .prompt = APPLY})},
             {1, 2, 3, 9});
   driver->onCallback = [](auto& call, auto&, auto& request) {
     if (call.action == EFI_BROWSER_ACTION_CHANGED && call.questionId == 3) request = EFI_BROWSER_ACTION_REQUEST_SUBMIT;
@@ -183,6 +183,7 @@ TEST_F(TextViewTest, AnotherDriversOrderedListResetButtonAndActionWorkInTheView)
   Press({ENTER});
   EXPECT_FALSE(machine.Running());
   EXPECT_EQ(driver->store, (Bytes{2, 1, 3, 7}));
+  EXPECT_TRUE(ResetRequired) << "the action asks for a reset";
 }
 
 TEST_F(TextViewTest, TheControlsFollowTheirDriverAndThePointer) {
@@ -244,6 +245,53 @@ TEST_F(TextViewTest, TheControlsFollowTheirDriverAndThePointer) {
   Press({ESC, ENTER});
   EXPECT_FALSE(machine.Running()) << Picture();
   EXPECT_EQ(Bytes(driver->store.begin(), driver->store.begin() + 5), (Bytes{1, 2, 3, 8, 'A'}));
+}
+
+TEST_F(TextViewTest, ADriversCallbackMayAskToApplyDiscardOrLeave) {
+  using namespace ifr;
+  AddDriver({QuestionOp(EFI_IFR_NUMERIC_OP, {.id = 2, .offset = 0, .flags = EFI_IFR_FLAG_CALLBACK, .prompt = LEVEL}, {},
+                        EFI_IFR_DISPLAY_UINT_DEC, u8(0), u8(99), u8(1))},
+            {1});
+  EFI_BROWSER_ACTION_REQUEST wanted = EFI_BROWSER_ACTION_REQUEST_NONE;
+  driver->onCallback = [&](auto& call, auto&, auto& request) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGED) request = wanted;
+    return EFI_SUCCESS;
+  };
+  struct Case {
+    EFI_BROWSER_ACTION_REQUEST request;
+    uint8_t stored;        // in the driver's store afterwards
+    char shown;            // on the driver's form, when it stays there
+    const char* question;  // that is asked, and declined
+  };
+  // The values typed are 2, 3, 4 and so on.
+  const Case cases[] = {
+      {EFI_BROWSER_ACTION_REQUEST_FORM_APPLY, 2, '2', nullptr},
+      {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD, 2, '2', nullptr},
+      {EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT, 4, 0, nullptr},
+      {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT, 4, 0, nullptr},
+      {EFI_BROWSER_ACTION_REQUEST_RESET, 4, '6', "Reset without saving?"},
+      {EFI_BROWSER_ACTION_REQUEST_EXIT, 4, '7', "Quit without saving?"},
+  };
+  OpenAdapter();
+  for (uint8_t value = 2; const Case& test : cases) {
+    SCOPED_TRACE(test.request);
+    wanted = test.request;
+    Select("Level");
+    Enter(std::u16string(1, u'0' + value++));
+    if (test.question) {
+      EXPECT_TRUE(Shows(test.question)) << Picture();
+      Press({RIGHT, ENTER});
+    }
+    EXPECT_EQ(driver->store[0], test.stored);
+    EXPECT_EQ(FormId() == 1, test.shown != 0);
+    if (test.shown) {
+      EXPECT_EQ(Line("Level").substr(0, 25), "Level                   " + std::string(1, test.shown));
+    } else {
+      Select("Adapter");
+      Press({ENTER});
+    }
+  }
+  EXPECT_TRUE(machine.Running());
 }
 
 TEST_F(TextViewTest, DiscardsAndLeavesThePoolAsItWas) {
