@@ -5,6 +5,7 @@
 #include "engine/fixtures/forms_rig.h"
 #include "engine/hooks.h"
 #include "engine/security/password.h"
+#include "engine/setup_data/condition_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/nvram.h"
 #include "engine/variables/defaults.h"
@@ -292,6 +293,29 @@ TEST_F(TextViewTest, ADriversCallbackMayAskToApplyDiscardOrLeave) {
     }
   }
   EXPECT_TRUE(machine.Running());
+}
+
+// A list whose entries are other drivers' forms: each is named by its driver, and calls that driver back.
+TEST_F(TextViewTest, AFormListEntryIsNamedAndCallsItsOwnDriver) {
+  using namespace ifr;
+  const EFI_GUID formList = BuildTimeSetupData().tables.variables[VARIABLE_FORM_LIST].guid;
+  driver.emplace(machine, FIRST_GUID,
+                 FormSet(FIRST_GUID, {EfiVarStore(2, formList, "FormList", 16),
+                                      Form(1, {SuppressIf({True()}, {Numeric({.id = 9, .offset = 0, .varStore = 2})}),
+                                               SuppressIf({EqIdVal(9, LIST_COMPARE_VALUE)}, {Goto(0, {.id = 10})})})}),
+                 std::vector<std::u16string>{u"One", u"Adapter", u"Form"});
+  FakeFormDriver named(machine, SECOND_GUID, FormSet(SECOND_GUID, {Form(1, {})}),
+                       std::vector<std::u16string>{u"Network Stack", u"Its settings", u"Form"});
+  Bytes list = {1, 0, 0, 0};
+  sandbox::Append(list, BytesOf(reinterpret_cast<uintptr_t>(named.handle)));
+  sandbox::Append(list, Bytes{1, 0, 2, 0});
+  machine.Nvram().Set(u"FormList", formList, list, EFI_VARIABLE_BOOTSERVICE_ACCESS);
+  OpenAdapter();
+  Select("Network Stack");
+  EXPECT_TRUE(Shows("Its settings")) << Picture();
+  Press({ENTER});
+  ASSERT_EQ(named.calls.size(), 1u);
+  EXPECT_EQ(named.calls[0].questionId, 0) << "the entry's number";
 }
 
 TEST_F(TextViewTest, DiscardsAndLeavesThePoolAsItWas) {
