@@ -231,9 +231,10 @@ TEST_F(TextViewTest, TheControlsFollowTheirDriverAndThePointer) {
   EXPECT_LT(Find(u"[East]").row, Find(u"[North]").row);
   EXPECT_LT(Find(u"[North]").row, Find(u"[South]").row) << Picture();
 
-  // A function key without a text form does nothing; help has one.
-  Press({F3});
-  EXPECT_EQ(FormId(), 1);
+  // The function keys that lead to graphical features do nothing here; help has a text form.
+  const std::string before = Picture();
+  Press({F3, F4, F6, F7, F8, F9, F11, F12});
+  EXPECT_EQ(Picture(), before);
   Press({F1});
   EXPECT_TRUE(Shows("General Help")) << Picture();
   Press({ENTER});
