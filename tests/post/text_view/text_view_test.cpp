@@ -239,13 +239,26 @@ TEST_F(TextViewTest, TheControlsFollowTheirDriverAndThePointer) {
   EXPECT_TRUE(Shows("General Help")) << Picture();
   Press({ENTER});
 
+  // A click focuses the control under the pointer.
+  Point(TEXT_POINTER_CLICK, 8, Find(u"Name").row);
+  machine.RunFor(200);
+  EXPECT_EQ(AttributeOf(u"Name"), 0x7F) << Picture();
+
   driver->ReplaceForms(FormsRig::StoredFormSet({Form(1, {Text(NOTE)})}, 20));
   machine.RunFor(500);
   EXPECT_TRUE(Shows("Note") && !Shows("Level")) << "the changed form is shown" << Picture();
   Press({ESC});
   EXPECT_EQ(FormId(), 10009) << "the replaced form keeps its place under the Advanced page";
   Press({ESC, ENTER});
-  EXPECT_FALSE(machine.Running()) << Picture();
+  EXPECT_FALSE(machine.Running());
+  // Cancelling with the pointer in the main frame of a top-level page asks to leave setup too.
+  machine.Start([this] {
+    ClearTextScreen();
+    Point(TEXT_POINTER_CANCEL, 8, 8);
+  });
+  EXPECT_TRUE(Shows("Quit without saving?")) << Picture();
+  Press({ENTER});
+  EXPECT_FALSE(machine.Running());
   EXPECT_EQ(Bytes(driver->store.begin(), driver->store.begin() + 5), (Bytes{1, 2, 3, 8, 'A'}));
 }
 
