@@ -194,12 +194,17 @@ TEST_F(TextViewTest, TheControlsFollowTheirDriverAndThePointer) {
              QuestionOp(EFI_IFR_NUMERIC_OP, {.id = 2, .offset = 3, .prompt = LEVEL}, {Op(EFI_IFR_REFRESH_OP, u8(1))},
                         EFI_IFR_DISPLAY_UINT_DEC, u8(0), u8(99), u8(1)),
              String({.id = 4, .offset = 4, .prompt = NAME}, 4), Password({.id = 5, .offset = 12, .prompt = KEY}, 4),
-             Text(NOTE)},
+             Text(NOTE),
+             // An action under a check for the value 11 asks its driver on every refresh.
+             SuppressIf({EqIdVal(2, 11)}, {QuestionOp(EFI_IFR_ACTION_OP, {.id = 6, .flags = EFI_IFR_FLAG_CALLBACK},
+                                                      {Op(EFI_IFR_REFRESH_OP, u8(1))}, u16(0))})},
             {1, 2, 3, 9, 'A', 0, 0, 0, 0, 0, 0, 0, 'p', 0, 'w', 0, 0, 0, 0, 0});
   OpenAdapter();
   driver->store[3] = 8;
+  driver->calls.clear();
   machine.RunFor(2000);
   EXPECT_TRUE(Line("Level").starts_with("Level                   8 ")) << "the value is read again" << Picture();
+  EXPECT_TRUE(std::ranges::any_of(driver->calls, [](const auto& call) { return call.questionId == 6; }));
 
   TextControl* name = FindFrameControlObject(CONTROL_TYPE_STRING, driver->handle, 4);
   ASSERT_TRUE(name);
