@@ -20,6 +20,7 @@
 #include "post/logo/logo_overlays.h"
 #include "post/logo/post_logo.h"
 #include "post/logo/video_mode.h"
+#include "post/text_view/boot_popup.h"
 #include "post/text_view/question_control.h"
 
 namespace {
@@ -57,7 +58,7 @@ const HookEntry HOOK_TABLE[] = {
     {HOOK_AFTER_LOAD_DEFAULT_ORDERS, {EmptyHandler}},
     {HOOK_AFTER_DISCARD_CHANGES, {EmptyHandler, Run<CheckSecureBootKeys>}},
     {HOOK_VARIABLE_CHANGED, {EmptyHandler}},
-    {HOOK_SHOW_BOOT_POPUP, {}},
+    {HOOK_SHOW_BOOT_POPUP, {Run<ShowBbsPopupMenu>}},
     {HOOK_BOOT_POPUP_SELECTION, {Run<BbsPopupHook>}},
     {HOOK_LOAD_DEFAULTS, {Run<LoadDefaultsHandler>}},
     {HOOK_BEFORE_SETUP_RESET, {Run<ClearCmosFlagBit>, Run<ResetOnAmdSetupChange>, EmptyHandler}},

@@ -1,5 +1,6 @@
 #include "pages/actions/function_keys.h"
 
+#include "engine/view_calls.h"
 #include "pages/actions/exit_action_table.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/boot_order/boot_menu.h"
@@ -15,9 +16,12 @@
 #include "pages/zy/zy_mode.h"
 #include "platform/uefi/simple_text_input.h"
 #include "post/page_calls.h"
+#include "post/text_view/view_actions.h"
 #include "strings/dialogs.h"
 #include "strings/exit_actions.h"
 
+// The text view runs these handlers too. It has no graphical page, so only the keys that have a text form of their own
+// act there: help, previous values, defaults, save and leaving.
 namespace {
 
 // The pages from which the settings as a whole can be saved or reset.
@@ -32,6 +36,7 @@ void OnTuningWizardKey() {
 }
 
 void OnPreviousValuesKey() {
+  if (ActiveSetupView) return RunTextExitAction(EXIT_DISCARD_VALUES);
   if (IsAdvancedPageShown()) OnLoadPreviousAction();
 }
 
@@ -40,7 +45,9 @@ void OnVFanKey() {
 }
 
 void OnEscKey() {
-  if (IsAdvancedPageShown()) {
+  if (ActiveSetupView) {
+    RunTextExitAction(EXIT_DISCARD_AND_EXIT);
+  } else if (IsAdvancedPageShown()) {
     ConfirmLeaveAdvancedMode();
   } else {
     ShowActivePage();
@@ -71,13 +78,16 @@ constexpr GuiHotKey GUI_HOT_KEY_TABLE[] = {
 std::span<const GuiHotKey> GuiHotKeyTable() { return GUI_HOT_KEY_TABLE; }
 
 void OnHelpKey() {
+  if (ActiveSetupView) return ShowTextViewHelp();
   if (IsAdvancedPageShown()) ShowConfirmDialog(STR_GENERAL_HELP, STR_HOT_KEY_HELP);
 }
 
 void OnSaveKey() {
+  if (ActiveSetupView) return RunTextExitAction(EXIT_SAVE_AND_EXIT);
   if (IsMainPageShown()) ShowSaveChangeList();
 }
 
 void OnDefaultsKey() {
+  if (ActiveSetupView) return RunTextExitAction(EXIT_LOAD_DEFAULTS);
   if (IsMainPageShown()) OnLoadDefaultsAction();
 }

@@ -16,7 +16,6 @@
 #include "pages/advanced/control_rows.h"
 #include "pages/advanced/question_values.h"
 #include "pages/menu/page_lookup.h"
-#include "platform/byte_reader.h"
 #include "platform/uefi/legacy_bios.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/legacy_groups.h"
@@ -25,17 +24,6 @@
 #include "strings/advanced.h"
 
 namespace {
-
-// Tells the list's driver that its entries are about to be read.
-constexpr uint16_t BEFORE_LISTING_QUESTION_ID = 0xFFFE;
-
-struct FormListEntry {
-  uint64_t hiiHandle;
-  uint16_t promptId;
-  uint16_t helpId;
-} __attribute__((packed));
-static_assert(sizeof(FormListEntry) == 12);
-constexpr size_t FORM_LIST_HEADER_SIZE = 4;
 
 struct LegacyGroupTitle {
   uint16_t bbsType;
@@ -82,14 +70,11 @@ std::u16string LegacyGroupName(uint16_t index) {
 }
 
 void NameFormListEntry(ControlRow& row) {
-  ByteReader table(CachedValue(VARIABLE_FORM_LIST));
-  table.ReadBytes(FORM_LIST_HEADER_SIZE + row.entryIndex * sizeof(FormListEntry));
-  const auto entry = table.Read<FormListEntry>();
-  if (table.Failed()) return;
-  const auto handle = reinterpret_cast<EFI_HII_HANDLE>(entry.hiiHandle);
-  row.entry->hiiHandle = handle;
-  row.entryPrompt = [handle, id = entry.promptId] { return GetHiiString(handle, id); };
-  row.entryHelp = [handle, id = entry.helpId] { return GetHiiString(handle, id); };
+  const auto entry = ReadFormListEntry(row.entryIndex);
+  if (!entry) return;
+  row.entry->hiiHandle = entry->hiiHandle;
+  row.entryPrompt = [entry] { return GetHiiString(entry->hiiHandle, entry->promptId); };
+  row.entryHelp = [entry] { return GetHiiString(entry->hiiHandle, entry->helpId); };
 }
 
 bool LinkToDynamicPage(ControlRow& row) {
@@ -136,9 +121,7 @@ void BuildPageNodes(MenuNode& list, QuestionRecord& listQuestion) {
   const auto special = GetSpecialControlOptions(listQuestion);
   if (!special || !listQuestion.opcode) return;
   const SpecialKind kind = special->control->kind;
-  if (special->control->flags & SPECIAL_FLAG_CALL_BEFORE_LISTING) {
-    CallConfigAccessCallback(listQuestion.hiiHandle, BEFORE_LISTING_QUESTION_ID, 0);
-  }
+  AnnounceListing(listQuestion, *special->control);
   if (kind == SpecialKind::DynamicPages) DynamicPageParent = listQuestion.pageIndex;
 
   const uint16_t count = CountListEntries(special->variableIndex);

@@ -2,6 +2,7 @@
 
 #include "engine/hii/hii_strings.h"
 #include "engine/support/print.h"
+#include "engine/view_calls.h"
 #include "gui/core/application.h"
 #include "gui/core/paint_manager.h"
 #include "pages/dialogs/dialog.h"
@@ -51,8 +52,8 @@ std::optional<uint16_t> WriteBmpFile(const FileSystemList& list, std::u16string_
 }  // namespace
 
 void OnPrintScreenKey() {
-  // A long operation that repaints between its steps cannot wait for a dialog.
-  if (capturing || FlashProgressFlag) return;
+  // A long operation that repaints between its steps cannot wait for a dialog. The text view has no picture to take.
+  if (capturing || FlashProgressFlag || ActiveSetupView) return;
   const ScopedValue busy(capturing, true);
   const FileSystemList list = EnumerateFileSystems();
   if (list.usbVolumes.empty()) {

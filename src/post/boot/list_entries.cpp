@@ -11,11 +11,24 @@
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_index.h"
 #include "engine/variables/variable_store.h"
+#include "platform/byte_reader.h"
 #include "post/boot/launch.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/order_questions.h"
 
 namespace {
+
+// The question id that the list's driver is called with before its entries are read.
+constexpr uint16_t BEFORE_LISTING_QUESTION_ID = 0xFFFE;
+
+// As the list's driver stores them, after a 4-byte header.
+struct StoredFormListEntry {
+  uint64_t hiiHandle;
+  uint16_t promptId;
+  uint16_t helpId;
+} __attribute__((packed));
+static_assert(sizeof(StoredFormListEntry) == 12);
+constexpr size_t FORM_LIST_HEADER_SIZE = 4;
 
 void SelectLegacyGroupPage(uint16_t index) {
   SelectLegacyGroup(index);
@@ -25,6 +38,20 @@ void SelectLegacyGroupPage(uint16_t index) {
 }
 
 }  // namespace
+
+void AnnounceListing(const QuestionRecord& listQuestion, const SpecialControl& control) {
+  if (control.flags & SPECIAL_FLAG_CALL_BEFORE_LISTING) {
+    CallConfigAccessCallback(listQuestion.hiiHandle, BEFORE_LISTING_QUESTION_ID, 0);
+  }
+}
+
+std::optional<FormListEntry> ReadFormListEntry(uint16_t index) {
+  ByteReader table(CachedValue(VARIABLE_FORM_LIST));
+  table.ReadBytes(FORM_LIST_HEADER_SIZE + index * sizeof(StoredFormListEntry));
+  const auto entry = table.Read<StoredFormListEntry>();
+  if (table.Failed()) return std::nullopt;
+  return FormListEntry{reinterpret_cast<EFI_HII_HANDLE>(entry.hiiHandle), entry.promptId, entry.helpId};
+}
 
 uint16_t CountListEntries(uint32_t listVariable) {
   if (listVariable == VARIABLE_FORM_LIST) ReloadCacheEntry(listVariable);

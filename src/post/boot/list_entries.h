@@ -6,7 +6,18 @@
 
 #include "engine/setup_data/records.h"
 
+// Tells the list's driver, when it asks for that, that its entries are about to be read.
+void AnnounceListing(const QuestionRecord& listQuestion, const SpecialControl& control);
 uint16_t CountListEntries(uint32_t listVariable);
+
+// An entry of the list of other drivers' forms, which names the form and whose callback it leads to.
+struct FormListEntry {
+  EFI_HII_HANDLE hiiHandle;
+  uint16_t promptId;
+  uint16_t helpId;
+};
+// Nothing beyond the end of the list.
+std::optional<FormListEntry> ReadFormListEntry(uint16_t index);
 // A copy with its own IFR, options included, whose condition compares with `key`.
 std::optional<QuestionRecord> CopyForListEntry(const QuestionRecord& source, uint16_t key);
 // Gives a one-of entry the choices of its kind of list.

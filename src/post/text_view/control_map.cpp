@@ -5,6 +5,7 @@
 #include "engine/security/password.h"
 #include "engine/support/strings.h"
 #include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_index.h"
 #include "post/dialogs/text_memo.h"
 #include "post/text_view/choice_controls.h"
 #include "post/text_view/clock_controls.h"
@@ -29,7 +30,12 @@ void OnSubmenu(TextObject& source, const CallbackRecord& record) {
 
 void OnValue(TextObject&, const CallbackRecord& record) {
   const auto* value = std::get_if<ValueRecord>(&record);
-  if (value) WriteVariablePart(value->variableIndex, value->offset, value->width, value->value);
+  if (!value || IsError(WriteVariablePart(value->variableIndex, value->offset, value->width, value->value))) return;
+  // Storing the language reloads its entry from NVRAM. The choice is set once more without a change note, which the
+  // language's own question reads back; after a refused store the cache keeps the language that is in force instead.
+  if (value->variableIndex == VARIABLE_LANGUAGE) {
+    WriteVariablePartNoHook(value->variableIndex, value->offset, value->width, value->value);
+  }
 }
 
 void OnPassword(TextObject& source, const CallbackRecord& record) {

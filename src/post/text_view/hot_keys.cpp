@@ -11,20 +11,6 @@
 
 namespace {
 
-struct KeyAction {
-  uint16_t scanCode;
-  void (*run)();
-};
-// The handlers of the function-key table open graphical dialogs. These stand in for them; the other keys lead to
-// features that only the graphical front end has.
-constexpr KeyAction KEY_ACTIONS[] = {
-    {SCAN_F1, ShowTextViewHelp},
-    {SCAN_F2, [] { RunTextExitAction(EXIT_DISCARD_VALUES); }},
-    {SCAN_F5, [] { RunTextExitAction(EXIT_LOAD_DEFAULTS); }},
-    {SCAN_F10, [] { RunTextExitAction(EXIT_SAVE_AND_EXIT); }},
-    {SCAN_ESC, [] { RunTextExitAction(EXIT_DISCARD_AND_EXIT); }},
-};
-
 struct LegendKey {
   uint16_t scanCode;
   char16_t character;
@@ -63,8 +49,7 @@ class TextHotKey : public TextObject {
   EFI_STATUS ProcessAction(ActionRecord& action) override {
     if (!action.IsKey() || !MatchKey(action.key, row_.scanCode, row_.character, row_.shiftState))
       return EFI_UNSUPPORTED;
-    const KeyAction* own = std::ranges::find(KEY_ACTIONS, row_.scanCode, &KeyAction::scanCode);
-    if (own != std::end(KEY_ACTIONS)) own->run();
+    row_.handler();
     action = {};
     return EFI_SUCCESS;
   }

@@ -2,6 +2,7 @@
 
 #include "engine/health/driver_health.h"
 #include "engine/hii/hii_strings.h"
+#include "engine/page_calls.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/print.h"
@@ -45,6 +46,9 @@ void AddListControls(TextFrame& frame, const QuestionRecord& listQuestion) {
   if (!special || !listQuestion.opcode) return;
   const SpecialKind kind = special->control->kind;
   const bool isOneOf = listQuestion.opcode->OpCode == EFI_IFR_ONE_OF_OP;
+  AnnounceListing(listQuestion, *special->control);
+  // Form sets that are added later, or replaced while they are shown, are placed under this page too.
+  if (kind == SpecialKind::DynamicPages) DynamicPageParent = listQuestion.pageIndex;
 
   for (uint16_t index = 0, count = CountListEntries(special->variableIndex); index < count; ++index) {
     auto entry = CopyForListEntry(listQuestion, index);
@@ -56,8 +60,16 @@ void AddListControls(TextFrame& frame, const QuestionRecord& listQuestion) {
       page->parentIndex = listQuestion.pageIndex;
       entry->targetPageIndex = page->pageIndex;
     }
+    // The entry stands for another driver's form, and its callback goes to that driver.
+    const auto form = kind == SpecialKind::DriverCallback ? ReadFormListEntry(index) : std::nullopt;
+    if (form) entry->hiiHandle = form->hiiHandle;
     QuestionControl* control = AsQuestionControl(frame.AddControl(*entry));
     if (!control) continue;
+    if (form) {
+      control->SetPrompt([form] { return GetHiiString(form->hiiHandle, form->promptId); });
+      control->SetHelp([form] { return GetHiiString(form->hiiHandle, form->helpId); });
+      continue;
+    }
     control->SetPrompt([=, handle = listQuestion.hiiHandle, id = GetQuestionPromptId(listQuestion.opcode)] {
       const auto name = isOneOf ? std::nullopt : EntryName(kind, index);
       return name ? *name : Format(GetHiiString(handle, id), index + 1);

@@ -65,6 +65,7 @@ std::u16string QuestionControl::Prompt() const {
 }
 
 std::u16string QuestionControl::Help() const {
+  if (help_) return help_();
   const uint16_t id = question_.helpId != 0 ? question_.helpId : GetQuestionHelpId(question_.opcode);
   return id != 0 ? GetHiiString(question_.hiiHandle, id) : u"";
 }

@@ -28,6 +28,7 @@ class QuestionControl : public TextControl {
 
   // For the entries of a list, whose names are known only at run time.
   void SetPrompt(TextSource prompt) { prompt_ = std::move(prompt); }
+  void SetHelp(TextSource help) { help_ = std::move(help); }
   std::u16string Help() const;
 
  protected:
@@ -71,6 +72,7 @@ class QuestionControl : public TextControl {
   size_t PromptWidth() const;
 
   TextSource prompt_;
+  TextSource help_;
   uint8_t refreshCountdown_ = 0;
   std::unique_ptr<TextPopup> popup_;
   TextPopupEdit* edit_ = nullptr;  // The popup, when it is an edit.

@@ -54,19 +54,26 @@ EFI_STATUS TextApplication::Initialize() {
   if (IsError(input_.Status())) return input_.Status();
   const std::vector<uint16_t> topLevel = ListTopLevelPages();
   if (topLevel.empty()) return EFI_OUT_OF_RESOURCES;
+  AddMissingPages();
   UpdateSetupTitleStrings();
   hotObjects_ = CreateHotKeysAndClicks();
   ShowPage(topLevel.front());
   return EFI_SUCCESS;
 }
 
+EFI_STATUS TextApplication::AddPage(const PageRecord* record) {
+  pages_.push_back(record ? std::make_unique<TextPage>(record->pageIndex) : nullptr);
+  return EFI_SUCCESS;
+}
+
 void TextApplication::AddMissingPages() {
-  while (pages_.size() < GetPageCount()) pages_.emplace_back(static_cast<uint16_t>(pages_.size()));
+  while (pages_.size() < GetPageCount()) AddPage(GetPageByIndex(pages_.size()));
 }
 
 TextPage& TextApplication::CurrentPage() {
   AddMissingPages();
-  return pages_[CurrentPageIndex];
+  if (!pages_[CurrentPageIndex]) pages_[CurrentPageIndex] = std::make_unique<TextPage>(CurrentPageIndex);
+  return *pages_[CurrentPageIndex];
 }
 
 void TextApplication::ShowPage(uint16_t pageIndex, uint16_t focusQuestionId) {
@@ -136,6 +143,8 @@ EFI_STATUS TextApplication::HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUES
 void TextApplication::RebindPageNodes() { BuildPageContent(0, static_cast<uint16_t>(pages_.size())); }
 
 void TextApplication::BuildPageContent(uint16_t firstPage, uint16_t endPage) {
-  for (size_t index = firstPage; index < endPage && index < pages_.size(); ++index) pages_[index].Invalidate();
+  for (size_t index = firstPage; index < endPage && index < pages_.size(); ++index) {
+    if (pages_[index]) pages_[index]->Invalidate();
+  }
   redraw_ = true;
 }

@@ -2,7 +2,8 @@
 // graphically; a board without graphics would call CreateTextView and Run between PrepareSetupData and SetupCleanup.
 #pragma once
 
-#include <deque>
+#include <memory>
+#include <vector>
 
 #include "engine/page_calls.h"
 #include "engine/view_calls.h"
@@ -16,8 +17,10 @@ class TextApplication final : public TextObject, public SetupView, private FormP
 
   // Adds a page for each of the current tables', and shows the first top-level one.
   EFI_STATUS Initialize();
-  // Draws and takes input until the user leaves.
-  void Run();
+  // The next page; none (an empty place) for a null record.
+  EFI_STATUS AddPage(const PageRecord* record);
+  // Draws and takes input until the user leaves. Kept in the driver, like CreateTextView, although nothing calls it.
+  [[gnu::used, gnu::retain]] void Run();
   // Offers the action to the current page, then to the hot keys and clicks.
   void Dispatch(ActionRecord& action);
 
@@ -38,10 +41,11 @@ class TextApplication final : public TextObject, public SetupView, private FormP
   void BuildPageContent(uint16_t firstPage, uint16_t endPage) override;
   void ShowAdvancedPageById(uint16_t pageIndex) override { ShowPage(pageIndex); }
 
+  // For the pages that other drivers' forms have added since.
   void AddMissingPages();
 
   TextInputAction input_;
-  std::deque<TextPage> pages_;
+  std::vector<std::unique_ptr<TextPage>> pages_;
   std::vector<std::unique_ptr<TextObject>> hotObjects_;
   PageHistory history_;
   bool redraw_ = true;
@@ -49,7 +53,7 @@ class TextApplication final : public TextObject, public SetupView, private FormP
 };
 
 // Replaces an earlier view. EFI_OUT_OF_RESOURCES when there is no page to show.
-EFI_STATUS CreateTextView();
+[[gnu::used, gnu::retain]] EFI_STATUS CreateTextView();
 // These are null without a view.
 TextApplication* TextView();
 TextPage* CurrentTextPage();

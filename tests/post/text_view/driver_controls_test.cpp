@@ -46,4 +46,22 @@ TEST_F(DriverControls, AnOrderedListIsRearrangedAndAResetButtonLoadsDefaults) {
   EXPECT_EQ(Cached(list)[6], 7);
 }
 
+TEST_F(DriverControls, APromptOnlyLineShowsItsPromptAndTakesEnter) {
+  AddForms({Form(1, {Text()})}, {0});
+  ASSERT_EQ(Open(), EFI_SUCCESS);
+  ASSERT_EQ(AllocTextScreenBuffers(), EFI_SUCCESS);
+  QuestionRecord line = *GetPageQuestion(1, 0);
+  line.controlType = CONTROL_TYPE_PROMPT;
+  const auto control = CreateTextControl(line);
+  control->SetPosition(2, 4);
+  control->SetDimensions(30, 1);
+  ASSERT_EQ(control->Draw(), EFI_SUCCESS);
+  FlushTextScreen();
+  EXPECT_EQ(machine.Text().Row(4).substr(2, 6), "Prompt");
+  ASSERT_EQ(control->SetFocus(true), EFI_SUCCESS);
+  ActionRecord enter = {.kind = ActionKind::Key};
+  enter.key.character = u'\r';
+  EXPECT_EQ(control->ProcessAction(enter), EFI_SUCCESS);
+}
+
 }  // namespace

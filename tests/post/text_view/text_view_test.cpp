@@ -1,9 +1,11 @@
 // The text view over the board's forms, driven by keys.
 #include <gtest/gtest.h>
 
-#include "driver/hook_dispatch.h"
 #include "engine/board/setup_handlers.h"
+#include "engine/fixtures/forms_rig.h"
+#include "engine/hooks.h"
 #include "engine/security/password.h"
+#include "engine/setup_data/condition_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/nvram.h"
 #include "engine/variables/defaults.h"
@@ -11,8 +13,9 @@
 #include "platform/firmware.h"
 #include "post/boot/boot_devices.h"
 #include "post/text_fixture.h"
-#include "post/text_view/boot_popup.h"
 #include "post/text_view/control_map.h"
+#include "post/text_view/simple_controls.h"
+#include "post/text_view/string_controls.h"
 #include "post/text_view/text_application.h"
 
 namespace {
@@ -53,9 +56,43 @@ class TextViewTest : public TextScreenTest {
     FAIL() << prompt << Picture();
   }
   bool Shows(std::string_view text) { return Picture().find(text) != std::string::npos; }
+  // The screen row that begins with the prompt, from the prompt on.
+  std::string Line(std::string_view prompt) {
+    for (int row = 0; row < machine.Text().Rows(); ++row) {
+      const std::string line = machine.Text().Row(row);
+      if (const size_t at = line.find(prompt); at != line.npos) return line.substr(at);
+    }
+    return {};
+  }
   uint16_t FormId() { return GetPageByIndex(CurrentPageIndex)->formId; }
   Bytes StoredSetup() { return machine.Nvram().Get(u"Setup", SetupVariableGuid).value(); }
+
+  // Another vendor's form, which the Advanced page lists as "Adapter".
+  FakeFormDriver& AddDriver(const ifr::List& questions, const Bytes& stored) {
+    driver.emplace(machine, FIRST_GUID, FormsRig::StoredFormSet({ifr::Form(1, questions)}, stored.size()),
+                   std::vector<std::u16string>{u"One", u"Adapter", u"Form", u"Order", u"Defaults", u"Apply", u"North",
+                                               u"South", u"East", u"Level", u"Note", u"Name", u"Key"});
+    driver->store = stored;
+    return *driver;
+  }
+  void OpenAdapter() {
+    Open();
+    GoToTab(10009);
+    Select("Adapter");
+    Press({ENTER});
+  }
+  // An action of the pointer at that cell.
+  void Point(uint32_t event, uint32_t column, uint32_t row) {
+    ActionRecord action = {.kind = ActionKind::Pointer, .pointer = {row, column, event}};
+    TextView()->Dispatch(action);
+  }
+
+  std::optional<FakeFormDriver> driver;
 };
+
+// The driver's form has one of each kind of control that the board's forms lack.
+constexpr uint16_t ORDER = 4, DEFAULTS = 5, APPLY = 6, NORTH = 7, SOUTH = 8, EAST = 9, LEVEL = 10, NOTE = 11, NAME = 12,
+                   KEY = 13;
 
 TEST_F(TextViewTest, EditsEachKindOfQuestionAndSaves) {
   Open();
@@ -117,6 +154,189 @@ TEST_F(TextViewTest, EditsEachKindOfQuestionAndSaves) {
   EXPECT_TRUE(std::ranges::equal(std::span(passwords).first(40), EncodePasswordCopy(u"secret", 40)));
 }
 
+TEST_F(TextViewTest, AnotherDriversOrderedListResetButtonAndActionWorkInTheView) {
+  using namespace ifr;
+  AddDriver({OrderedList({.id = 1, .offset = 0, .prompt = ORDER}, 3,
+                         {Option(u8(1), 0, NORTH), Option(u8(2), 0, SOUTH), Option(u8(3), 0, EAST)}),
+             QuestionOp(EFI_IFR_NUMERIC_OP, {.id = 2, .offset = 3, .prompt = LEVEL}, {Default(0, u8(7))},
+                        EFI_IFR_DISPLAY_UINT_DEC, u8(0), u8(99), u8(1)),
+             Op(EFI_IFR_RESET_BUTTON_OP, DEFAULTS, u16(0), u16(0)),
+             Action({.id = 3, .flags = EFI_IFR_FLAG_CALLBACK | EFI_IFR_FLAG_RESET_REQUIRED, .prompt = APPLY})},
+            {1, 2, 3, 9});
+  driver->onCallback = [](auto& call, auto&, auto& request) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGED && call.questionId == 3) request = EFI_BROWSER_ACTION_REQUEST_SUBMIT;
+    return EFI_SUCCESS;
+  };
+  OpenAdapter();
+  EXPECT_TRUE(Shows("[North]") && Shows("[South]") && Shows("[East]")) << Picture();
+  Select("Order");
+  Press({ENTER, u'-', ENTER});
+  EXPECT_EQ(Find(u"[South]").row + 1, Find(u"[North]").row) << Picture();
+  Select("Level");
+  Enter(u"5");
+  EXPECT_TRUE(Line("Level").starts_with("Level                   5 "));
+  Select("Defaults");
+  Press({ENTER});
+  EXPECT_TRUE(Line("Level").starts_with("Level                   7 ")) << Picture();
+  Select("Apply");
+  Press({ENTER});
+  EXPECT_TRUE(Shows("Save configuration and exit?")) << Picture();
+  Press({ENTER});
+  EXPECT_FALSE(machine.Running());
+  EXPECT_EQ(driver->store, (Bytes{2, 1, 3, 7}));
+  EXPECT_TRUE(ResetRequired) << "the action asks for a reset";
+}
+
+TEST_F(TextViewTest, TheControlsFollowTheirDriverAndThePointer) {
+  using namespace ifr;
+  AddDriver({OrderedList({.id = 1, .offset = 0, .prompt = ORDER}, 3,
+                         {Option(u8(1), 0, NORTH), Option(u8(2), 0, SOUTH), Option(u8(3), 0, EAST)}),
+             QuestionOp(EFI_IFR_NUMERIC_OP, {.id = 2, .offset = 3, .prompt = LEVEL}, {Op(EFI_IFR_REFRESH_OP, u8(1))},
+                        EFI_IFR_DISPLAY_UINT_DEC, u8(0), u8(99), u8(1)),
+             String({.id = 4, .offset = 4, .prompt = NAME}, 4), Password({.id = 5, .offset = 12, .prompt = KEY}, 4),
+             Text(NOTE),
+             // An action under a check for the value 11 asks its driver on every refresh.
+             SuppressIf({EqIdVal(2, 11)}, {QuestionOp(EFI_IFR_ACTION_OP, {.id = 6, .flags = EFI_IFR_FLAG_CALLBACK},
+                                                      {Op(EFI_IFR_REFRESH_OP, u8(1))}, u16(0))})},
+            {1, 2, 3, 9, 'A', 0, 0, 0, 0, 0, 0, 0, 'p', 0, 'w', 0, 0, 0, 0, 0});
+  OpenAdapter();
+  driver->store[3] = 8;
+  driver->calls.clear();
+  machine.RunFor(2000);
+  EXPECT_TRUE(Line("Level").starts_with("Level                   8 ")) << "the value is read again" << Picture();
+  EXPECT_TRUE(std::ranges::any_of(driver->calls, [](const auto& call) { return call.questionId == 6; }));
+
+  TextControl* name = FindFrameControlObject(CONTROL_TYPE_STRING, driver->handle, 4);
+  ASSERT_TRUE(name);
+  EXPECT_FALSE(FindFrameControlObject(CONTROL_TYPE_NUMERIC, driver->handle, 4));
+  EXPECT_FALSE(FindFrameControlObject(CONTROL_TYPE_STRING, nullptr, 4));
+  EXPECT_TRUE(IsStringControlNonEmpty(*name));
+  Select("Name");
+  Press({ENTER, BACKSPACE, ENTER});
+  EXPECT_FALSE(IsStringControlNonEmpty(*name));
+
+  static_cast<TextItemControl*>(FindFrameControlObject(CONTROL_TYPE_TEXT, driver->handle, 0))
+      ->SetTexts(u"Serial", u"42");
+  Select("Key");
+  EXPECT_TRUE(Line("Serial").starts_with("Serial                  42")) << Picture();
+  Press({ENTER});
+  Enter(u"pw");
+  Press({ENTER});
+  EXPECT_TRUE(Shows("Clear Old Password. Continue?")) << Picture();
+  Press({ENTER});
+  const QuestionRecord& key = FindFrameControlObject(CONTROL_TYPE_PASSWORD, driver->handle, 5)->Question();
+  EXPECT_EQ(Bytes(CachedValue(key.variableIndex).begin() + 12, CachedValue(key.variableIndex).end()), Bytes(8, 0));
+
+  // Dragging toward the top moves the chosen value up one place at a time.
+  Select("Order");
+  Press({ENTER, DOWN, DOWN});
+  Point(TEXT_POINTER_DRAG, 30, 0);
+  Point(TEXT_POINTER_DRAG, 30, 0);
+  Press({ENTER});
+  EXPECT_LT(Find(u"[East]").row, Find(u"[North]").row);
+  EXPECT_LT(Find(u"[North]").row, Find(u"[South]").row) << Picture();
+
+  // The function keys that lead to graphical features do nothing here; help has a text form.
+  const std::string before = Picture();
+  Press({F3, F4, F6, F7, F8, F9, F11, F12});
+  EXPECT_EQ(Picture(), before);
+  Press({F1});
+  EXPECT_TRUE(Shows("General Help")) << Picture();
+  Press({ENTER});
+
+  // A click focuses the control under the pointer.
+  Point(TEXT_POINTER_CLICK, 8, Find(u"Name").row);
+  machine.RunFor(200);
+  EXPECT_EQ(AttributeOf(u"Name"), 0x7F) << Picture();
+
+  driver->ReplaceForms(FormsRig::StoredFormSet({Form(1, {Text(NOTE)})}, 20));
+  machine.RunFor(500);
+  EXPECT_TRUE(Shows("Note") && !Shows("Level")) << "the changed form is shown" << Picture();
+  Press({ESC});
+  EXPECT_EQ(FormId(), 10009) << "the replaced form keeps its place under the Advanced page";
+  Press({ESC, ENTER});
+  EXPECT_FALSE(machine.Running());
+  // Cancelling with the pointer in the main frame of a top-level page asks to leave setup too.
+  machine.Start([this] {
+    ClearTextScreen();
+    Point(TEXT_POINTER_CANCEL, 8, 8);
+  });
+  EXPECT_TRUE(Shows("Quit without saving?")) << Picture();
+  Press({ENTER});
+  EXPECT_FALSE(machine.Running());
+  EXPECT_EQ(Bytes(driver->store.begin(), driver->store.begin() + 5), (Bytes{1, 2, 3, 8, 'A'}));
+}
+
+TEST_F(TextViewTest, ADriversCallbackMayAskToApplyDiscardOrLeave) {
+  using namespace ifr;
+  AddDriver({QuestionOp(EFI_IFR_NUMERIC_OP, {.id = 2, .offset = 0, .flags = EFI_IFR_FLAG_CALLBACK, .prompt = LEVEL}, {},
+                        EFI_IFR_DISPLAY_UINT_DEC, u8(0), u8(99), u8(1))},
+            {1});
+  EFI_BROWSER_ACTION_REQUEST wanted = EFI_BROWSER_ACTION_REQUEST_NONE;
+  driver->onCallback = [&](auto& call, auto&, auto& request) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGED) request = wanted;
+    return EFI_SUCCESS;
+  };
+  struct Case {
+    EFI_BROWSER_ACTION_REQUEST request;
+    uint8_t stored;        // in the driver's store afterwards
+    char shown;            // on the driver's form, when it stays there
+    const char* question;  // that is asked, and declined
+  };
+  // The values typed are 2, 3, 4 and so on.
+  const Case cases[] = {
+      {EFI_BROWSER_ACTION_REQUEST_FORM_APPLY, 2, '2', nullptr},
+      {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD, 2, '2', nullptr},
+      {EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT, 4, 0, nullptr},
+      {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT, 4, 0, nullptr},
+      {EFI_BROWSER_ACTION_REQUEST_RESET, 4, '6', "Reset without saving?"},
+      {EFI_BROWSER_ACTION_REQUEST_EXIT, 4, '7', "Quit without saving?"},
+  };
+  OpenAdapter();
+  for (uint8_t value = 2; const Case& test : cases) {
+    SCOPED_TRACE(test.request);
+    wanted = test.request;
+    Select("Level");
+    Enter(std::u16string(1, u'0' + value++));
+    if (test.question) {
+      EXPECT_TRUE(Shows(test.question)) << Picture();
+      Press({RIGHT, ENTER});
+    }
+    EXPECT_EQ(driver->store[0], test.stored);
+    EXPECT_EQ(FormId() == 1, test.shown != 0);
+    if (test.shown) {
+      EXPECT_EQ(Line("Level").substr(0, 25), "Level                   " + std::string(1, test.shown));
+    } else {
+      Select("Adapter");
+      Press({ENTER});
+    }
+  }
+  EXPECT_TRUE(machine.Running());
+}
+
+// A list whose entries are other drivers' forms: each is named by its driver, and calls that driver back.
+TEST_F(TextViewTest, AFormListEntryIsNamedAndCallsItsOwnDriver) {
+  using namespace ifr;
+  const EFI_GUID formList = BuildTimeSetupData().tables.variables[VARIABLE_FORM_LIST].guid;
+  driver.emplace(machine, FIRST_GUID,
+                 FormSet(FIRST_GUID, {EfiVarStore(2, formList, "FormList", 16),
+                                      Form(1, {SuppressIf({True()}, {Numeric({.id = 9, .offset = 0, .varStore = 2})}),
+                                               SuppressIf({EqIdVal(9, LIST_COMPARE_VALUE)}, {Goto(0, {.id = 10})})})}),
+                 std::vector<std::u16string>{u"One", u"Adapter", u"Form"});
+  FakeFormDriver named(machine, SECOND_GUID, FormSet(SECOND_GUID, {Form(1, {})}),
+                       std::vector<std::u16string>{u"Network Stack", u"Its settings", u"Form"});
+  Bytes list = {1, 0, 0, 0};
+  sandbox::Append(list, BytesOf(reinterpret_cast<uintptr_t>(named.handle)));
+  sandbox::Append(list, Bytes{1, 0, 2, 0});
+  machine.Nvram().Set(u"FormList", formList, list, EFI_VARIABLE_BOOTSERVICE_ACCESS);
+  OpenAdapter();
+  Select("Network Stack");
+  EXPECT_TRUE(Shows("Its settings")) << Picture();
+  Press({ENTER});
+  ASSERT_EQ(named.calls.size(), 1u);
+  EXPECT_EQ(named.calls[0].questionId, 0) << "the entry's number";
+}
+
 TEST_F(TextViewTest, DiscardsAndLeavesThePoolAsItWas) {
   SetTextLayout(FALLBACK_TEXT_COLUMNS, FALLBACK_TEXT_ROWS);
   const Bytes before = StoredSetup();
@@ -171,8 +391,7 @@ TEST_F(TextViewTest, TheSetupEntryPatchSilencesNumericControls) {
 
 TEST_F(TextViewTest, TheBootPopupGivesTheChoiceOrTheFirstDevice) {
   for (uint32_t i = 0; i < 10; ++i) BootDeviceTable.push_back({std::u16string(20 + i, u'A' + i), i});
-  // The hook's own entry lists no handler, so its default runs only in a table without that entry.
-  const auto popup = [] { CallHook({}, HOOK_SHOW_BOOT_POPUP, ::Run<ShowBbsPopupMenu>); };
+  const auto popup = [] { ShowBootPopupHook(); };
   machine.Start(popup);
   EXPECT_EQ(Find(u"BBS MENU").column, 30);
   EXPECT_TRUE(Shows("▼") && !Shows("▲"));
