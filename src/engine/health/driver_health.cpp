@@ -180,7 +180,11 @@ void DriverHealthMenu(QuestionRecord& question, size_t entryNumber) {
   const auto report = GetReport(entry);
   if (!report) return;
   controllers[entryNumber].health = report->health;
-  const bool configure = report->form && report->health == EfiDriverHealthStatusConfigurationRequired;
+  // The state that the line showed decides, and a repair that leaves the controller to be configured leads on.
+  const bool wantsConfiguring = entry.health == EfiDriverHealthStatusConfigurationRequired ||
+                                (entry.health == EfiDriverHealthStatusRepairRequired &&
+                                 report->health == EfiDriverHealthStatusConfigurationRequired);
+  const bool configure = report->form && wantsConfiguring;
   if (configure || entry.health != EfiDriverHealthStatusConfigurationRequired) {
     ShowDriverHealthMessages(report->messages.get());
   }

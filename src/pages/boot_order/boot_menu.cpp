@@ -6,6 +6,7 @@
 #include "pages/dialogs/message_box.h"
 #include "pages/dialogs/select_popup.h"
 #include "pages/entry/screen_loan.h"
+#include "pages/menu/page_display.h"
 #include "pages/start/start_page.h"
 #include "post/boot/boot_devices.h"
 #include "strings/post_dialogs.h"
@@ -49,7 +50,7 @@ void OpenBbsMenuPage() {
   for (uint16_t index = 0; index < names.size(); ++index) {
     page.AddRow(names[index], DeviceKind::HardDisk).OnClick([index] {
       BootDevice(index);
-      ShowStartPage();
+      ShowActivePage();
     });
   }
   page.Show();

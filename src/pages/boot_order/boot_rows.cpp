@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/support/device_paths.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_index.h"
 #include "pictures/start.h"
@@ -13,7 +14,8 @@ DeviceKind BootOptionDeviceKind(uint16_t number) {
   const BootOption* option = FindBootOption(number);
   if (!option) return DeviceKind::NoOption;
   if (!option->IsLegacy()) {
-    const bool isOptical = option->Path()->Type == MEDIA_DEVICE_PATH && option->Path()->SubType == MEDIA_CDROM_DP;
+    // The disc's node follows those of the controller and the drive.
+    const bool isOptical = FindDevicePathNode(option->Path(), MEDIA_DEVICE_PATH, MEDIA_CDROM_DP) != nullptr;
     return isOptical ? DeviceKind::Optical : DeviceKind::HardDisk;
   }
   switch (option->BbsType()) {

@@ -113,6 +113,25 @@ TEST_F(DriverHealth, ARepairCanLeadOnToTheDriversForm) {
   EXPECT_EQ(page.flags, 0u);
 }
 
+// The state that the line showed decides: a healthy controller only shows its messages, and one that was to be
+// configured leads to its form even when it no longer says so.
+TEST_F(DriverHealth, TheShownStateDecidesWhetherTheFormIsOpened) {
+  PageRecord& page = CurrentTables().pages.back();
+  page.hiiHandle = sick.form = sick.strings;
+  for (const auto& [shown, now, leads] :
+       {std::tuple{EfiDriverHealthStatusHealthy, EfiDriverHealthStatusConfigurationRequired, false},
+        {EfiDriverHealthStatusConfigurationRequired, EfiDriverHealthStatusHealthy, true}}) {
+    question.targetPageIndex = NO_TARGET_PAGE;
+    boxes.clear();
+    sick.health[0] = shown;
+    BuildDriverHealthList(SICK_DRIVER);
+    sick.health[0] = now;
+    DriverHealthMenu(question, 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(question.targetPageIndex == page.pageIndex, leads);
+  }
+}
+
 TEST_F(DriverHealth, ARebootIsConfirmedAndRepairsFirst) {
   sick.health[0] = EfiDriverHealthStatusRebootRequired;
   sick.health[1] = EfiDriverHealthStatusRepairRequired;

@@ -204,7 +204,29 @@ TEST_F(LowStartPage, TheBbsMenuBootsOneDeviceOfAGroup) {
   Click(u"Disk B");
   ASSERT_FALSE(bios->boots.empty());
   EXPECT_THAT(bios->boots[0].priorities, ElementsAre(testing::Ne(0), 0, testing::Ne(0)));
-  EXPECT_TRUE(Find(u"Start"));
+  // The device did not boot: its page is back, for another choice.
+  EXPECT_FALSE(Find(u"Start"));
+  const size_t tried = bios->boots.size();
+  Click(u"Disk A");
+  EXPECT_GT(bios->boots.size(), tried);
+}
+
+TEST_F(StartPage, EachBootOptionIsShownAsItsKindOfDevice) {
+  // A drive behind its controller, with the disc's node last.
+  Bytes disc = {HARDWARE_DEVICE_PATH, HW_PCI_DP, 6, 0, 1, 0, MEDIA_DEVICE_PATH, MEDIA_CDROM_DP, 24, 0};
+  disc.resize(disc.size() + 20);
+  disc.insert(disc.end(), {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, 4, 0});
+  sandbox::Drive& drive = machine.AddDrive(sandbox::Bus::NVME);
+  SetOption(u'1', u"Floppy", LegacyBios::OptionPath(BBS_FLOPPY));
+  SetOption(u'2', u"Stick", LegacyBios::OptionPath(BBS_USB));
+  SetOption(u'3', u"Card", LegacyBios::OptionPath(BBS_PCMCIA));
+  SetOption(u'4', u"Disc", disc);
+  SetOption(u'5', u"Disk", drive.FilePath(u"\\loader.efi"));
+  OpenSetup();
+  std::vector<DeviceKind> kinds;
+  for (const uint16_t number : {1, 2, 3, 4, 5, 9}) kinds.push_back(BootOptionDeviceKind(number));
+  EXPECT_THAT(kinds, ElementsAre(DeviceKind::Floppy, DeviceKind::Usb, DeviceKind::HardDisk, DeviceKind::Optical,
+                                 DeviceKind::HardDisk, DeviceKind::NoOption));
 }
 
 TEST_F(StartPage, TheBootMenuComesBackFromADeviceThatDoesNotBoot) {
