@@ -472,9 +472,11 @@ TEST_F(TextViewTest, TheBootPopupGivesTheChoiceOrTheFirstDevice) {
   machine.Start(popup);
   EXPECT_EQ(Find(u"BBS MENU").column, 30);
   EXPECT_TRUE(Shows("▼") && !Shows("▲"));
+  EXPECT_EQ(Find(u"▼").row, 18) << "under the eight names";
   machine.Press(DOWN, 12);
   EXPECT_EQ(AttributeOf(std::u16string(25, u'J') + u"..."), 0x0F);
   EXPECT_TRUE(Shows("▲") && !Shows("▼"));
+  EXPECT_EQ(Find(u"▲").row, 10);
   Press({UP, ENTER});
   EXPECT_EQ(SelectedBootDevice, 8);
   machine.Start(popup);
