@@ -36,17 +36,12 @@ class TextItemControl : public QuestionControl {
 };
 
 // Reports a PageSwitchRecord.
+// Its style: 0 the marker before the prompt, 1 also "[Press Enter]" as its value, 2 a space for the marker.
 class SubmenuControl : public QuestionControl {
  public:
-  enum class Style { Marker, PressEnter, NoMarker };
-
-  void SetStyle(Style style) { style_ = style; }
   EFI_STATUS Draw() override;
 
  protected:
   std::optional<std::u16string> Value() const override;
   void Activate() override;
-
- private:
-  Style style_ = Style::Marker;
 };

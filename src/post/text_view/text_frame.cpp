@@ -40,7 +40,9 @@ TextControl* TextFrame::AddControl(const QuestionRecord& question) {
     return nullptr;
   }
   auto control = CreateTextControl(question);
-  return control ? controls_.emplace_back(std::move(control)).get() : nullptr;
+  if (!control) return nullptr;
+  if (QuestionControl* styled = AsQuestionControl(control.get())) styled->SetStyle(layout_.type);
+  return controls_.emplace_back(std::move(control)).get();
 }
 
 void TextFrame::Fill(std::unique_ptr<TextControl> control, size_t width) {

@@ -14,6 +14,7 @@
 #include "platform/firmware.h"
 #include "post/boot/boot_devices.h"
 #include "post/page_calls.h"
+#include "post/text/text_screen.h"
 #include "post/text_fixture.h"
 #include "post/text_view/control_map.h"
 #include "post/text_view/hot_keys.h"
@@ -455,6 +456,35 @@ TEST_F(TextViewTest, TheMainFrameCountsSkippedQuestionsAndKnowsWhenItScrolls) {
   EXPECT_TRUE(CurrentTextPage()->MainFrame().Scrolls() && Shows("▼"));
   GoToTab(10003);
   EXPECT_FALSE(CurrentTextPage()->MainFrame().Scrolls() || Shows("▼"));
+}
+
+// A submenu takes its style from the frame's type: the marker, the marker and "[Press Enter]", or neither.
+TEST_F(TextViewTest, ASubmenuTakesItsStyleFromItsFrame) {
+  Open();
+  GoToTab(10009);
+  const QuestionRecord* submenu = nullptr;
+  for (const auto& control : CurrentTextPage()->MainFrame().Controls()) {
+    if (control->Question().controlType == CONTROL_TYPE_SUBMENU && control->HasFocus()) submenu = &control->Question();
+  }
+  ASSERT_TRUE(submenu);
+  struct Case {
+    FrameType type;
+    char16_t marker;
+    bool pressEnter;
+  };
+  for (const Case& test : {Case{FRAME_MAIN, u'►', false}, {FRAME_TITLE, u'►', true}, {FRAME_HELP, u' ', false}}) {
+    SCOPED_TRACE(test.type);
+    ClearTextScreen();
+    TextFrame frame(FrameLayoutOf(test.type));
+    ASSERT_TRUE(frame.AddControl(*submenu));
+    frame.Arrange();
+    frame.Draw();
+    FlushTextScreen();
+    const FrameLayoutEntry& layout = frame.Layout();
+    EXPECT_EQ(machine.Text().Cell(layout.left, layout.top).character, test.marker);
+    EXPECT_EQ(Cells(layout.left + 2 + 24, layout.top, 1) == u"[", test.pressEnter) << Picture();
+    EXPECT_EQ(Shows("[Press Enter]"), test.pressEnter);
+  }
 }
 
 TEST_F(TextViewTest, TheSetupEntryPatchSilencesNumericControls) {
