@@ -456,6 +456,7 @@ TEST_F(TextViewTest, TheMainFrameCountsSkippedQuestionsAndKnowsWhenItScrolls) {
   EXPECT_TRUE(CurrentTextPage()->MainFrame().Scrolls() && Shows("▼"));
   GoToTab(10003);
   EXPECT_FALSE(CurrentTextPage()->MainFrame().Scrolls() || Shows("▼"));
+  EXPECT_NE(machine.Text().Row(23).find("Version "), std::string::npos) << "the version line, filled in";
 }
 
 // A submenu takes its style from the frame's type: the marker, the marker and "[Press Enter]", or neither.
