@@ -35,8 +35,8 @@ class TextItemControl : public QuestionControl {
   std::optional<std::u16string> text_;
 };
 
-// Reports a PageSwitchRecord.
-// Its style: 0 the marker before the prompt, 1 also "[Press Enter]" as its value, 2 a space for the marker.
+// Reports a PageSwitchRecord. Its style: 0 shows a marker before the prompt, 1 also "[Press Enter]" as its value, 2
+// neither.
 class SubmenuControl : public QuestionControl {
  public:
   EFI_STATUS Draw() override;

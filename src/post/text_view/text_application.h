@@ -10,7 +10,7 @@
 #include "post/text_view/page_history.h"
 #include "post/text_view/text_page.h"
 
-// What a page change leaves to draw again: after a step along the menu bar only the frames of the page change.
+// How much a page change asks to be drawn again: a step along the menu bar, or any other change of page.
 inline constexpr uint32_t REDRAW_TAB = 1;
 inline constexpr uint32_t REDRAW_PAGE = 2;
 
