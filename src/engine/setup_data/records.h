@@ -23,6 +23,7 @@ enum ControlType : uint16_t {
   CONTROL_TYPE_CHECKBOX = 10,
   CONTROL_TYPE_NUMERIC = 11,
   CONTROL_TYPE_PASSWORD = 13,
+  CONTROL_TYPE_MENU_BAR = 14,  // the text view's row of top-level pages; no form has one
   CONTROL_TYPE_ORDERED_LIST = 15,
   CONTROL_TYPE_STRING = 19,
   CONTROL_TYPE_NO_SUBMIT = 22,

@@ -35,7 +35,8 @@ void DrawMenu(size_t first, size_t current) {
   }
   if (first > 0) DrawRepeated(MARK_COLUMN, LIST_TOP + 1, 1, TRIANGLE_UP, PLAIN_ATTRIBUTE);
   if (first + shown < BootDeviceTable.size()) {
-    DrawRepeated(MARK_COLUMN, LIST_TOP + shown, 1, TRIANGLE_DOWN, PLAIN_ATTRIBUTE);
+    // Under the list, on the frame's bottom line.
+    DrawRepeated(MARK_COLUMN, LIST_TOP + 1 + shown, 1, TRIANGLE_DOWN, PLAIN_ATTRIBUTE);
   }
   MarkAllRowsDirty();
   FlushTextScreen();

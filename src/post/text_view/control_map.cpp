@@ -20,7 +20,7 @@ namespace {
 const QuestionRecord& QuestionOf(TextObject& source) { return static_cast<TextControl&>(source).Question(); }
 
 void OnMenuPage(TextObject&, const CallbackRecord& record) {
-  if (const auto* page = std::get_if<MenuPageRecord>(&record)) TextView()->ShowPage(page->pageIndex);
+  if (const auto* page = std::get_if<MenuPageRecord>(&record)) TextView()->ShowPage(page->pageIndex, 0, REDRAW_TAB);
 }
 
 void OnSubmenu(TextObject& source, const CallbackRecord& record) {
@@ -60,6 +60,7 @@ struct ControlMapEntry {
 };
 
 constexpr ControlMapEntry CONTROL_MAP[] = {
+    {CONTROL_TYPE_MENU_BAR, Create<MenuBarControl>, OnMenuPage},
     {CONTROL_TYPE_SUBMENU, Create<SubmenuControl>, OnSubmenu},
     {CONTROL_TYPE_PROMPT, Create<SubtitleControl>},
     {CONTROL_TYPE_TEXT, Create<TextItemControl>},
@@ -76,13 +77,25 @@ constexpr ControlMapEntry CONTROL_MAP[] = {
     {CONTROL_TYPE_RESET_BUTTON, Create<ResetButtonControl>},
 };
 
+const ControlMapEntry* FindRow(ControlType type) {
+  const auto* row = std::ranges::find(CONTROL_MAP, type, &ControlMapEntry::type);
+  return row != std::end(CONTROL_MAP) ? row : nullptr;
+}
+
+std::unique_ptr<TextControl> CreateFromRow(const ControlMapEntry& row) {
+  auto control = row.create();
+  if (row.callback) control->SetCallback(row.callback);
+  return control;
+}
+
 }  // namespace
 
+bool HasTextControlClass(ControlType type) { return FindRow(type) != nullptr; }
+
 std::unique_ptr<TextControl> CreateTextControl(const QuestionRecord& question) {
-  const auto* row = std::ranges::find(CONTROL_MAP, question.controlType, &ControlMapEntry::type);
-  if (row == std::end(CONTROL_MAP)) return nullptr;
-  auto control = row->create();
-  if (row->callback) control->SetCallback(row->callback);
+  const ControlMapEntry* row = FindRow(question.controlType);
+  if (!row) return nullptr;
+  auto control = CreateFromRow(*row);
   if (IsError(control->Initialize(question))) return nullptr;
   return control;
 }
@@ -92,8 +105,5 @@ QuestionControl* AsQuestionControl(TextControl* control) {
   return isMemo ? nullptr : static_cast<QuestionControl*>(control);
 }
 
-std::unique_ptr<TextControl> CreateMenuBar() {
-  auto bar = Create<MenuBarControl>();
-  bar->SetCallback(OnMenuPage);
-  return bar;
-}
+// The bar has no question to initialise it.
+std::unique_ptr<TextControl> CreateMenuBar() { return CreateFromRow(*FindRow(CONTROL_TYPE_MENU_BAR)); }

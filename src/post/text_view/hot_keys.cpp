@@ -78,9 +78,11 @@ class TextHotClick : public TextObject {
 
 }  // namespace
 
+std::unique_ptr<TextObject> CreateTextHotKey(const GuiHotKey& row) { return std::make_unique<TextHotKey>(row); }
+
 std::vector<std::unique_ptr<TextObject>> CreateHotKeysAndClicks() {
   std::vector<std::unique_ptr<TextObject>> objects;
-  for (const GuiHotKey& row : GuiHotKeyTable()) objects.push_back(std::make_unique<TextHotKey>(row));
+  for (const GuiHotKey& row : GuiHotKeyTable()) objects.push_back(CreateTextHotKey(row));
   const bool large = FrameLayoutOf(FRAME_TITLE).width == MAX_TEXT_COLUMNS;
   for (const HotClickEntry& region : large ? HOT_CLICKS_100 : HOT_CLICKS_80) {
     objects.push_back(std::make_unique<TextHotClick>(region));

@@ -41,6 +41,11 @@ std::vector<uint16_t> ListTopLevelPages() {
   return pages;
 }
 
+size_t MenuBarControl::CurrentEntry(const std::vector<uint16_t>& pages) const {
+  return current_ < pages.size() ? current_
+                                 : std::ranges::find(pages, TopLevelAncestor(CurrentPageIndex)) - pages.begin();
+}
+
 EFI_STATUS MenuBarControl::Draw() {
   uint8_t selectedForeground = 0, selectedBackground = 0;
   GetColorSchemeHook({.selectedTitleBackground = &selectedBackground,
@@ -48,7 +53,7 @@ EFI_STATUS MenuBarControl::Draw() {
                       .popupForeground = &foreground_,
                       .popupBackground = &background_});
   const std::vector<uint16_t> pages = ListTopLevelPages();
-  const size_t selected = std::ranges::find(pages, TopLevelAncestor(CurrentPageIndex)) - pages.begin();
+  const size_t selected = CurrentEntry(pages);
   const size_t end = column_ + width_ - 1;
 
   // The row scrolls just far enough to show the selected entry.
@@ -74,8 +79,9 @@ EFI_STATUS MenuBarControl::ProcessAction(ActionRecord& action) {
   const uint32_t code = action.Code();
   if ((code != ACTION_LEFT && code != ACTION_RIGHT) || IsModalPage(CurrentPageIndex)) return EFI_UNSUPPORTED;
   const std::vector<uint16_t> pages = ListTopLevelPages();
-  const size_t current = std::ranges::find(pages, CurrentPageIndex) - pages.begin();
-  if (current < pages.size()) {
+  // Below a top-level page the keys do nothing.
+  const size_t current = CurrentEntry(pages);
+  if (current < pages.size() && std::ranges::find(pages, CurrentPageIndex) != pages.end()) {
     Notify(MenuPageRecord{pages[(current + (code == ACTION_RIGHT ? 1 : pages.size() - 1)) % pages.size()]});
   }
   return EFI_SUCCESS;

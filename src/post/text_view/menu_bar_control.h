@@ -10,7 +10,16 @@ std::vector<uint16_t> ListTopLevelPages();
 
 class MenuBarControl : public TextControl {
  public:
+  // Makes an entry current, counted from 2 as pages are; a number beyond the entries lets the bar follow the page
+  // again. Otherwise the entry of the current page or of its top-level ancestor is current.
+  void SetMenuIndex(size_t index) { current_ = index - 2; }
+
   size_t GetHeight(size_t) override { return 1; }
   EFI_STATUS Draw() override;
   EFI_STATUS ProcessAction(ActionRecord& action) override;
+
+ private:
+  size_t CurrentEntry(const std::vector<uint16_t>& pages) const;
+
+  size_t current_ = SIZE_MAX;
 };

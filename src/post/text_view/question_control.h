@@ -30,6 +30,8 @@ class QuestionControl : public TextControl {
   void SetPrompt(TextSource prompt) { prompt_ = std::move(prompt); }
   void SetHelp(TextSource help) { help_ = std::move(help); }
   std::u16string Help() const;
+  // The frame gives its type; what it changes is the control's own.
+  void SetStyle(uint32_t style) { style_ = style; }
 
  protected:
   static constexpr size_t VALUE_COLUMN = 24;
@@ -64,6 +66,7 @@ class QuestionControl : public TextControl {
   TextPopupList& AskChoice(std::function<void(size_t index)> done);
 
   Colors colors_ = {};
+  uint32_t style_ = 0;
 
  private:
   void OpenPopup(std::unique_ptr<TextPopup> popup, std::function<void()> takeResult);

@@ -19,6 +19,8 @@ constexpr uint16_t NO_DEFAULT_STORE = 0xFFFF;
 constexpr uint16_t REFRESHED_ACTION_KEY = 11;
 constexpr char16_t SUBMENU_MARKER = u'►';
 constexpr size_t MARKER_INDENT = 2;
+constexpr uint32_t STYLE_PRESS_ENTER = 1;
+constexpr uint32_t STYLE_NO_MARKER = 2;
 
 }  // namespace
 
@@ -55,13 +57,13 @@ std::optional<std::u16string> TextItemControl::Value() const {
 }
 
 std::optional<std::u16string> SubmenuControl::Value() const {
-  if (style_ != Style::PressEnter) return std::nullopt;
+  if (style_ != STYLE_PRESS_ENTER) return std::nullopt;
   return Format(u"[%s]", GetHiiString(STR_PRESS_ENTER));
 }
 
 EFI_STATUS SubmenuControl::Draw() {
   const EFI_STATUS status = QuestionControl::Draw();
-  if (!IsError(status) && style_ != Style::NoMarker) {
+  if (!IsError(status) && style_ != STYLE_NO_MARKER) {
     DrawRepeated(column_ - MARKER_INDENT, row_, 1, SUBMENU_MARKER, Attribute());
   }
   return status;

@@ -35,18 +35,13 @@ class TextItemControl : public QuestionControl {
   std::optional<std::u16string> text_;
 };
 
-// Reports a PageSwitchRecord.
+// Reports a PageSwitchRecord. Its style: 0 shows a marker before the prompt, 1 also "[Press Enter]" as its value, 2
+// neither.
 class SubmenuControl : public QuestionControl {
  public:
-  enum class Style { Marker, PressEnter, NoMarker };
-
-  void SetStyle(Style style) { style_ = style; }
   EFI_STATUS Draw() override;
 
  protected:
   std::optional<std::u16string> Value() const override;
   void Activate() override;
-
- private:
-  Style style_ = Style::Marker;
 };

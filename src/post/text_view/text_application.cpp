@@ -76,13 +76,14 @@ TextPage& TextApplication::CurrentPage() {
   return *pages_[CurrentPageIndex];
 }
 
-void TextApplication::ShowPage(uint16_t pageIndex, uint16_t focusQuestionId) {
+void TextApplication::ShowPage(uint16_t pageIndex, uint16_t focusQuestionId, uint32_t redrawLevel) {
   const bool returning = history_.Contains(pageIndex);
   if (IsError(history_.SwitchPage(CurrentPageIndex, pageIndex))) return;
   CurrentPageIndex = pageIndex;
   // A page that is entered lists what there is now; one that is returned to keeps its focus.
   if (!returning) CurrentPage().Invalidate(focusQuestionId);
   redraw_ = true;
+  redrawLevel_ = redrawLevel;
 }
 
 bool TextApplication::GoBack() {

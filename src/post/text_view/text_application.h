@@ -10,6 +10,10 @@
 #include "post/text_view/page_history.h"
 #include "post/text_view/text_page.h"
 
+// How much a page change asks to be drawn again: a step along the menu bar, or any other change of page.
+inline constexpr uint32_t REDRAW_TAB = 1;
+inline constexpr uint32_t REDRAW_PAGE = 2;
+
 class TextApplication final : public TextObject, public SetupView, private FormPages {
  public:
   TextApplication();
@@ -24,10 +28,12 @@ class TextApplication final : public TextObject, public SetupView, private FormP
   // Offers the action to the current page, then to the hot keys and clicks.
   void Dispatch(ActionRecord& action);
 
-  void ShowPage(uint16_t pageIndex, uint16_t focusQuestionId = 0);
+  void ShowPage(uint16_t pageIndex, uint16_t focusQuestionId = 0, uint32_t redrawLevel = REDRAW_PAGE);
   // False on a top-level page.
   bool GoBack();
   TextPage& CurrentPage();
+  // That of the last page change.
+  uint32_t RedrawLevel() const { return redrawLevel_; }
 
   EFI_STATUS ProcessAction(ActionRecord& action) override;
   void Destroy() override;
@@ -49,6 +55,7 @@ class TextApplication final : public TextObject, public SetupView, private FormP
   std::vector<std::unique_ptr<TextObject>> hotObjects_;
   PageHistory history_;
   bool redraw_ = true;
+  uint32_t redrawLevel_ = REDRAW_PAGE;
   bool exit_ = false;
 };
 

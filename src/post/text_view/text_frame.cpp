@@ -35,8 +35,14 @@ const FrameLayoutEntry& FrameLayoutOf(FrameType type) {
 }
 
 TextControl* TextFrame::AddControl(const QuestionRecord& question) {
+  if (!HasTextControlClass(question.controlType)) {
+    ++skipped_;
+    return nullptr;
+  }
   auto control = CreateTextControl(question);
-  return control ? controls_.emplace_back(std::move(control)).get() : nullptr;
+  if (!control) return nullptr;
+  if (QuestionControl* styled = AsQuestionControl(control.get())) styled->SetStyle(layout_.type);
+  return controls_.emplace_back(std::move(control)).get();
 }
 
 void TextFrame::Fill(std::unique_ptr<TextControl> control, size_t width) {
@@ -50,6 +56,7 @@ void TextFrame::Clear() {
   controls_.clear();
   focus_.reset();
   first_ = 0;
+  skipped_ = 0;
 }
 
 bool TextFrame::Focus(size_t index) {
@@ -109,7 +116,8 @@ EFI_STATUS TextFrame::Draw() {
   for (size_t i = first_; i < end; ++i) {
     if (controls_[i]->Height() != 0) controls_[i]->Draw();
   }
-  if (RowsOf(0, controls_.size()) > layout_.height) DrawScrollBar(end);
+  scrolls_ = RowsOf(0, controls_.size()) > layout_.height;
+  if (scrolls_) DrawScrollBar(end);
   return EFI_SUCCESS;
 }
 

@@ -32,6 +32,10 @@ class TextFrame : public TextObject {
 
   const FrameLayoutEntry& Layout() const { return layout_; }
   const std::vector<std::unique_ptr<TextControl>>& Controls() const { return controls_; }
+  // The questions of a kind that the view has no control for.
+  size_t SkippedCount() const { return skipped_; }
+  // Whether the last draw showed the scroll bar.
+  bool Scrolls() const { return scrolls_; }
   TextControl* FocusedControl() const { return focus_ ? controls_[*focus_].get() : nullptr; }
   bool IsEditing() const { return focus_ && FocusedControl()->IsEditing(); }
   // False, with the focus where it was, when the control does not take it.
@@ -59,4 +63,6 @@ class TextFrame : public TextObject {
   std::vector<std::unique_ptr<TextControl>> controls_;  // A hidden one has no height.
   std::optional<size_t> focus_;
   size_t first_ = 0;
+  size_t skipped_ = 0;
+  bool scrolls_ = false;
 };

@@ -43,7 +43,10 @@ TextPage::TextPage(uint16_t pageIndex) : pageIndex_(pageIndex) {
     TextFrame& frame = frames_.emplace_back(layout);
     switch (layout.type) {
       case FRAME_MAIN: main_ = &frame; break;
-      case FRAME_MENU: frame.Fill(CreateMenuBar(), layout.width); break;
+      case FRAME_MENU:
+        frame.Fill(CreateMenuBar(), layout.width);
+        menuBar_ = static_cast<MenuBarControl*>(frame.Controls().back().get());
+        break;
       case FRAME_TITLE: title_ = AddMemo(frame); break;
       case FRAME_HELP: help_ = AddMemo(frame); break;
       case FRAME_NAV_HELP: legend_ = AddMemo(frame); break;
@@ -118,6 +121,9 @@ EFI_STATUS TextPage::ProcessAction(ActionRecord& action) {
   if (IsModalPage(pageIndex_)) {
     if (action.IsKey()) action = {};
     return EFI_UNSUPPORTED;
+  }
+  for (const auto& key : hotKeys_) {
+    if (!IsError(key->ProcessAction(action))) return EFI_SUCCESS;
   }
   return action.Code() == ACTION_ESCAPE && TextView()->GoBack() ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/board/setup_handlers.h"
 #include "engine/fixtures/forms_rig.h"
+#include "engine/hii/hii_strings.h"
 #include "engine/hooks.h"
 #include "engine/security/password.h"
 #include "engine/setup_data/condition_ifr.h"
@@ -12,8 +13,12 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/firmware.h"
 #include "post/boot/boot_devices.h"
+#include "post/page_calls.h"
+#include "post/text/text_screen.h"
 #include "post/text_fixture.h"
 #include "post/text_view/control_map.h"
+#include "post/text_view/hot_keys.h"
+#include "post/text_view/menu_bar_control.h"
 #include "post/text_view/simple_controls.h"
 #include "post/text_view/string_controls.h"
 #include "post/text_view/text_application.h"
@@ -380,6 +385,109 @@ TEST_F(TextViewTest, ListsAreExpandedAndTheirEntriesAct) {
   EXPECT_EQ(FormId(), 10012) << "the legend's first line turns the page";
 }
 
+int pageKeyPresses;
+constexpr GuiHotKey PAGE_KEY = {0, u'z', 0, [] { ++pageKeyPresses; }, false};
+
+TEST_F(TextViewTest, PageChangesSetTheRedrawLevelAndPageKeysActOffModalPages) {
+  Open();
+  GoToTab(10003);
+  Press({RIGHT, LEFT});
+  EXPECT_EQ(TextView()->RedrawLevel(), REDRAW_TAB) << "a step along the menu bar";
+  Select("Security");
+  Press({ENTER});
+  ASSERT_NE(FormId(), 10003);
+  EXPECT_EQ(TextView()->RedrawLevel(), REDRAW_PAGE) << "a submenu";
+  TextView()->ShowPage(CurrentPageIndex, 0, REDRAW_TAB);
+  Press({ESC});
+  EXPECT_EQ(FormId(), 10003);
+  EXPECT_EQ(TextView()->RedrawLevel(), REDRAW_PAGE) << "going back";
+
+  pageKeyPresses = 0;
+  CurrentTextPage()->AddHotKey(CreateTextHotKey(PAGE_KEY));
+  Press({u'z'});
+  EXPECT_EQ(pageKeyPresses, 1);
+  GoToTab(10008);
+  Press({u'z'});
+  EXPECT_EQ(pageKeyPresses, 1) << "only its own page has the key";
+  GoToTab(10003);
+  GetPageByIndex(CurrentPageIndex)->flags |= PAGE_FLAG_MODAL;
+  Press({u'z', RIGHT});
+  EXPECT_EQ(pageKeyPresses, 1) << "a modal page drops the keys that its frames leave";
+  EXPECT_EQ(FormId(), 10003);
+  GetPageByIndex(CurrentPageIndex)->flags &= ~PAGE_FLAG_MODAL;
+}
+
+// The menu bar's current entry may be set, counted from 2; left and right then step from it.
+TEST_F(TextViewTest, TheMenuBarShowsAndStepsFromTheEntrySetOnIt) {
+  Open();
+  const std::vector<uint16_t> tabs = ListTopLevelPages();
+  ASSERT_GE(tabs.size(), 3u);
+  GoToTab(GetPageByIndex(tabs[0])->formId);
+  const auto title = [](uint16_t pageIndex) {
+    const PageRecord& page = *GetPageByIndex(pageIndex);
+    return u" " + GetHiiString(page.hiiHandle, page.subtitleId != 0 ? page.subtitleId : page.titleId) + u" ";
+  };
+  // The cells of the menu row in the selected colours.
+  const auto selected = [&] {
+    std::u16string cells;
+    for (int column = 0; column < machine.Text().Columns(); ++column) {
+      if (machine.Text().Cell(column, 1).attribute == 0x71) cells += machine.Text().Cell(column, 1).character;
+    }
+    return cells;
+  };
+  EXPECT_EQ(selected(), title(tabs[0]));
+  CurrentTextPage()->MenuBar().SetMenuIndex(2 + 1);
+  Press({F3});
+  EXPECT_EQ(selected(), title(tabs[1]));
+  Press({RIGHT});
+  EXPECT_EQ(CurrentPageIndex, tabs[2]);
+  EXPECT_EQ(selected(), title(tabs[2])) << "the new page's bar follows its page";
+  CurrentTextPage()->MenuBar().SetMenuIndex(2 + tabs.size());
+  Press({LEFT});
+  EXPECT_EQ(CurrentPageIndex, tabs[1]) << "beyond the entries, the bar follows the page";
+}
+
+// A question of a kind without a control takes no place, and a frame that overflows scrolls.
+TEST_F(TextViewTest, TheMainFrameCountsSkippedQuestionsAndKnowsWhenItScrolls) {
+  SetTextLayout(FALLBACK_TEXT_COLUMNS, FALLBACK_TEXT_ROWS);
+  Open();
+  GoToTab(10012);
+  EXPECT_GT(CurrentTextPage()->MainFrame().SkippedCount(), 0u) << "the page's check of its values";
+  EXPECT_TRUE(CurrentTextPage()->MainFrame().Scrolls() && Shows("▼"));
+  GoToTab(10003);
+  EXPECT_FALSE(CurrentTextPage()->MainFrame().Scrolls() || Shows("▼"));
+  EXPECT_NE(machine.Text().Row(23).find("Version "), std::string::npos) << "the version line, filled in";
+}
+
+// A submenu takes its style from the frame's type: the marker, the marker and "[Press Enter]", or neither.
+TEST_F(TextViewTest, ASubmenuTakesItsStyleFromItsFrame) {
+  Open();
+  GoToTab(10009);
+  const QuestionRecord* submenu = nullptr;
+  for (const auto& control : CurrentTextPage()->MainFrame().Controls()) {
+    if (control->Question().controlType == CONTROL_TYPE_SUBMENU && control->HasFocus()) submenu = &control->Question();
+  }
+  ASSERT_TRUE(submenu);
+  struct Case {
+    FrameType type;
+    char16_t marker;
+    bool pressEnter;
+  };
+  for (const Case& test : {Case{FRAME_MAIN, u'►', false}, {FRAME_TITLE, u'►', true}, {FRAME_HELP, u' ', false}}) {
+    SCOPED_TRACE(test.type);
+    ClearTextScreen();
+    TextFrame frame(FrameLayoutOf(test.type));
+    ASSERT_TRUE(frame.AddControl(*submenu));
+    frame.Arrange();
+    frame.Draw();
+    FlushTextScreen();
+    const FrameLayoutEntry& layout = frame.Layout();
+    EXPECT_EQ(machine.Text().Cell(layout.left, layout.top).character, test.marker);
+    EXPECT_EQ(Cells(layout.left + 2 + 24, layout.top, 1) == u"[", test.pressEnter) << Picture();
+    EXPECT_EQ(Shows("[Press Enter]"), test.pressEnter);
+  }
+}
+
 TEST_F(TextViewTest, TheSetupEntryPatchSilencesNumericControls) {
   PatchTextControlClasses();
   Open();
@@ -395,9 +503,11 @@ TEST_F(TextViewTest, TheBootPopupGivesTheChoiceOrTheFirstDevice) {
   machine.Start(popup);
   EXPECT_EQ(Find(u"BBS MENU").column, 30);
   EXPECT_TRUE(Shows("▼") && !Shows("▲"));
+  EXPECT_EQ(Find(u"▼").row, 18) << "under the eight names";
   machine.Press(DOWN, 12);
   EXPECT_EQ(AttributeOf(std::u16string(25, u'J') + u"..."), 0x0F);
   EXPECT_TRUE(Shows("▲") && !Shows("▼"));
+  EXPECT_EQ(Find(u"▲").row, 10);
   Press({UP, ENTER});
   EXPECT_EQ(SelectedBootDevice, 8);
   machine.Start(popup);
