@@ -62,6 +62,14 @@ class ZyMode : public testing::Test, protected SetupRig {
     });
     return count;
   }
+
+  static std::vector<uint16_t> DialFrames() {
+    std::vector<uint16_t> frames;
+    ZyPageRoot()->ForEach([&](MenuNode& node) {
+      if (node.type == WidgetType::BusySpinner) frames.push_back(node.WidgetAs<CBusySpinner>()->GetShownImageId());
+    });
+    return frames;
+  }
 };
 
 class ZyModeOnAShortScreen : public ZyMode {
@@ -105,6 +113,19 @@ TEST_F(ZyMode, ItsButtonsOpenTheToolsAndEscapeComesBack) {
     ASSERT_TRUE(IsZyPageShown());
     EXPECT_EQ(FocusedText(), button);
   }
+}
+
+TEST_F(ZyMode, TheDialsStandStillBeneathADialog) {
+  Open();
+  Press(key::F5);
+  ASSERT_FALSE(IsZyPageShown());
+  const auto frames = DialFrames();
+  machine.RunFor(1000);
+  EXPECT_EQ(DialFrames(), frames);
+  Press(key::ESC);
+  ASSERT_TRUE(IsZyPageShown());
+  machine.RunFor(1000);
+  EXPECT_NE(DialFrames(), frames);
 }
 
 TEST_F(ZyMode, StepsThroughTheProfilesThatTheProcessorHas) {

@@ -1,5 +1,6 @@
 #include "gui/widgets/busy_spinner/busy_spinner.h"
 
+#include "gui/core/root_control.h"
 #include "pictures/widgets.h"
 
 namespace {
@@ -9,6 +10,14 @@ constexpr uint32_t MEDIUM_PERIOD_MS = 62;
 constexpr uint32_t SLOW_PERIOD_MS = 500;
 constexpr int DEGREES_PER_STEP = 24;
 constexpr int FULL_TURN = 360;
+
+// Whether no other page, such as a dialog, lies over the one that holds the element.
+bool IsOnFrontPage(const CElement& element) {
+  const CElement* layer = GetRootControl().GetPageLayer();
+  const CElement* page = &element;
+  while (page->GetParent() && page->GetParent() != layer) page = page->GetParent();
+  return page->GetParent() != layer || !page->GetNextSibling();
+}
 
 }  // namespace
 
@@ -68,9 +77,12 @@ uint16_t CBusySpinner::GetShownImageId() const {
 
 void CBusySpinner::OnAnimationEnd(uint32_t /*id*/) {
   ++ticks_;
-  angle_ = (angle_ + DEGREES_PER_STEP) % FULL_TURN;
-  frame_ = (frame_ + 1) % FrameCount();
-  GetElement()->MarkDirty();
+  // Beneath a dialog the fans stand still, so that nothing moves but what the user is asked about.
+  if (IsOnFrontPage(*GetElement())) {
+    angle_ = (angle_ + DEGREES_PER_STEP) % FULL_TURN;
+    frame_ = (frame_ + 1) % FrameCount();
+    GetElement()->MarkDirty();
+  }
 
   // A copy, as the handler may replace itself.
   const auto keepAlive = KeepAlive();
