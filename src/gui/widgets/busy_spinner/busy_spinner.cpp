@@ -11,12 +11,17 @@ constexpr uint32_t SLOW_PERIOD_MS = 500;
 constexpr int DEGREES_PER_STEP = 24;
 constexpr int FULL_TURN = 360;
 
-// Whether no other page, such as a dialog, lies over the one that holds the element.
-bool IsOnFrontPage(const CElement& element) {
+// Whether a page that lies over the one that holds the element, such as a dialog, hides it.
+bool IsCoveredByAPage(const CElement& element) {
   const CElement* layer = GetRootControl().GetPageLayer();
   const CElement* page = &element;
   while (page->GetParent() && page->GetParent() != layer) page = page->GetParent();
-  return page->GetParent() != layer || !page->GetNextSibling();
+  if (page->GetParent() != layer) return false;
+  const kit::IntRect place = element.GetScreenRect();
+  for (const CElement* above = page->GetNextSibling(); above; above = above->GetNextSibling()) {
+    if (above->IsVisible() && above->GetScreenRect().Intersects(place)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -78,7 +83,7 @@ uint16_t CBusySpinner::GetShownImageId() const {
 void CBusySpinner::OnAnimationEnd(uint32_t /*id*/) {
   ++ticks_;
   // Beneath a dialog the fans stand still, so that nothing moves but what the user is asked about.
-  if (IsOnFrontPage(*GetElement())) {
+  if (!IsCoveredByAPage(*GetElement())) {
     angle_ = (angle_ + DEGREES_PER_STEP) % FULL_TURN;
     frame_ = (frame_ + 1) % FrameCount();
     GetElement()->MarkDirty();
