@@ -84,7 +84,7 @@ TEST_F(TextLayoutTest, HeightCountsWrappedLinesInEveryMode) {
   EXPECT_EQ(MeasureLayoutHeight(layout), 0);
 }
 
-TEST_F(TextLayoutTest, DrawingStopsAtTheBoxOrAfterOneLine) {
+TEST_F(TextLayoutTest, DrawingStopsAtTheBoxOrAfterOneLineWithAnEllipsis) {
   using Texts = std::vector<std::u16string>;
   layout.box.right = WidthOf(u"one two");
   Draw(u"one two one\ntwo\n");
@@ -93,12 +93,15 @@ TEST_F(TextLayoutTest, DrawingStopsAtTheBoxOrAfterOneLine) {
 
   layout.box.bottom = 25;
   Draw(u"one two one\ntwo");
-  EXPECT_EQ(Lines(), (Texts{u"one two", u"one"}));
+  EXPECT_EQ(Lines(), (Texts{u"one two", u"one\u2026"}));
   EXPECT_EQ(InkBounds(bitmap).bottom, 19 + 24) << "a line that starts in the box is drawn whole";
 
   layout.wrapMode = WrapMode::OneLineAtCharacters;
   Draw(u"one twoone");
-  EXPECT_EQ(Lines(), Texts{u"one two"});
+  EXPECT_EQ(Lines(), Texts{u"one t\u2026"});
+  layout.caretVisible = true;
+  Draw(u"one twoone");
+  EXPECT_EQ(Lines(), Texts{u"one two"}) << "an edited text keeps its caret in view";
 
   layout = {.box = {0, 0, 200, 5000}};
   Draw(std::u16string(80, u'\n') + u"\t\r");
