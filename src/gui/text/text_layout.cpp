@@ -11,6 +11,8 @@ namespace {
 // Widths are summed in 16.16 fixed point.
 constexpr int64_t FIXED_ONE = 1 << 16;
 constexpr float MAX_LINE_WIDTH = 1 << 24;
+// Below the last line, this much of its height may fall outside the box: there are only descenders in it.
+constexpr float LINE_GAP = 5;
 
 // Fonts have no glyphs for line feeds, tabs and the like: they are measured and drawn as spaces.
 bool IsSpace(char32_t codePoint) { return codePoint <= U' '; }
@@ -217,7 +219,8 @@ void DrawTextLayout(TextLayout& layout, kit::Canvas& canvas) {
   do {
     auto [end, next] = BreakLine(layout, start);
     const float nextBaseline = baseline + LineHeight(layout);
-    more = HasManyLines(layout.wrapMode) && nextBaseline + metrics.ascent < layout.box.bottom;
+    more = HasManyLines(layout.wrapMode) &&
+           nextBaseline + metrics.ascent + LineHeight(layout) <= layout.box.bottom + LINE_GAP;
     // What finds no room is not cut off unseen. Text being edited keeps its caret instead.
     if (!more && !layout.caretVisible && HasShownText(text.substr(next))) {
       end = next = EndInEllipsis(layout, start, end);

@@ -66,6 +66,7 @@ float MeasureLayoutHeight(const TextLayout& layout);
 
 constexpr char16_t ELLIPSIS[] = u"\u2026";
 
-// Draws the display text with the layout's paint. A line that starts inside the box is drawn whole. Unless the caret
-// is shown, the last line that has room ends in an ellipsis when more text follows, which then leaves the display text.
+// Draws the display text with the layout's paint: the first line, and each further one that has room in the box but for
+// the gap below its glyphs. Unless the caret is shown, the last line ends in an ellipsis when more text follows, which
+// then leaves the display text.
 void DrawTextLayout(TextLayout& layout, kit::Canvas& canvas);

@@ -91,10 +91,13 @@ TEST_F(TextLayoutTest, DrawingStopsAtTheBoxOrAfterOneLineWithAnEllipsis) {
   EXPECT_EQ(Lines(), (Texts{u"one two", u"one", u"two", u""}));
   EXPECT_EQ(layout.lines[3].baseline, 19 + 3 * 24);
 
-  layout.box.bottom = 25;
+  layout.box.bottom = 2 * 24;
   Draw(u"one two one\ntwo");
   EXPECT_EQ(Lines(), (Texts{u"one two", u"one\u2026"}));
-  EXPECT_EQ(InkBounds(bitmap).bottom, 19 + 24) << "a line that starts in the box is drawn whole";
+  EXPECT_EQ(InkBounds(bitmap).bottom, 19 + 24) << "a line that has room is drawn whole";
+  layout.box.bottom = 2 * 24 - 6;
+  Draw(u"one two one\ntwo");
+  EXPECT_EQ(Lines(), (Texts{u"one t\u2026"})) << "a line without room is left out";
 
   layout.wrapMode = WrapMode::OneLineAtCharacters;
   Draw(u"one twoone");
