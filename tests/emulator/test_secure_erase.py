@@ -7,6 +7,7 @@ from emulator.board import volume
 
 SECRET = b"the data that must go " * 100
 FIRST_ROW, SECOND_ROW = (300, 172), (300, 228)
+SECURE_ERASE_ROW = 1  # on the Tool tab
 
 pytestmark = pytest.mark.parametrize("by", ["keyboard", "pointer"])
 
@@ -23,8 +24,7 @@ def open_page(machine, by):
         machine.press("left", "left", "left", "down", "enter")  # Main, round to Tool
     else:
         setup.click_tab("Tool")
-        machine.press("down")
-        machine.click(PROMPT_X, setup.focused_row())
+        machine.click(PROMPT_X, setup.row_of(SECURE_ERASE_ROW))
     machine.settle()
     return setup
 
