@@ -87,7 +87,8 @@ def test_the_wizard_tunes_then_creates_a_raid_volume(machine, setup, deliverable
     setup.enter()
     machine.press("f11") if by == "keyboard" else machine.click(*WIZARD_BUTTON)
     machine.wait_screen(shows_wizard, "the wizard")
-    machine.click(*RAID_TAB)
+    # From Next round Cancel and the first tab; the RAID tab then hands the focus to its Yes.
+    machine.press("tab", "tab", "tab", "enter") if by == "keyboard" else machine.click(*RAID_TAB)
     next_page()
     confirm()
     machine.wait_log("board: power on")
