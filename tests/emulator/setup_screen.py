@@ -15,6 +15,12 @@ LANGUAGE_BUTTON, CLOCK, LAST_MODIFIED = (76, 80), (940, 32), (378, 740)
 FORM, HELP = (16, 160, 776, 624), (16, 632, 776, 712)
 PROMPT_X, VALUE_X = 120, 600
 DIALOG_PADDING, BUTTON_WIDTH, BUTTON_HEIGHT, BUTTON_GAP = 32, 144, 40, 8
+ROW_PITCH, SEPARATOR_PITCH = 40, 16
+# The first row of a form, which on a sub-page is the way back and names the page.
+HEADING = (FORM[0], FORM[1] + 8, 400, FORM[1] + 8 + ROW_PITCH)
+SAVE_AND_RESET_ROW = 1  # on the Exit tab
+# The tool buttons at the top of the Advanced Mode.
+VFAN_BUTTON, WIZARD_BUTTON = (380, 79), (590, 79)
 
 
 def area_of(screen, color):
@@ -87,8 +93,17 @@ class SetupScreen:
     def click_cancel(self):
         self.click_button(0)
 
-    def save_and_reset(self):
-        self.machine.press("f10")
-        self.dialog()
-        self.machine.press("enter")
+    def row_of(self, row):
+        """The height of a form row, counted from the top, when the rows above it are one line high."""
+        return HEADING[1] + ROW_PITCH // 2 + row * ROW_PITCH
+
+    def save_and_reset(self, by_pointer=False):
+        if by_pointer:
+            self.click_tab("Exit")
+            self.machine.click(PROMPT_X, self.row_of(SAVE_AND_RESET_ROW))
+            self.click_ok()
+        else:
+            self.machine.press("f10")
+            self.dialog()
+            self.machine.press("enter")
         self.machine.wait_log("board: power on")

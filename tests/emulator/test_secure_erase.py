@@ -3,51 +3,66 @@
 import pytest
 from setup_screen import PROMPT_X, SetupScreen
 
+from emulator.board import volume
+
 SECRET = b"the data that must go " * 100
-SECOND_ROW = (300, 228)
+FIRST_ROW, SECOND_ROW = (300, 172), (300, 228)
+SECURE_ERASE_ROW = 1  # on the Tool tab
+
+pytestmark = pytest.mark.parametrize("by", ["keyboard", "pointer"])
 
 
 @pytest.fixture
-def drives(machine):
+def drives(machine, deliverable):
+    machine.volume = volume(deliverable)
     return {bus: machine.add_drive(bus, {"secret.txt": SECRET}) for bus in ("nvme", "sata", "usb")}
 
 
-def open_page(machine):
+def open_page(machine, by):
     setup = SetupScreen(machine).power_on()
-    setup.click_tab("Tool")
-    machine.press("down")
-    machine.click(PROMPT_X, setup.focused_row())
+    if by == "keyboard":
+        machine.press("left", "left", "left", "down", "enter")  # Main, round to Tool
+    else:
+        setup.click_tab("Tool")
+        machine.click(PROMPT_X, setup.row_of(SECURE_ERASE_ROW))
     machine.settle()
     return setup
+
+
+def erase(machine, setup, by, row):
+    """The drive in that row, after two questions; the NVMe drive in the first row also asks for a format."""
+    answers = 3 if row == 0 else 2
+    if by == "keyboard":
+        machine.press(*["down"] * row, "enter", *["enter"] * answers)
+    else:
+        machine.click(*(FIRST_ROW, SECOND_ROW)[row])
+        for _ in range(answers):
+            setup.click_ok()
+    machine.wait_log("secure erase: result 0")
 
 
 def erased(drives):
     return [bus for bus, drive in drives.items() if SECRET not in drive.image.read_bytes()]
 
 
-def test_an_nvme_drive_is_formatted_by_keyboard(machine, drives):
-    open_page(machine)
-    machine.press("enter", "enter", "enter", "enter")  # the drive, its first format, and two questions
-    machine.wait_log("secure erase: result 0")
-    machine.settle()
-    machine.press("enter")
+def test_an_nvme_drive_is_formatted(machine, drives, by):
+    setup = open_page(machine, by)
+    erase(machine, setup, by, 0)
+    setup.dialog()
+    machine.press("enter") if by == "keyboard" else setup.click_button(0)
     machine.wait_log("board: power on")
     machine.stop()
     assert erased(drives) == ["nvme"]
 
 
-def test_a_frozen_sata_drive_resumes_after_a_reset_by_pointer(machine, drives):
-    setup = open_page(machine)
-    machine.click(*SECOND_ROW)
-    setup.click_ok()
+def test_a_frozen_sata_drive_resumes_after_a_reset(machine, drives, by):
+    setup = open_page(machine, by)
+    machine.press("down", "enter", "enter") if by == "keyboard" else (machine.click(*SECOND_ROW), setup.click_ok())
     setup.dialog("secure_erase_frozen")
-    setup.click_ok()
+    machine.press("enter") if by == "keyboard" else setup.click_ok()
     machine.wait_log("board: power on")
 
     setup.page()
-    machine.click(*SECOND_ROW)
-    setup.click_ok()
-    setup.click_ok()
-    machine.wait_log("secure erase: result 0")
+    erase(machine, setup, by, 1)
     machine.stop()
     assert erased(drives) == ["sata"]

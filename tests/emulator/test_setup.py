@@ -7,7 +7,7 @@ import struct
 import pytest
 from PIL import Image
 from setup_screen import CLOCK, FORM, HELP, LANGUAGE_BUTTON, LAST_MODIFIED, PROMPT_X, TABS, VALUE_X
-from setup_screen import SetupScreen, dialog_card, shows_help
+from setup_screen import HEADING, ROW_PITCH, SEPARATOR_PITCH, SetupScreen, dialog_card, shows_help
 from test_post_screen import LOADER, PASSWORDS, encode
 
 from emulator.board import program, volume
@@ -15,9 +15,6 @@ from emulator.nvram import SETUP
 
 BOARD = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
 BCLK_OFFSET = 2
-ROW_PITCH, SEPARATOR_PITCH = 40, 16
-# The first row of a form, which on a sub-page is the way back and names the page.
-HEADING = (FORM[0], FORM[1] + 8, 400, FORM[1] + 8 + ROW_PITCH)
 # By tab, the places of the links among the rows that take the focus. Advanced ends in the stock drivers' forms.
 SUB_PAGES = {"Main": [4], "Tuning": [8, 9], "Advanced": range(12), "Monitor": [0], "Boot": [1, 2, 3], "Tool": [3, 4]}
 LOAD_DEFAULTS, DISCARD_AND_EXIT, DISCARD_AND_RESET = 0, 3, 4
@@ -120,7 +117,7 @@ def test_the_exit_actions_keep_and_drop_what_they_say(machine, setup, by_pointer
     def run(row):
         setup.click_tab("Exit")
         if by_pointer:
-            machine.click(PROMPT_X, HEADING[1] + ROW_PITCH // 2 + row * ROW_PITCH + SEPARATOR_PITCH * (row >= SAVE))
+            machine.click(PROMPT_X, setup.row_of(row) + SEPARATOR_PITCH * (row >= SAVE))
             return setup.click_ok()
         machine.press("home", *["down"] * row, "enter")
         setup.dialog()

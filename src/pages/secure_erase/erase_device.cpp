@@ -13,15 +13,3 @@ EraseDeviceList EnumerateEraseDevices() {
   AppendSataDevices(devices);
   return devices;
 }
-
-std::u16string ModelText(ByteSpan ascii) {
-  std::u16string text;
-  for (const uint8_t byte : ascii) text += byte > ' ' && byte <= '~' ? char16_t{byte} : u' ';
-  text.erase(text.find_last_not_of(u' ') + 1);
-  return text;
-}
-
-std::u16string CapacityText(uint64_t bytes) {
-  constexpr uint64_t TENTH = 100'000'000;
-  return Format(u"%ld.%dGB", bytes / TENTH / 10, bytes / TENTH % 10);
-}

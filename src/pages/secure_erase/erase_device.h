@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/bytes.h"
-
 enum class DriveState { Ready, Frozen, Locked, NotSupported };
 
 enum class EraseResult {
@@ -39,8 +37,3 @@ using EraseDeviceList = std::vector<std::unique_ptr<EraseDevice>>;
 
 // NVMe namespaces first, then SATA ports. An error ends the list with the drives found so far.
 EraseDeviceList EnumerateEraseDevices();
-
-// Without its padding. What is not printable becomes a blank.
-std::u16string ModelText(ByteSpan ascii);
-// In decimal gigabytes.
-std::u16string CapacityText(uint64_t bytes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pages/system_info/drive_identity.h"
 #include "platform/firmware.h"
 #include "platform/pool.h"
 #include "platform/uefi/device_path.h"

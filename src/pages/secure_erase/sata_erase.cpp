@@ -6,20 +6,12 @@
 #include "engine/support/device_paths.h"
 #include "engine/support/print.h"
 #include "pages/cpu/cpu_generation.h"
+#include "pages/system_info/drive_identity.h"
 #include "platform/build_settings.h"
-#include "platform/byte_reader.h"
 #include "platform/firmware.h"
 #include "platform/uefi/sata_port_list.h"
 
 namespace {
-
-constexpr size_t WORD_GENERAL = 0;
-constexpr size_t WORD_MODEL = 27;
-constexpr size_t WORD_SECTORS_28 = 60;
-constexpr size_t WORD_COMMAND_SETS = 83;
-constexpr size_t WORD_SECTORS_48 = 100;
-constexpr size_t WORD_SECTOR_INFO = 106;
-constexpr size_t WORD_SECTOR_WORDS = 117;
 
 // Where the M.2 sockets hang, for each processor family.
 struct M2Socket {
@@ -44,26 +36,6 @@ std::u16string PortName(const SataPort& port) {
     }
   }
   return Format(u"P%d", port.index + 1);
-}
-
-std::u16string ModelOf(const AtaIdentifyWords& words) {
-  uint8_t model[40];
-  for (size_t i = 0; i < sizeof(model); ++i) model[i] = BytesOf(words)[(2 * WORD_MODEL + i) ^ 1];
-  return ModelText(model);
-}
-
-std::u16string CapacityOf(const AtaIdentifyWords& words) {
-  constexpr uint16_t PACKET_DEVICE = 1 << 15, ADDRESSES_48_BIT = 1 << 10;
-  constexpr uint16_t SECTOR_INFO_MASK = 0xD000, VALID_AND_LONG_SECTORS = 0x5000;
-  constexpr uint64_t USUAL_SECTOR_SIZE = 512;
-  if (words[WORD_GENERAL] & PACKET_DEVICE) return u"";
-  const ByteSpan bytes = BytesOf(words);
-  if (!(words[WORD_COMMAND_SETS] & ADDRESSES_48_BIT)) {
-    return CapacityText(ReadAt<uint32_t>(bytes, 2 * WORD_SECTORS_28) * USUAL_SECTOR_SIZE);
-  }
-  const bool longSectors = (words[WORD_SECTOR_INFO] & SECTOR_INFO_MASK) == VALID_AND_LONG_SECTORS;
-  const uint64_t size = longSectors ? uint64_t{2} * ReadAt<uint32_t>(bytes, 2 * WORD_SECTOR_WORDS) : USUAL_SECTOR_SIZE;
-  return CapacityText(ReadAt<uint64_t>(bytes, 2 * WORD_SECTORS_48) * size);
 }
 
 DriveState StateOf(uint16_t security) {
@@ -97,8 +69,8 @@ bool SataDevice::Identify() {
   if (words[ATA_WORD_ROTATION_RATE] != ATA_NOT_ROTATING) return false;
 
   portName = PortName(port_);
-  model = ModelOf(words);
-  capacity = CapacityOf(words);
+  model = AtaModel(words);
+  capacity = IsAtaPacketDevice(words) ? u"" : CapacityText(AtaCapacity(words));
   state = StateOf(words[ATA_WORD_SECURITY]);
   eraseSeconds = static_cast<uint8_t>(words[ATA_WORD_ERASE_TIME]) * SECONDS_PER_TIME_UNIT;
   hasPassword_ = words[ATA_WORD_SECURITY] & ATA_SECURITY_ENABLED;

@@ -5,13 +5,12 @@
 #include "engine/support/print.h"
 #include "pages/cpu/cpu_generation.h"
 #include "pages/run_state.h"
+#include "pages/system_info/drive_identity.h"
 #include "pages/system_info/pci_devices.h"
 #include "pages/system_info/providers.h"
-#include "platform/byte_reader.h"
 #include "platform/firmware.h"
 #include "platform/uefi/board_info.h"
 #include "platform/uefi/disk_info.h"
-#include "post/boot/drive_names.h"
 
 namespace {
 
@@ -25,54 +24,12 @@ struct StorageState {
   std::array<std::u16string, STORAGE_PORTS> texts;
 };
 
-// An ATA device's answer to IDENTIFY.
-struct [[gnu::packed]] IdentifyData {
-  uint16_t configuration;
-  uint16_t reserved1[26];
-  uint16_t model[20];
-  uint16_t reserved2[13];
-  uint32_t sectors28;
-  uint16_t reserved3[21];
-  uint16_t commandSets;
-  uint16_t reserved4[16];
-  uint64_t sectors48;
-  uint16_t reserved5[2];
-  uint16_t sectorLayout;
-  uint16_t reserved6[10];
-  uint32_t wordsPerSector;
-  uint16_t reserved7[137];
-};
-static_assert(sizeof(IdentifyData) == 512 && offsetof(IdentifyData, sectors28) == 2 * 60 &&
-              offsetof(IdentifyData, commandSets) == 2 * 83 && offsetof(IdentifyData, sectors48) == 2 * 100 &&
-              offsetof(IdentifyData, sectorLayout) == 2 * 106 && offsetof(IdentifyData, wordsPerSector) == 2 * 117);
-
-std::u16string ModelOf(const IdentifyData& drive) {
-  std::u16string model;
-  for (size_t i = 0; i < sizeof(drive.model) / sizeof(uint16_t); ++i) {
-    model += static_cast<char16_t>(drive.model[i] >> 8);
-    model += static_cast<char16_t>(drive.model[i] & UINT8_MAX);
-  }
-  return WithoutTrailingSpaces(model.c_str());
-}
-
-uint64_t CapacityOf(const IdentifyData& drive) {
-  constexpr uint16_t HAS_48_BIT_ADDRESSES = 1 << 10;
-  constexpr uint16_t LAYOUT_MASK = 0xD000, VALID_WITH_LONG_SECTORS = 0x5000;
-  constexpr uint64_t SECTOR_SIZE = 512;
-  if ((drive.commandSets & HAS_48_BIT_ADDRESSES) == 0) return drive.sectors28 * SECTOR_SIZE;
-  const bool longSectors = (drive.sectorLayout & LAYOUT_MASK) == VALID_WITH_LONG_SECTORS;
-  return drive.sectors48 * (longSectors ? uint64_t{drive.wordsPerSector} * 2 : SECTOR_SIZE);
-}
-
 std::u16string SataPortName(size_t port) { return Format(u"SATA6G_%d", port + 1); }
 std::u16string PortName(size_t port) { return port == M2_PORT ? u"M.2" : SataPortName(port); }
 
-std::u16string DriveText(size_t port, const IdentifyData& drive) {
-  constexpr uint16_t IS_ATAPI = 1 << 15;
-  constexpr uint64_t TENTH_OF_GIGABYTE = 100'000'000;
-  if (drive.configuration & IS_ATAPI) return LabeledText(SataPortName(port), ModelOf(drive) + u" ATAPI");
-  const uint64_t tenths = CapacityOf(drive) / TENTH_OF_GIGABYTE;
-  return LabeledText(PortName(port), Format(u"%s (%ld.%dGB)", ModelOf(drive), tenths / 10, tenths % 10));
+std::u16string DriveText(size_t port, const AtaIdentifyWords& drive) {
+  if (IsAtaPacketDevice(drive)) return LabeledText(SataPortName(port), AtaModel(drive) + u" ATAPI");
+  return LabeledText(PortName(port), Format(u"%s (%s)", AtaModel(drive), CapacityText(AtaCapacity(drive))));
 }
 
 // Nothing for a chipset whose ports we cannot name.
@@ -117,7 +74,7 @@ std::optional<size_t> PortOf(EFI_DISK_INFO_PROTOCOL& disk, const SataController&
 
 void NoteDrive(EFI_DISK_INFO_PROTOCOL& disk, const SataController& controller, uint8_t pciFunction) {
   const auto port = PortOf(disk, controller, pciFunction);
-  IdentifyData drive = {};
+  AtaIdentifyWords drive = {};
   uint32_t size = sizeof(drive);
   if (!port || IsError(disk.Identify(&disk, &drive, &size))) return;
   RunState<StorageState>().texts[*port] = DriveText(*port, drive);

@@ -84,21 +84,27 @@ TEST_F(TextLayoutTest, HeightCountsWrappedLinesInEveryMode) {
   EXPECT_EQ(MeasureLayoutHeight(layout), 0);
 }
 
-TEST_F(TextLayoutTest, DrawingStopsAtTheBoxOrAfterOneLine) {
+TEST_F(TextLayoutTest, DrawingStopsAtTheBoxOrAfterOneLineWithAnEllipsis) {
   using Texts = std::vector<std::u16string>;
   layout.box.right = WidthOf(u"one two");
   Draw(u"one two one\ntwo\n");
   EXPECT_EQ(Lines(), (Texts{u"one two", u"one", u"two", u""}));
   EXPECT_EQ(layout.lines[3].baseline, 19 + 3 * 24);
 
-  layout.box.bottom = 25;
+  layout.box.bottom = 2 * 24;
   Draw(u"one two one\ntwo");
-  EXPECT_EQ(Lines(), (Texts{u"one two", u"one"}));
-  EXPECT_EQ(InkBounds(bitmap).bottom, 19 + 24) << "a line that starts in the box is drawn whole";
+  EXPECT_EQ(Lines(), (Texts{u"one two", u"one\u2026"}));
+  EXPECT_EQ(InkBounds(bitmap).bottom, 19 + 24) << "a line that has room is drawn whole";
+  layout.box.bottom = 2 * 24 - 6;
+  Draw(u"one two one\ntwo");
+  EXPECT_EQ(Lines(), (Texts{u"one t\u2026"})) << "a line without room is left out";
 
   layout.wrapMode = WrapMode::OneLineAtCharacters;
   Draw(u"one twoone");
-  EXPECT_EQ(Lines(), Texts{u"one two"});
+  EXPECT_EQ(Lines(), Texts{u"one t\u2026"});
+  layout.caretVisible = true;
+  Draw(u"one twoone");
+  EXPECT_EQ(Lines(), Texts{u"one two"}) << "an edited text keeps its caret in view";
 
   layout = {.box = {0, 0, 200, 5000}};
   Draw(std::u16string(80, u'\n') + u"\t\r");

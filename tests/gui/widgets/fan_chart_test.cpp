@@ -65,4 +65,22 @@ TEST_F(LineChart, FillsBelowItsSamplesOrDrawsTheProfilesCurve) {
   EXPECT_EQ(Pixel(210, 80), GROUND);
 }
 
+TEST_F(LineChart, ItsTimerReportsRefreshesAtTheLastPeriodGivenUntilItIsDestroyed) {
+  auto* chart = Place<CLineChart>(page, 0, 0, 100, 100, {});
+  int refreshes = 0;
+  chart->SetCallback([&](const WidgetEvent& event) { refreshes += event.code == EVENT_REFRESH; });
+  const auto refreshesIn = [&](uint32_t milliseconds) {
+    refreshes = 0;
+    machine.RunFor(milliseconds);
+    return refreshes;
+  };
+  EXPECT_EQ(refreshesIn(1000), 0);
+  chart->StartRefreshTimer(2);
+  EXPECT_NEAR(refreshesIn(1000), 5, 1);
+  chart->StartRefreshTimer(5);
+  EXPECT_NEAR(refreshesIn(2000), 4, 1);
+  chart->GetElement()->RemoveFromParent();
+  EXPECT_EQ(refreshesIn(1000), 0);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "gui/widgets/busy_spinner/busy_spinner.h"
 
+#include "gui/core/root_control.h"
 #include "pictures/widgets.h"
 
 namespace {
@@ -9,6 +10,19 @@ constexpr uint32_t MEDIUM_PERIOD_MS = 62;
 constexpr uint32_t SLOW_PERIOD_MS = 500;
 constexpr int DEGREES_PER_STEP = 24;
 constexpr int FULL_TURN = 360;
+
+// Whether a page that lies over the one that holds the element, such as a dialog, hides it.
+bool IsCoveredByAPage(const CElement& element) {
+  const CElement* layer = GetRootControl().GetPageLayer();
+  const CElement* page = &element;
+  while (page->GetParent() && page->GetParent() != layer) page = page->GetParent();
+  if (page->GetParent() != layer) return false;
+  const kit::IntRect place = element.GetScreenRect();
+  for (const CElement* above = page->GetNextSibling(); above; above = above->GetNextSibling()) {
+    if (above->IsVisible() && above->GetScreenRect().Intersects(place)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -68,9 +82,12 @@ uint16_t CBusySpinner::GetShownImageId() const {
 
 void CBusySpinner::OnAnimationEnd(uint32_t /*id*/) {
   ++ticks_;
-  angle_ = (angle_ + DEGREES_PER_STEP) % FULL_TURN;
-  frame_ = (frame_ + 1) % FrameCount();
-  GetElement()->MarkDirty();
+  // Beneath a dialog the fans stand still, so that nothing moves but what the user is asked about.
+  if (!IsCoveredByAPage(*GetElement())) {
+    angle_ = (angle_ + DEGREES_PER_STEP) % FULL_TURN;
+    frame_ = (frame_ + 1) % FrameCount();
+    GetElement()->MarkDirty();
+  }
 
   // A copy, as the handler may replace itself.
   const auto keepAlive = KeepAlive();
