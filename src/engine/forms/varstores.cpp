@@ -20,7 +20,7 @@ uint32_t AddVariableRecord(VariableRecord record) {
   auto& variables = CurrentTables().variables;
   while (variables.size() < FIRST_FREE_VARIABLE_INDEX) variables.push_back({.flags = UNSTORED_FLAGS});
   variables.push_back(std::move(record));
-  if (variables.size() == VARIABLE_LIMIT) ReportParseLimit(u"Reached OVM Maximum supported variables");
+  if (variables.size() >= VARIABLE_LIMIT) ReportParseLimit(u"Reached OVM Maximum supported variables");
   return variables.size() - 1;
 }
 

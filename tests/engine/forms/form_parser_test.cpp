@@ -212,7 +212,11 @@ TEST_F(FormParserTest, ManyVarstoresAreNotTakenForNvramAndReportTheLimit) {
   for (uint32_t i = 0; i < GetVariableCount(); ++i) {
     EXPECT_FALSE(GetVariableRecord(i)->hiiHandle == handle && IsNvramVariable(i)) << i;
   }
-  EXPECT_TRUE(machine.Text().Contains("Reached OVM Maximum supported variables"));
+  // Shown again for every variable past the limit.
+  const std::string& shown = machine.Text().Transcript();
+  size_t times = 0;
+  for (size_t at = 0; (at = shown.find("Reached OVM Maximum supported variables", at)) != shown.npos; ++at) ++times;
+  EXPECT_EQ(times, GetVariableCount() - 299);
 }
 
 TEST_F(FormParserTest, TheEighthEntryOfPageZeroIsSetOff) {
