@@ -6,7 +6,7 @@ import struct
 
 import pytest
 from PIL import Image
-from setup_screen import CLOCK, FORM, HELP, LANGUAGE_BUTTON, LAST_MODIFIED, PROMPT_X, ROW_PITCH, TABS, VALUE_X
+from setup_screen import CLOCK, FORM, HELP, HOT_KEYS, LANGUAGE_BUTTON, LAST_MODIFIED, PROMPT_X, ROW_PITCH, TABS, VALUE_X
 from setup_screen import DISCARD, DISCARD_AND_EXIT, DISCARD_AND_RESET, LOAD_DEFAULTS, RESTORE_USER_DEFAULTS
 from setup_screen import MORE_THAN_A_PAGE, SAVE, SAVE_AND_EXIT, SAVE_AND_RESET, SAVE_USER_DEFAULTS
 from setup_screen import SetupScreen, dialog_card, shows_help
@@ -24,6 +24,7 @@ CONFIGURED_ROW, SWITCH_ON_X = 227, 492  # on the IPv4 page of a stock network dr
 HEADING = (FORM[0], FORM[1] + 8, 400, FORM[1] + 8 + ROW_PITCH)
 # By tab, the places of the links among the rows that take the focus. Advanced ends in the stock drivers' forms.
 SUB_PAGES = {"Main": [4], "Tuning": [8, 9], "Advanced": range(12), "Monitor": [0], "Boot": [1, 2, 3], "Tool": [3, 4]}
+GENERAL_HELP_HEIGHT = 400  # its sixteen lines, where other boxes have a few
 BY_EITHER = pytest.mark.parametrize("by_pointer", [False, True], ids=["keyboard", "pointer"])
 NIC = ["-netdev", "hubport,id=hub,hubid=0", "-device", "virtio-net-pci,netdev=hub,romfile="]
 
@@ -49,7 +50,7 @@ def test_a_change_by_keyboard_is_saved_and_the_machine_boots(machine, setup, del
     machine.add_drive("usb", {LOADER: program("sample_boot")})
     assert setup.power_on().tab == "Main"
     machine.press("f1")
-    setup.dialog("general_help")
+    assert height(setup.dialog("general_help")) > GENERAL_HELP_HEIGHT
     machine.press("esc", "f10")
     no_changes = machine.screenshot().crop(setup.dialog("no_changes"))
     machine.press("esc", "right", "down", *"105", "enter", "f10")
@@ -74,6 +75,9 @@ def test_a_change_by_pointer_is_saved_and_listed(machine, setup, deliverable, ha
     setup.power_on()
     forms = {setup.click_tab(title).crop(FORM).tobytes() for title in TABS}
     assert len(forms) == len(TABS)
+    machine.click(*HOT_KEYS)
+    assert height(setup.dialog()) > GENERAL_HELP_HEIGHT
+    setup.click_cancel()
     machine.click(*LAST_MODIFIED)
     without_log = setup.dialog()
     setup.click_cancel()
