@@ -6,8 +6,10 @@ import struct
 
 import pytest
 from PIL import Image
-from setup_screen import CLOCK, FORM, HELP, LANGUAGE_BUTTON, LAST_MODIFIED, PROMPT_X, TABS, VALUE_X
-from setup_screen import HEADING, ROW_PITCH, SEPARATOR_PITCH, SetupScreen, dialog_card, shows_help
+from setup_screen import CLOCK, FORM, HELP, HOT_KEYS, LANGUAGE_BUTTON, LAST_MODIFIED, PROMPT_X, ROW_PITCH, TABS, VALUE_X
+from setup_screen import DISCARD, DISCARD_AND_EXIT, DISCARD_AND_RESET, LOAD_DEFAULTS, RESTORE_USER_DEFAULTS
+from setup_screen import MORE_THAN_A_PAGE, SAVE, SAVE_AND_EXIT, SAVE_AND_RESET, SAVE_USER_DEFAULTS
+from setup_screen import HEADING, SetupScreen, dialog_card, shows_help
 from test_post_screen import LOADER, PASSWORDS, encode
 
 from emulator.board import program, volume
@@ -15,10 +17,13 @@ from emulator.nvram import SETUP
 
 BOARD = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
 BCLK_OFFSET = 2
+BCLK_ROW = 275  # on the Tuning tab scrolled to its top
+WARNING_OFFSET, WARNING_ROW = 360, 515  # the row on the Monitor tab scrolled to its end
+CONFIGURED_ROW, SWITCH_ON_X = 227, 492  # on the IPv4 page of a stock network driver
 # By tab, the places of the links among the rows that take the focus. Advanced ends in the stock drivers' forms.
 SUB_PAGES = {"Main": [4], "Tuning": [8, 9], "Advanced": range(12), "Monitor": [0], "Boot": [1, 2, 3], "Tool": [3, 4]}
-LOAD_DEFAULTS, DISCARD_AND_EXIT, DISCARD_AND_RESET = 0, 3, 4
-SAVE, DISCARD, SAVE_USER_DEFAULTS, RESTORE_USER_DEFAULTS = 5, 6, 7, 8
+GENERAL_HELP_HEIGHT = 400  # its sixteen lines, where other boxes have a few
+BY_EITHER = pytest.mark.parametrize("by_pointer", [False, True], ids=["keyboard", "pointer"])
 NIC = ["-netdev", "hubport,id=hub,hubid=0", "-device", "virtio-net-pci,netdev=hub,romfile="]
 
 
@@ -41,11 +46,15 @@ def test_a_change_by_keyboard_is_saved_and_the_machine_boots(machine, setup, del
     machine.volume = volume(deliverable, hardware)
     machine.extra_arguments = NIC
     machine.add_drive("usb", {LOADER: program("sample_boot")})
-    setup.power_on()
+    assert setup.power_on().tab == "Main"
     machine.press("f1")
-    setup.dialog("general_help")
-    machine.press("esc", "right", "down", *"105", "enter")
-    setup.save_and_reset()
+    assert height(setup.dialog("general_help")) > GENERAL_HELP_HEIGHT
+    machine.press("esc", "f10")
+    no_changes = machine.screenshot().crop(setup.dialog("no_changes"))
+    machine.press("esc", "right", "down", *"105", "enter", "f10")
+    assert machine.screenshot().crop(setup.dialog()).tobytes() != no_changes.tobytes()
+    machine.press("enter")
+    machine.wait_log("board: power on")
     assert stored_clock(machine) == 105
     log = machine.nvram.get("BiosEventLog", BOARD).decode("utf-16-le")
     assert re.fullmatch(r"\[\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\]\0BCLK Frequency \(MHz\) \[100\]->\[105\]\0", log)
@@ -57,10 +66,16 @@ def test_a_change_by_keyboard_is_saved_and_the_machine_boots(machine, setup, del
     machine.wait_log("sample boot: waiting for a key")
 
 
-def test_a_change_by_pointer_is_saved_and_listed(machine, setup):
+@pytest.mark.parametrize("hardware", ["simulated", "real"])
+def test_a_change_by_pointer_is_saved_and_listed(machine, setup, deliverable, hardware):
+    machine.volume = volume(deliverable, hardware)
+    machine.add_drive("usb", {LOADER: program("sample_boot")})
     setup.power_on()
     forms = {setup.click_tab(title).crop(FORM).tobytes() for title in TABS}
     assert len(forms) == len(TABS)
+    machine.click(*HOT_KEYS)
+    assert height(setup.dialog()) > GENERAL_HELP_HEIGHT
+    setup.click_cancel()
     machine.click(*LAST_MODIFIED)
     without_log = setup.dialog()
     setup.click_cancel()
@@ -77,21 +92,28 @@ def test_a_change_by_pointer_is_saved_and_listed(machine, setup):
     assert stored_clock(machine) == 105
     machine.click(*LAST_MODIFIED)
     assert height(setup.dialog("last_modified")) > height(without_log)
+    setup.click_cancel()
+    setup.exit_action(SAVE_AND_EXIT, by_pointer=True)
+    machine.wait_log("sample boot: waiting for a key")
 
 
-def test_every_tab_and_sub_page_opens_scrolls_and_shows_help(machine, setup):
+@BY_EITHER
+def test_every_tab_and_sub_page_opens_scrolls_and_shows_help(machine, setup, by_pointer):
     def heading():
         return setup.page().crop(HEADING).tobytes()
+
+    def move_focus(rows):
+        setup.move_focus(rows, by_pointer)
 
     setup.power_on()
     headings = []
     for tab, places in SUB_PAGES.items():
-        setup.click_tab(tab)
+        setup.go_to_tab(tab, by_pointer)
         for before, place in zip([0, *places], places):
-            machine.press(*["down"] * (place - before))
+            move_focus(place - before)
             link = setup.focused_row()
             assert shows_help(machine.screenshot()), (tab, place)
-            if len(headings) % 2:
+            if by_pointer:
                 machine.click(PROMPT_X, link)
                 headings.append(heading())
                 machine.click(PROMPT_X, HEADING[1] + ROW_PITCH // 2)
@@ -102,108 +124,168 @@ def test_every_tab_and_sub_page_opens_scrolls_and_shows_help(machine, setup):
             assert setup.focused_row() == link, (tab, place)
     assert len(set(headings)) == len(headings)
 
-    setup.click_tab("Tuning")
-    machine.press("home")
+    setup.go_to_tab("Tuning", by_pointer)
+    move_focus(-MORE_THAN_A_PAGE)
     top = heading()
-    machine.press("end")
+    move_focus(MORE_THAN_A_PAGE)
     bottom = heading()
-    machine.move(PROMPT_X, HELP[1] - 100)
-    machine.wheel(12)  # a notch moves the focus by one row, and the view follows only from its edge
+    move_focus(-12)  # the view follows the focus only from its edge
     assert top != bottom != heading()
 
 
-@pytest.mark.parametrize("deliverable, by_pointer", [("SetupFront", False), ("SetupFrontG6", True)])
+@BY_EITHER
 def test_the_exit_actions_keep_and_drop_what_they_say(machine, setup, by_pointer):
-    def run(row):
-        setup.click_tab("Exit")
-        if by_pointer:
-            machine.click(PROMPT_X, setup.row_of(row) + SEPARATOR_PITCH * (row >= SAVE))
-            return setup.click_ok()
-        machine.press("home", *["down"] * row, "enter")
-        setup.dialog()
-        machine.press("enter")
-
     def clock_after(*rows):
         for row in rows:
-            run(row)
+            setup.exit_action(row, by_pointer)
             setup.page()
         return stored_clock(machine)
 
-    def set_clock(*keys):
-        setup.click_tab("Tuning")
-        machine.press(*keys, "enter")
+    def set_clock(value):
+        setup.go_to_tab("Tuning", by_pointer)
+        if by_pointer:
+            machine.click(VALUE_X, BCLK_ROW)
+            machine.type(str(value))  # and leaving the field commits it
+        else:
+            machine.press("home", "down", *str(value), "enter")
+
+    def set_warning_temperature(value):
+        """Which, unlike the clock, takes effect without a reset."""
+        setup.go_to_tab("Monitor", by_pointer)
+        setup.move_focus(MORE_THAN_A_PAGE, by_pointer)
+        if by_pointer:
+            machine.click(VALUE_X, WARNING_ROW)
+            machine.settle()
+            machine.type(str(value))
+        else:
+            machine.press("up", "up", *str(value), "enter")
+
+    def close_message_box():
+        if by_pointer:
+            setup.click_button(0)
+        else:
+            setup.dialog()
+            machine.press("enter")
 
     machine.add_drive("nvme", {LOADER: program("sample_boot")})
     setup.power_on()
-    set_clock("down", *"105")
+    set_clock(105)
     assert clock_after(SAVE, SAVE_USER_DEFAULTS) == 105
     assert clock_after(LOAD_DEFAULTS, SAVE) == 100
     assert clock_after(RESTORE_USER_DEFAULTS, SAVE) == 105
-    set_clock(*"110")
+    set_clock(110)
     assert clock_after(DISCARD, SAVE) == 105
-    set_clock(*"110")
-    run(DISCARD_AND_RESET)
+    set_clock(110)
+    setup.exit_action(DISCARD_AND_RESET, by_pointer)
+    setup.enter()
+    assert stored_clock(machine) == 105
+    set_clock(110)
+    setup.exit_action(SAVE_AND_RESET, by_pointer)
 
     setup.enter()
-    machine.press("f12")
+    assert stored_clock(machine) == 110
+    machine.press("f12")  # with no USB drive
     setup.dialog("capture_failed")
-    machine.press("enter")
-    set_clock("down", *"110")
-    run(DISCARD_AND_EXIT)
+    close_message_box()
+    set_clock(115)
+    setup.exit_action(DISCARD_AND_EXIT, by_pointer)
     machine.wait_log("sample boot: waiting for a key")
-    assert stored_clock(machine) == 105
+    assert stored_clock(machine) == 110
+    machine.reset()
+    setup.enter()
+    set_warning_temperature(85)
+    setup.exit_action(SAVE_AND_EXIT, by_pointer)
+    machine.wait_log("sample boot: waiting for a key")
+    assert machine.nvram.get("Setup", SETUP)[WARNING_OFFSET] == 85
 
 
-def test_a_stock_drivers_form_keeps_its_edit_over_a_reset(machine, setup):
+@BY_EITHER
+def test_a_stock_drivers_form_keeps_its_edit_over_a_reset(machine, setup, by_pointer):
+    addresses = ["192.0.2.7", "255.255.255.0", "192.0.2.1"]
     machine.extra_arguments = NIC
-    setup.power_on().click_tab("Advanced")
-    machine.press("end", "up", "up", "up", "enter", "down", "enter")  # IPv4 Network Configuration: Configured
-    machine.press("down", "down", *"192.0.2.7\n", "down", *"255.255.255.0\n", "down", *"192.0.2.1\n")
-    setup.save_and_reset()
+    setup.power_on()
+    setup.go_to_tab("Advanced", by_pointer)
+    if by_pointer:
+        setup.open_last_row(up=3)  # IPv4 Network Configuration
+        machine.click(SWITCH_ON_X, CONFIGURED_ROW)
+        for row, address in enumerate(addresses):
+            setup.page()
+            machine.click(VALUE_X, CONFIGURED_ROW + (2 + row) * ROW_PITCH)
+            machine.type(address)
+    else:
+        machine.press("end", "up", "up", "up", "enter", "down", "enter")  # IPv4 Network Configuration: Configured
+        machine.press("down")
+        for address in addresses:
+            machine.press("down", *address, "enter")
+    setup.save_and_reset(by_pointer)
     machine.stop()
     machine.programs = [program("edit_stock_varstore")]
     machine.start()
     assert machine.wait_log(r"varstore: address is '(.*)'")[1] == "192.0.2.7"
 
 
-def test_a_password_is_set_asked_for_changed_and_cleared(machine, setup):
+@BY_EITHER
+def test_a_password_is_set_asked_for_changed_and_cleared(machine, setup, by_pointer):
     def edit_user_password(*fields):
-        machine.press("end", "enter", "end", "enter")
-        setup.dialog("password")
-        machine.type("".join(field + "\n" for field in fields) + "\n")
+        if by_pointer:
+            setup.open_last_row()  # Security
+            setup.page()
+            setup.open_last_row()  # User Password
+            setup.dialog("password")
+            for row, field in enumerate(fields):
+                setup.click_field(row)
+                machine.type(field)
+            setup.click_ok()
+        else:
+            machine.press("end", "enter", "end", "enter")
+            setup.dialog("password")
+            machine.type("".join(field + "\n" for field in fields) + "\n")
 
     def log_in(password):
         machine.wait_text("Enter Password")
         machine.type(password + "\n")
         setup.enter()
 
+    def stored_user_password():
+        return machine.nvram.get("QELOVMSetup", PASSWORDS)[:40]
+
     setup.power_on()
     edit_user_password("one1", "one1")
-    setup.save_and_reset()
+    setup.save_and_reset(by_pointer)
     log_in("ONE1")
     edit_user_password("one1", "two2", "two2")
-    setup.save_and_reset()
-    assert machine.nvram.get("QELOVMSetup", PASSWORDS)[:40] == encode("two2")
+    setup.save_and_reset(by_pointer)
+    assert stored_user_password() == encode("two2")
     log_in("two2")
     edit_user_password("two2", "", "")
-    setup.click_ok()
-    setup.save_and_reset()
-    machine.wait_log("starting the post flow")
+    setup.dialog("clear_password")
+    setup.click_ok() if by_pointer else machine.press("enter")
+    setup.save_and_reset(by_pointer)
+    setup.enter()  # with no prompt in the way
+    assert stored_user_password() == bytes(40)
 
 
-def test_the_language_can_be_chosen(machine, setup):
-    english = setup.power_on().click_tab("Exit")
-    machine.click(*LANGUAGE_BUTTON)
-    machine.press("down", "down", "enter")
+@BY_EITHER
+def test_the_language_can_be_chosen(machine, setup, by_pointer):
+    english = setup.power_on().page()
+    if by_pointer:
+        machine.click(*LANGUAGE_BUTTON)
+        setup.click_list_row(2)
+    else:
+        machine.press("home", "enter", "down", "down", "enter")  # Main: System Language
     assert setup.page().crop(FORM) != english.crop(FORM)
-    machine.press("f10")
-    setup.dialog("german")
-    setup.click_ok()
+    if by_pointer:
+        setup.exit_action(SAVE_AND_RESET, by_pointer)
+    else:
+        machine.press("f10")
+        setup.dialog("german")
+        machine.press("enter")
     machine.wait_log("starting the post flow")
     assert machine.nvram.get("PlatformLang") == b"de-DE\0"
 
 
-def test_the_clock_dialog_sets_the_clock_that_names_a_screenshot(machine, setup):
+@BY_EITHER
+def test_the_clock_dialog_sets_the_clock_that_names_a_screenshot(machine, setup, by_pointer):
     drive = machine.add_drive("usb", {})
     setup.power_on().click_tab("Exit")
     for year, click in (("2100", setup.click_ok), ("2030", setup.click_cancel)):
@@ -213,9 +295,14 @@ def test_the_clock_dialog_sets_the_clock_that_names_a_screenshot(machine, setup)
         click()
         shown = setup.page()
     machine.press("f12")
-    setup.dialog()
-    machine.press("enter")
-    setup.click_button(0)
+    setup.dialog("capture")
+    if by_pointer:
+        setup.click_list_row()
+        setup.click_button(0)
+    else:
+        machine.press("enter")
+        setup.dialog("captured")
+        machine.press("enter")
     setup.page()
     machine.stop()
 
@@ -226,20 +313,25 @@ def test_the_clock_dialog_sets_the_clock_that_names_a_screenshot(machine, setup)
     assert Image.open(io.BytesIO(file)).convert("RGB").crop(FORM).tobytes() == shown.crop(FORM).tobytes()
 
 
-def test_another_drivers_form_and_boxes_are_graphical(machine, setup):
+@BY_EITHER
+def test_another_drivers_form_and_boxes_are_graphical(machine, setup, by_pointer):
     machine.nvram.set("SetupTimeout", bytes(2), SETUP)
     machine.add_drive("usb", {LOADER: program("send_form")})
     machine.start()
     setup.page()
-    machine.press("enter")
+    machine.click(PROMPT_X, HEADING[1] + ROW_PITCH // 2) if by_pointer else machine.press("enter")
     setup.dialog("guest_message")
-    setup.click_cancel()
+    setup.click_cancel() if by_pointer else machine.press("right", "enter")
     machine.wait_log("guest: message box EFI_SUCCESS 1")
     setup.dialog("guest_popup")
-    machine.press("down", "enter")
+    if by_pointer:
+        setup.click_list_row(1)  # which also closes it
+    else:
+        machine.press("down", "enter")
     machine.wait_log("guest: menu EFI_SUCCESS 2")
     machine.wait_log("guest: progress EFI_SUCCESS 10$")
     machine.wait_screen(dialog_card, "the progress box")
     machine.wait_log("guest: self-test done")
-    setup.click_ok()
+    setup.dialog("guest_leaves")
+    setup.click_ok() if by_pointer else machine.press("enter")
     machine.wait_log("guest: SendForm EFI_SUCCESS")
