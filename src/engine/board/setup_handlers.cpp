@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/board/setup_bytes.h"
+#include "engine/forms/root_page.h"
 #include "engine/services/setup_services.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/events.h"
@@ -28,10 +29,6 @@ struct PageMatch {
   EFI_GUID formSet;
   uint16_t formId;
   EFI_HII_HANDLE hiiHandle = nullptr;  // null: in any package
-};
-constexpr PageMatch TOP_LEVEL_PAGES[] = {
-    {SetupFormSetGuid, 0x2712}, {SetupFormSetGuid, 0x2713}, {SetupFormSetGuid, 0x2718}, {SetupFormSetGuid, 0x2719},
-    {SetupFormSetGuid, 0x271C}, {SetupFormSetGuid, 0x271E}, {SetupFormSetGuid, 0x2720}, {SetupFormSetGuid, 0x2721},
 };
 constexpr PageMatch HIDDEN_PAGES[] = {
     {SetupFormSetGuid, 0x2711},
@@ -75,7 +72,7 @@ void EFIAPI UpdateSetupOnVideoProtocol(EFI_EVENT, void*) {
 
 void ApplySetupPageOverrides() {
   for (PageRecord& page : CurrentTables().pages) {
-    if (IsListed(page, TOP_LEVEL_PAGES)) page.parentIndex = 0;
+    if (IsTabPage(page)) page.parentIndex = 0;
     if (IsListed(page, HIDDEN_PAGES)) page.flags = (page.flags | PAGE_FLAG_HIDDEN) & ~PAGE_FLAG_DYNAMIC;
   }
 }

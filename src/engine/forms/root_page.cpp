@@ -61,10 +61,13 @@ EFI_STATUS BeginRootPage(std::span<const TopLevelFormSet> topLevelFormSets) {
   return EFI_SUCCESS;
 }
 
-void AddTabPageEntry(const PageRecord& page) {
+bool IsTabPage(const PageRecord& page) {
   const FormSetGuidRecord* formSet = GetPageFormSet(page);
-  if (!formSet || formSet->guid != SetupFormSetGuid || std::ranges::count(TAB_FORM_IDS, page.formId) == 0) return;
-  GiveRefOpcode(AddEntry(page.hiiHandle, page.pageIndex), page.titleId, 0);
+  return formSet && formSet->guid == SetupFormSetGuid && std::ranges::count(TAB_FORM_IDS, page.formId) != 0;
+}
+
+void AddTabPageEntry(const PageRecord& page) {
+  if (IsTabPage(page)) GiveRefOpcode(AddEntry(page.hiiHandle, page.pageIndex), page.titleId, 0);
 }
 
 void AddFormSetEntry(EFI_HII_HANDLE handle, uint16_t firstPage) {

@@ -13,7 +13,9 @@ struct TopLevelFormSet {
 };
 EFI_STATUS BeginRootPage(std::span<const TopLevelFormSet> topLevelFormSets);
 
-// Adds an entry when the page is one of the board's tab pages.
+// The board's tab pages: forms of its own setup form set that the tab bar shows, and that page 0 lists.
+bool IsTabPage(const PageRecord& page);
+// Adds an entry when the page is one of the tab pages.
 void AddTabPageEntry(const PageRecord& page);
 // A form set that is parsed again keeps its entry.
 void AddFormSetEntry(EFI_HII_HANDLE handle, uint16_t firstPage);

@@ -54,23 +54,25 @@ void OnEscKey() {
   }
 }
 
-// Without a modifier.
-constexpr GuiHotKey Key(uint16_t scanCode, void (*handler)()) { return {scanCode, 0, 0, handler, false}; }
+// Without a modifier. F1, F2 and F5 carry the flag; the rows keep the order in which the keys are offered.
+constexpr GuiHotKey Key(uint16_t scanCode, void (*handler)(), bool flag = false) {
+  return {scanCode, 0, 0, handler, flag};
+}
 
 constexpr GuiHotKey GUI_HOT_KEY_TABLE[] = {
-    Key(SCAN_F3, OnMyFavoriteKey),      //
-    Key(SCAN_F4, OnLedKey),             //
-    Key(SCAN_F7, OnModeToggleKey),      //
-    Key(SCAN_F8, OnBootMenuKey),        //
-    Key(SCAN_F11, OnTuningWizardKey),   //
-    Key(SCAN_F9, OnSearchKey),          //
-    Key(SCAN_F12, OnPrintScreenKey),    //
-    Key(SCAN_F6, OnVFanKey),            //
-    Key(SCAN_F10, OnSaveKey),           //
-    Key(SCAN_F2, OnPreviousValuesKey),  //
-    Key(SCAN_F5, OnDefaultsKey),        //
-    Key(SCAN_F1, OnHelpKey),            //
-    Key(SCAN_ESC, OnEscKey),
+    Key(SCAN_F3, OnMyFavoriteKey),            //
+    Key(SCAN_F4, OnLedKey),                   //
+    Key(SCAN_F7, OnModeToggleKey),            //
+    Key(SCAN_F8, OnBootMenuKey),              //
+    Key(SCAN_F9, OnSearchKey),                //
+    Key(SCAN_F12, OnPrintScreenKey),          //
+    Key(SCAN_F6, OnVFanKey),                  //
+    Key(SCAN_F10, OnSaveKey),                 //
+    Key(SCAN_F2, OnPreviousValuesKey, true),  //
+    Key(SCAN_F5, OnDefaultsKey, true),        //
+    Key(SCAN_F1, OnHelpKey, true),            //
+    Key(SCAN_ESC, OnEscKey),                  //
+    Key(SCAN_F11, OnTuningWizardKey),
 };
 
 }  // namespace
