@@ -1,5 +1,7 @@
 #include "engine/post_status.h"
+#include "platform/firmware.h"
 #include "post/dialogs/post_dialogs.h"
+#include "post/dialogs/text_input_action.h"
 #include "post/text/text_drawing.h"
 #include "post/text_fixture.h"
 #include "strings/post_dialogs.h"
@@ -140,6 +142,31 @@ TEST_F(MessageBox, ProgressBarFillsInWholeSteps) {
   Find(u"│" + std::u16string(28, FULL_BLOCK) + u"│");
   call(PROGRESS_BOX_CLOSE, nullptr, 0);
   EXPECT_EQ(call(PROGRESS_BOX_UPDATE, nullptr, 1), EFI_UNSUPPORTED);
+}
+
+TEST_F(MessageBox, InputKeepsItsActionTakesOneKeyOfABurstAndGathersTicks) {
+  sandbox::Key lockChange(0);
+  lockChange.toggleState = KeyCodeData::PARTIAL_REPORT;
+  machine.QueueKey(lockChange);
+  machine.QueueText(u"ab");
+  machine.Run([] {
+    TextInputAction input;
+    ASSERT_EQ(input.Status(), EFI_SUCCESS);
+    EXPECT_EQ(input.GetAction(), EFI_UNSUPPORTED);
+    EXPECT_EQ(input.Action().kind, ActionKind::None);
+    for (int pass = 0; pass < 2; ++pass) {
+      ASSERT_EQ(input.GetAction(), EFI_SUCCESS);
+      EXPECT_EQ(input.Action().kind, ActionKind::Key);
+      EXPECT_EQ(input.Action().key.character, u'a');
+    }
+    input.ClearAction();
+    BootServices()->Stall(320'000);
+    ASSERT_EQ(input.GetAction(), EFI_SUCCESS);
+    EXPECT_EQ(input.Action().kind, ActionKind::Timer);
+    EXPECT_EQ(input.Action().ticks, 3u);
+    // The rest of the burst is gone.
+    EXPECT_EQ(input.NextAction(), nullptr);
+  });
 }
 
 }  // namespace

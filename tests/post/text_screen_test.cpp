@@ -78,6 +78,7 @@ TEST_F(TextScreen, EscapesColourFromTheGivenAttributeAndTakeNoRoom) {
 TEST_F(TextScreen, WrappingBreaksAtSpacesAndAlwaysEnds) {
   EXPECT_EQ(WrapTextLines(u"one two six", 5), (Lines{u"one", u"two", u"six"}));
   EXPECT_EQ(WrapTextLines(u"abcdefghijkl", 5), (Lines{u"abcde", u"fghij", u"kl"}));
+  EXPECT_EQ(WrapTextLines(u"hello world of", 5), (Lines{u"hello", u"world", u"of"}));
   EXPECT_EQ(WrapTextLines(u"a\r\nb\n\rc", 5), (Lines{u"a", u"b", u"", u"c"}));
   EXPECT_EQ(WrapTextLines(u"abc", 0), (Lines{u"a", u"b", u"c"}));
   EXPECT_EQ(WrapTextLines(u"\x1b[;31;mred red \x1b[;32;mtea tea", 4),

@@ -31,7 +31,8 @@ std::u16string_view TakeWrappedLine(std::u16string_view& text, size_t width) {
   }
   size_t taken = length;
   if (length < text.size()) {
-    const size_t space = text.substr(0, length).rfind(u' ');
+    // A space right after a word that fills the width breaks the line as well as one within it.
+    const size_t space = text.substr(0, length + 1).rfind(u' ');
     if (space != text.npos && space != 0) {
       length = space;
       taken = space + 1;
