@@ -74,9 +74,7 @@ EFI_STATUS FlashUpdateImage(ByteSpan image, std::u16string& error) {
 // Null when it refuses the image.
 FirmwareUpdateProtocol* DriverThatAccepts(ByteSpan image) {
   FirmwareUpdateProtocol* driver = FindUpdateProtocol();
-  if (!driver || !IsError(CheckUpdateImage(*driver, image))) return driver;
-  DebugPrint("Update: the driver says: %s\n", ReadErrorText(*driver));
-  return nullptr;
+  return driver && !IsError(CheckUpdateImage(*driver, image)) ? driver : nullptr;
 }
 
 void ReportBadImage(const char* reason, uint16_t textId) {

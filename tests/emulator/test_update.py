@@ -95,17 +95,19 @@ def test_a_capsule_is_flashed_unasked(machine, tmp_path):
 def test_bad_files_and_a_failed_flash_are_reported(machine):
     good = image()
     damaged = good[:5000] + bytes([good[5000] ^ 1]) + good[5001:]
-    # The signed driver alone, which must not look for its firmware beyond the end of the file.
+    # The signed driver alone, which must not look for its firmware beyond the end of the file, whether or not the
+    # header says how long the file is.
     (start,) = struct.unpack_from("<H", good, FIRMWARE_OFFSET)
-    driver_only = bytearray(good[:start] + good[start + len(FIRMWARE) :])
+    cut = good[:start] + good[start + len(FIRMWARE) :]
+    driver_only = bytearray(cut)
     struct.pack_into("<I", driver_only, CAPSULE_SIZE_OFFSET, len(driver_only))
     files = {"1.CAP": FIRMWARE, "2.CAP": image(model="ANOTHER BOARD"), "3.CAP": damaged, "4.CAP": bytes(driver_only)}
-    machine.add_drive("usb", files | {"5.CAP": good})
+    machine.add_drive("usb", files | {"5.CAP": cut, "6.CAP": good})
     machine.extra_arguments = ["-fw_cfg", "name=opt/setupfront/write-protect,string=1"]
     start_in_utility(machine)
     machine.press("enter", "enter")
     for log in ("no update driver", "says: The image is for another board", "says: The image is damaged",
-                "says: The image holds no firmware"):
+                "says: The image holds no firmware", "shorter than its header says"):
         machine.press("enter", "enter")
         answer(machine, log)
         machine.press("down")
