@@ -46,13 +46,18 @@ FirmwareUpdateInfo info = {.versionMajor = manifest.versionMajor,
                            .model = manifest.model,
                            .error = ""};
 
-// The firmware comes before the volume with this driver, so a file that has the driver is long enough.
+// The calls give no size, so the capsule header's is the bound: the firmware has to end before the volume with this
+// driver, which follows it. Empty when the image cannot hold it.
 ByteSpan FirmwareIn(const void* image) {
   const auto* start = static_cast<const uint8_t*>(image);
   ByteReader reader({start, sizeof(FirmwareCapsuleHeader) + sizeof(uint16_t)});
-  const bool isCapsule =
-      reader.Read<FirmwareCapsuleHeader>().CapsuleGuid == FirmwareCapsuleHeader::FW_IMAGE_CAPSULE_GUID;
-  return {start + (isCapsule ? reader.Read<uint16_t>() : 0), manifest.firmwareSize};
+  const auto header = reader.Read<FirmwareCapsuleHeader>();
+  const uint64_t offset = reader.Read<uint16_t>();
+  if (header.CapsuleGuid != FirmwareCapsuleHeader::FW_IMAGE_CAPSULE_GUID || offset < reader.Position() ||
+      offset + manifest.firmwareSize >= header.CapsuleImageSize) {
+    return {};
+  }
+  return {start + offset, manifest.firmwareSize};
 }
 
 bool IsIntact(ByteSpan firmware) {
@@ -69,7 +74,9 @@ uint32_t Fail(const char* reason) {
 uint32_t EFIAPI Check(const void* image, FirmwareUpdateProtocol::Progress, uint32_t mode) {
   if (flags != FirmwareUpdateProtocol::FLAGS || mode != FirmwareUpdateProtocol::MODE) return Fail("Unknown request.");
   if (AsciiToUnicodeDup(manifest.model) != BOARD_MODEL) return Fail("The image is for another board.");
-  if (!IsIntact(FirmwareIn(image))) return Fail("The image is damaged.");
+  const ByteSpan firmware = FirmwareIn(image);
+  if (firmware.empty()) return Fail("The image holds no firmware.");
+  if (!IsIntact(firmware)) return Fail("The image is damaged.");
   remainingBlocks = (manifest.firmwareSize + BLOCK_SIZE - 1) / BLOCK_SIZE;
   return SUCCEEDED;
 }

@@ -264,6 +264,13 @@ EFI_STATUS FindFfsSection(ByteSpan data, const EFI_GUID* name, uint8_t type, Ima
 
 ByteSpan SectionData(ByteSpan section) { return After(section, ReadSectionHeader(section).headerSize); }
 
+bool IsCutCapsule(ByteSpan image) {
+  ByteReader reader(image);
+  const auto header = reader.Read<FirmwareCapsuleHeader>();
+  return !reader.Failed() && header.CapsuleGuid == header.FW_IMAGE_CAPSULE_GUID &&
+         header.CapsuleImageSize > image.size();
+}
+
 EFI_STATUS FindUpdateDriver(ByteSpan image, ImagePart& section) {
   return FindFfsSection(VolumesOf(image), &UPDATE_DRIVER_FILE, EFI_SECTION_PE32, section);
 }

@@ -20,3 +20,6 @@ ByteSpan SectionData(ByteSpan section);
 
 // The PE32 section of the image's update driver. The image may start with a capsule header.
 EFI_STATUS FindUpdateDriver(ByteSpan image, ImagePart& section);
+// Whether the image has a capsule header that claims more bytes than it has. The update driver is given no size, and
+// would take the header's.
+bool IsCutCapsule(ByteSpan image);

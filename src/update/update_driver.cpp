@@ -1,5 +1,6 @@
 #include "update/update_driver.h"
 
+#include "engine/support/print.h"
 #include "engine/support/strings.h"
 #include "platform/build_settings.h"
 #include "platform/firmware.h"
@@ -51,8 +52,14 @@ FirmwareUpdateProtocol* FindUpdateProtocol() {
 }
 
 EFI_STATUS CheckUpdateImage(FirmwareUpdateProtocol& driver, ByteSpan image) {
+  if (IsCutCapsule(image)) {
+    DebugPrint("Update: the file is shorter than its header says\n");
+    return EFI_UNSUPPORTED;
+  }
   *driver.UpdateInfo->flags = driver.FLAGS;
-  return driver.Check(image.data(), IgnoreProgress, driver.MODE) == 0 ? EFI_SUCCESS : EFI_UNSUPPORTED;
+  if (driver.Check(image.data(), IgnoreProgress, driver.MODE) == 0) return EFI_SUCCESS;
+  DebugPrint("Update: the driver says: %s\n", ReadErrorText(driver));
+  return EFI_UNSUPPORTED;
 }
 
 FirmwareIdentity ReadIdentity(const FirmwareUpdateProtocol& driver) {

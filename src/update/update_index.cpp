@@ -76,8 +76,10 @@ UpdateIndex AnalyzeIdx(std::string_view text) {
   UpdateIndex index;
   IndexEntry& summary = index.entries[0];
   summary.Version = VERSION_OF_EMPTY_INDEX;
-  // A group ends where the next begins, so that it never borrows a later one's path.
-  for (size_t start = text.find(VERSION_TAG); start != NOWHERE && index.count < index.entries.size();) {
+  // A group ends where the next begins, so that it never borrows a later one's path. Broken groups take their turn
+  // too: a text of nothing else must not keep the parse going.
+  size_t groups = 0;
+  for (size_t start = text.find(VERSION_TAG); start != NOWHERE && groups++ < index.entries.size();) {
     const size_t end = text.find(VERSION_TAG, start + VERSION_TAG.size());
     if (const auto entry = ParseGroup(text.substr(start, end - start))) {
       index.entries[index.count++] = *entry;

@@ -20,10 +20,10 @@ def signed_image(folder, trusted=True):
     return signed(unsigned, folder, trusted)
 
 
-def fetch(machine, network, link, image):
+def fetch(machine, network, link, image, name="UPDATE.CAP"):
     """Gives the USB stick, the step at which the program ended, and that step's status."""
-    stick = machine.add_drive("usb", {"UPDATE.CAP": OLDER_FILE})
-    network.publish_update(2502, image, "../EFI/UPDATE.CAP")
+    stick = machine.add_drive("usb", {name: OLDER_FILE})
+    network.publish_update(2502, image, "../EFI/" + name)
     network.plug_in()
     machine.programs = [program("use_network")]
     machine.extra_arguments += ["-fw_cfg", f"name=opt/setupfront/network,string={link}"]
@@ -71,3 +71,9 @@ def test_a_fault_ends_its_step_and_leaves_the_stick_alone(machine, network, tmp_
     stick, *end = fetch(machine, network, link, signed_image(tmp_path, trusted=fault != "foreign_key"))
     assert end == [step, status]
     assert stick.read("UPDATE.CAP") == OLDER_FILE
+
+
+def test_a_server_cannot_name_a_file_of_the_user(machine, network, tmp_path):
+    stick, *end = fetch(machine, network, "fixed", signed_image(tmp_path), "BACKUP.ZIP")
+    assert end == ["disconnect", SUCCESS]
+    assert stick.files() == ["BACKUP.ZIP"] and stick.read("BACKUP.ZIP") == OLDER_FILE

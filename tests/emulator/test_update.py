@@ -17,6 +17,7 @@ BOOT_ON_FLASH_UPDATE = 0x12
 BAR_COLOR = (0xF0, 0x80, 0x40)
 FIRMWARE = random.Random(1).randbytes(1 << 20)
 ADDRESSES = "192.0.2.7.255.255.255.0.192.0.2.1.203.0.113.53"
+CAPSULE_SIZE_OFFSET, FIRMWARE_OFFSET = 24, 28  # In an image's header.
 
 
 def image(keys=SAMPLE_KEYS, **options):
@@ -94,11 +95,19 @@ def test_a_capsule_is_flashed_unasked(machine, tmp_path):
 def test_bad_files_and_a_failed_flash_are_reported(machine):
     good = image()
     damaged = good[:5000] + bytes([good[5000] ^ 1]) + good[5001:]
-    machine.add_drive("usb", {"1.CAP": FIRMWARE, "2.CAP": image(model="ANOTHER BOARD"), "3.CAP": damaged, "4.CAP": good})
+    # The signed driver alone, which must not look for its firmware beyond the end of the file, whether or not the
+    # header says how long the file is.
+    (start,) = struct.unpack_from("<H", good, FIRMWARE_OFFSET)
+    cut = good[:start] + good[start + len(FIRMWARE) :]
+    driver_only = bytearray(cut)
+    struct.pack_into("<I", driver_only, CAPSULE_SIZE_OFFSET, len(driver_only))
+    files = {"1.CAP": FIRMWARE, "2.CAP": image(model="ANOTHER BOARD"), "3.CAP": damaged, "4.CAP": bytes(driver_only)}
+    machine.add_drive("usb", files | {"5.CAP": cut, "6.CAP": good})
     machine.extra_arguments = ["-fw_cfg", "name=opt/setupfront/write-protect,string=1"]
     start_in_utility(machine)
     machine.press("enter", "enter")
-    for log in ("no update driver", "image refused", "image refused"):
+    for log in ("no update driver", "says: The image is for another board", "says: The image is damaged",
+                "says: The image holds no firmware", "shorter than its header says"):
         machine.press("enter", "enter")
         answer(machine, log)
         machine.press("down")

@@ -44,6 +44,14 @@ TEST(UpdateIndex, TheHighestWholeGroupComesWithItsOwnPath) {
   std::string many;
   for (int version = 1; version <= 25; ++version) many += Group(std::to_string(version), "/A.ZIP");
   EXPECT_EQ(AnalyzeIdx(many).entries[0].Version, 20u);
+
+  // Broken groups count towards the limit as well, or a text of tags alone would hold up the screen.
+  std::string broken;
+  for (int group = 1; group <= 20; ++group) broken += "<version> 0900\r\n";
+  const UpdateIndex stopped = AnalyzeIdx(broken + newer);
+  EXPECT_EQ(std::tuple(stopped.count, stopped.entries[0].Version), std::tuple(0u, 501u));
+  const UpdateIndex reached = AnalyzeIdx(broken.substr(broken.find('\n') + 1) + newer);
+  EXPECT_EQ(std::tuple(reached.count, reached.entries[0].Version), std::tuple(1u, 802u));
 }
 
 const Bytes CONTENTS(5000, 'x');
@@ -95,6 +103,24 @@ TEST(UsbCopy, ReplacesTheFileOnEveryUsbDriveAndLeavesNoPartOfOne) {
   EXPECT_TRUE(full.Files().empty());
   EXPECT_TRUE(internal.Files().empty());
   EXPECT_EQ(stick.OpenFiles() + full.OpenFiles(), 0u);
+}
+
+// The name comes from the server, which must not pick one of the user's files.
+TEST(UsbCopy, OnlyAnUpdateFileIsWritten) {
+  sandbox::Machine machine;
+  sandbox::Drive& stick = machine.AddDrive(sandbox::Bus::USB);
+  const Bytes mine(9000, 'o');
+  const std::u16string longest = std::u16string(123, u'n') + u".Cap";
+  for (const std::u16string& name : std::initializer_list<std::u16string>{u"BACKUP.ZIP", u"STARTUP.NSH", u"A.CAP.EFI",
+                                                                          u".cap", u"EFI\\A.CAP", u"n" + longest}) {
+    stick.Write(u"\\" + name, mine);
+    EXPECT_EQ(CopyFileToUSB(name, CONTENTS), EFI_ACCESS_DENIED);
+    EXPECT_EQ(stick.Read(u"\\" + name), mine);
+  }
+  for (const std::u16string& name : {std::u16string(u"a.cap"), longest}) {
+    EXPECT_EQ(CopyFileToUSB(name, CONTENTS), EFI_SUCCESS);
+    EXPECT_EQ(stick.Read(u"\\" + name), CONTENTS);
+  }
 }
 
 }  // namespace

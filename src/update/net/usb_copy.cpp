@@ -1,11 +1,15 @@
 #include "update/net/usb_copy.h"
 
 #include "engine/support/device_paths.h"
+#include "engine/support/print.h"
+#include "engine/support/strings.h"
 #include "pages/files/file_access.h"
 #include "platform/firmware.h"
 #include "update/net/net_support.h"
 
 namespace {
+
+constexpr size_t MAX_COPY_NAME_LENGTH = 127;
 
 bool IsUsbDrive(EFI_HANDLE volume) {
   const auto nodes = DevicePathNodes(HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(volume));
@@ -37,9 +41,21 @@ EFI_STATUS WriteToRoot(EFI_HANDLE volume, const std::u16string& name, ByteSpan c
   return status;
 }
 
+// The server picks the name: anything else could replace the user's own files.
+bool IsUpdateFileName(std::u16string_view name) {
+  constexpr std::u16string_view EXTENSION = u".cap";
+  return name.size() > EXTENSION.size() && name.size() <= MAX_COPY_NAME_LENGTH &&
+         name.find_first_of(u"/\\:") == std::u16string_view::npos &&
+         EqualsIgnoringCase(name.substr(name.size() - EXTENSION.size()), EXTENSION);
+}
+
 }  // namespace
 
 EFI_STATUS CopyFileToUSB(const std::u16string& name, ByteSpan contents) {
+  if (!IsUpdateFileName(name)) {
+    DebugPrint("Copy to USB: not an update file name\n");
+    return EFI_ACCESS_DENIED;
+  }
   EFI_STATUS status = EFI_NOT_FOUND;
   for (const EFI_HANDLE volume : LocateHandles(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::GUID)) {
     if (IsUsbDrive(volume)) status = LogFailure("Copy to USB fail = %r\n", WriteToRoot(volume, name, contents));

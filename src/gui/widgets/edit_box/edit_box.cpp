@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/services/setup_services.h"
+#include "engine/support/strings.h"
 #include "gui/core/page_calls.h"
 #include "gui/widgets/edit_box/edit_range.h"
 
@@ -77,10 +78,17 @@ std::optional<uint64_t> CEditBox::ParseNumber(std::u16string_view text) const {
   return value ? std::optional(value->AsNumber()) : std::nullopt;
 }
 
+// A password's text must not be left behind in freed memory.
+CEditBox::~CEditBox() {
+  ZeroAndFreeString(editText_);
+  ZeroAndFreeString(displayText_);
+}
+
 void CEditBox::SetValue(const TypedValue& value) {
   CLeafWidget::SetValue(value);
   editText_.clear();
   if (!value.IsEmpty()) {
+    ZeroAndFreeString(displayText_);
     displayText_ = FormatBoundValue().value_or(u"");
     RestoreEditText();
   }
@@ -91,7 +99,9 @@ void CEditBox::SetValue(const TypedValue& value) {
 }
 
 void CEditBox::RestoreEditText() {
-  editText_ = displayText_.substr(0, MaxLength());
+  // Room for all that can be typed, so that no copy is left where the text grew out of its block.
+  editText_.reserve(MaxLength());
+  editText_.assign(displayText_, 0, MaxLength());
   // A stored value may be longer than what can be typed, and is still shown as it is.
   IsPassword() ? ShowEditText() : label_->SetText(displayText_);
 }

@@ -11,6 +11,7 @@
 class CEditBox : public CLeafWidget {
  public:
   explicit CEditBox(CElement& parent);
+  ~CEditBox() override;
 
   CLabel* GetLabel() const { return label_; }
   CElement* GetContentElement() override { return label_->GetElement(); }
