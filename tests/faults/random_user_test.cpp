@@ -1,14 +1,23 @@
 // A seeded user who presses and clicks anything. Findings show as sanitizer reports, and a hang as a time-out.
+#include <cstdio>
+#include <map>
 #include <random>
+#include <set>
 
+#include "engine/hii/hii_strings.h"
 #include "engine/support/nvram.h"
 #include "faults/fault_rig.h"
+#include "pages/advanced/advanced_mode.h"
+#include "pages/menu/page_display.h"
+#include "pages/menu/page_lookup.h"
+#include "sandbox/host/text.h"
 
 namespace {
 
 using namespace sandbox::key;
 
 constexpr uint64_t EVENTS_PER_SEED = 1000;
+constexpr uint16_t MAX_STRING_ID = 0x1000;  // above the driver's own strings
 // Keys that move about stand several times, so that the user gets deep into the pages.
 constexpr sandbox::Key KEYS[] = {UP,          UP,     DOWN,  DOWN,  DOWN,  DOWN, LEFT, RIGHT,   RIGHT,     TAB,  TAB,
                                  TAB.Shift(), ENTER,  ENTER, ENTER, ENTER, ESC,  ESC,  PAGE_UP, PAGE_DOWN, HOME, END,
@@ -37,9 +46,48 @@ class RandomUser : public FaultRig {
     OpenSetup();
   }
 
+  // Names the screen in English: by its form in Advanced Mode, elsewhere by its first fixed text, which is mostly its
+  // title.
+  void NoteScreen() {
+    if (!machine.Running()) return;
+    const PageRecord* form = IsAdvancedPageShown() ? CurrentSetupPage() : nullptr;
+    if (ShownPageNode == lastScreen_ && form == lastForm_) return;
+    lastScreen_ = ShownPageNode;
+    lastForm_ = form;
+    if (form) {
+      reached_.insert("form " + sandbox::ToUtf8(GetHiiString(form->hiiHandle, form->titleId, "en-US")));
+      return;
+    }
+    if (const auto texts = Texts(); !texts.empty()) reached_.insert(InEnglish(texts.front()));
+  }
+
+  // The driver's own string with that text in the current language, in English; else the text in quotes.
+  std::string InEnglish(const std::u16string& text) {
+    if (language_ != CurrentLanguage()) {
+      language_ = CurrentLanguage();
+      ids_.clear();
+      for (uint16_t id = 1; id < MAX_STRING_ID; ++id) ids_.emplace(GetHiiString(id), id);
+    }
+    const auto found = ids_.find(text);
+    return found == ids_.end() ? "\"" + sandbox::ToUtf8(text) + "\""
+                               : sandbox::ToUtf8(GetHiiString(OWN_HII_PACKAGE, found->second, "en-US"));
+  }
+
+  // Shown with --verbose, to tell which screens a run covered.
+  void ReportScreens(uint64_t seed) {
+    for (const std::string& name : reached_) {
+      std::printf("seed %llu reached: %s\n", static_cast<unsigned long long>(seed), name.c_str());
+    }
+  }
+
   int Below(size_t limit) { return static_cast<int>(random() % limit); }
 
   std::mt19937 random;
+  const MenuNode* lastScreen_ = nullptr;
+  const PageRecord* lastForm_ = nullptr;
+  std::set<std::string> reached_;
+  std::string language_;
+  std::map<std::u16string, uint16_t> ids_;
 };
 
 TEST_F(RandomUser, FindsNothing) {
@@ -52,7 +100,9 @@ TEST_F(RandomUser, FindsNothing) {
       for (uint64_t event = 0; event < EVENTS_PER_SEED && !HasFatalFailure(); ++event) {
         if (!machine.Running() || !IsSetupOpen()) ComeBack();
         Act();
+        NoteScreen();
       }
+      ReportScreens(seed);
     });
   }
 }
