@@ -4,13 +4,16 @@
 #include <random>
 #include <set>
 
+#include "engine/fixtures/ifr_builder.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/support/nvram.h"
+#include "engine/variables/legacy_order.h"
 #include "faults/fault_rig.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/page_lookup.h"
 #include "sandbox/host/text.h"
+#include "stand_ins/legacy_bios.h"
 
 namespace {
 
@@ -26,6 +29,27 @@ constexpr sandbox::Key FUNCTION_KEYS[] = {F1, F2, F2.Control(), F3, F4, F5, F6, 
 
 class RandomUser : public FaultRig {
  protected:
+  // A legacy drive too, so that the user can reach the legacy pages.
+  RandomUser() {
+    using sandbox::LegacyBios;
+    const ifr::Ifr path = LegacyBios::OptionPath(BBS_HARD_DISK);
+    machine.Nvram().Set(u"Boot0009", EFI_GLOBAL_VARIABLE,
+                        ifr::Pack(ifr::u32(LOAD_OPTION_ACTIVE), ifr::u16(path.size()), u"Legacy", path));
+    machine.Nvram().Set(u"LegacyDevOrder", LegacyDevOrderGuid, LegacyBios::Order({{BBS_HARD_DISK, {0}}}));
+  }
+
+  // As OpenSetup, but with the legacy BIOS, which a restart takes away.
+  void PowerOnIntoSetup() {
+    if (std::exchange(poweredOn_, true)) machine.Restart();
+    machine.InstallBoard();
+    legacyBios_ = std::make_unique<sandbox::LegacyBios>(machine);
+    legacyBios_->AddDevice(BBS_HARD_DISK, "Legacy drive");
+    machine.PowerOn();
+    machine.Press(DELETE);
+    ASSERT_TRUE(machine.RunUntil([] { return ShownPageNode != nullptr; }, 10'000)) << "setup did not open";
+    Settle();
+  }
+
   void Act() {
     const int x = Below(1024), y = Below(768);
     const int kind = Below(100);
@@ -43,7 +67,7 @@ class RandomUser : public FaultRig {
   void ComeBack() {
     machine.Nvram().Delete(u"QELOVMSetup", Guid("C811FA38-42C8-4579-A9BB-60E94EDDFB34"));
     machine.Nvram().Delete(u"SetupTimeout", SetupVariableGuid);
-    OpenSetup();
+    PowerOnIntoSetup();
   }
 
   // Names the screen in English: by its form in Advanced Mode, elsewhere by its first fixed text, which is mostly its
@@ -83,6 +107,8 @@ class RandomUser : public FaultRig {
   int Below(size_t limit) { return static_cast<int>(random() % limit); }
 
   std::mt19937 random;
+  bool poweredOn_ = false;
+  std::unique_ptr<sandbox::LegacyBios> legacyBios_;
   const MenuNode* lastScreen_ = nullptr;
   const PageRecord* lastForm_ = nullptr;
   std::set<std::string> reached_;
@@ -93,7 +119,7 @@ class RandomUser : public FaultRig {
 TEST_F(RandomUser, FindsNothing) {
   const uint64_t first = NumberFromEnvironment("SETUPFRONT_FIRST_SEED", 1);
   const uint64_t seeds = NumberFromEnvironment("SETUPFRONT_SEEDS", 1);
-  OpenSetup();
+  PowerOnIntoSetup();
   for (uint64_t seed = first; seed < first + seeds; ++seed) {
     Try("seed " + std::to_string(seed), [&] {
       random.seed(seed);
