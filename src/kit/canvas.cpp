@@ -1,6 +1,8 @@
 #include "kit/canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "kit/bitmap_painter.h"
 #include "kit/glyph_cache.h"
@@ -18,6 +20,37 @@ float DeviceStrokeWidth(const Paint& paint, const Matrix& matrix) {
   if (!(paint.strokeWidth > 0)) return 1;
   const float areaScale = matrix.Determinant();
   return paint.strokeWidth * SquareRoot(std::max(areaScale, -areaScale));
+}
+
+// The square around the corners of a round rectangle, as FillRoundRectByCorners rasterized it last. Most frames on a
+// screen share their shape, which then is rasterized once.
+struct CornerSquare {
+  Rect rect;  // within the square
+  float radius = 0;
+  float strokeWidth = 0;  // 0 for a fill
+  Mask mask;
+};
+constexpr size_t KEPT_CORNER_SQUARES = 4;
+constexpr float MAX_CORNER_SQUARE_RADIUS = 64;
+constexpr float MAX_CORNER_SQUARE_PLACE = 1 << 20;
+CornerSquare keptCornerSquares[KEPT_CORNER_SQUARES];
+size_t nextCornerSquare = 0;
+
+const Mask& CornerSquareMask(const Rect& rect, float radius, float strokeWidth, int size) {
+  for (const CornerSquare& kept : keptCornerSquares) {
+    if (kept.rect == rect && kept.radius == radius && kept.strokeWidth == strokeWidth &&
+        !kept.mask.Bounds().IsEmpty()) {
+      return kept.mask;
+    }
+  }
+  CornerSquare& square = keptCornerSquares[nextCornerSquare++ % KEPT_CORNER_SQUARES];
+  square = {rect, radius, strokeWidth, Mask(IntRect::FromSize(0, 0, size, size))};
+  const Path path =
+      strokeWidth > 0 ? Path::RoundRect(rect, radius).Stroked(strokeWidth) : Path::RoundRect(rect, radius);
+  Mask& mask = square.mask;
+  path.Rasterize(mask.Bounds(),
+                 [&mask](int x, int y, int count, uint8_t coverage) { std::fill_n(mask.At(x, y), count, coverage); });
+  return square.mask;
 }
 
 float Advance(char32_t codePoint, const Paint& paint) {
@@ -92,6 +125,41 @@ void Canvas::StrokePath(const Path& path, const Paint& paint) {
   FillPath(path.Transformed(Matrix::Translation(shift, shift) * state_.matrix).Stroked(width), paint);
 }
 
+// Along its straight sides a round rectangle, filled or stroked, is the same all along, so only a square around its
+// corners is rasterized, with one row and one column between them that are then repeated. Frames would otherwise cost a
+// rasterization of their whole outline at every repaint. False, with nothing drawn, for a rectangle too small for it,
+// and for large corners and far-off rectangles, which are rare.
+bool Canvas::FillRoundRectByCorners(const Rect& deviceRect, float radius, float strokeWidth, const Paint& paint) {
+  const auto isNear = [](float coordinate) { return std::abs(coordinate) < MAX_CORNER_SQUARE_PLACE; };
+  if (!(radius <= MAX_CORNER_SQUARE_RADIUS) || !(strokeWidth <= MAX_CORNER_SQUARE_RADIUS) ||
+      !std::ranges::all_of(std::array{deviceRect.left, deviceRect.top, deviceRect.right, deviceRect.bottom}, isNear)) {
+    return false;
+  }
+  const int margin = static_cast<int>(std::ceil(strokeWidth)) + 1;
+  const IntRect area = RoundOut(deviceRect).Grown(margin);
+  // The pen reaches as far into the rectangle as it reaches out of it.
+  const int corner = 2 * margin + static_cast<int>(std::ceil(std::max(radius, 0.0f))) + 1;
+  const int size = 2 * corner + 1;
+  const int extraWidth = area.Width() - size, extraHeight = area.Height() - size;
+  if (extraWidth <= 0 || extraHeight <= 0) return false;
+
+  const Rect inSquare = {deviceRect.left - area.left, deviceRect.top - area.top,
+                         deviceRect.right - area.left - extraWidth, deviceRect.bottom - area.top - extraHeight};
+  const Mask& mask = CornerSquareMask(inSquare, radius, strokeWidth, size);
+  if (mask.Bounds().IsEmpty()) return false;
+
+  SpanPainter painter(Clipped(), paint, state_.matrix);
+  const IntRect rows = area.Intersection(state_.clip);
+  for (int y = rows.top; y < rows.bottom; ++y) {
+    const int row = y - area.top;
+    const int maskY = row < corner ? row : std::max(corner, row - extraHeight);
+    painter.FillRun(area.left, y, corner, mask.At(0, maskY));
+    painter.FillRun(area.left + corner, y, extraWidth + 1, *mask.At(corner, maskY));
+    painter.FillRun(area.left + corner + extraWidth + 1, y, corner, mask.At(corner + 1, maskY));
+  }
+  return true;
+}
+
 // Away from its corners a blurred rectangle is the same all along, so only the corners are blurred, with one row and
 // one column between them that are then repeated. A dialog's shadow would otherwise cost a blur of its whole area.
 void Canvas::FillBlurredRoundRect(const Rect& deviceRect, float radius, const Paint& paint) {
@@ -123,7 +191,17 @@ void Canvas::DrawRect(const Rect& rect, const Paint& paint) { DrawRoundRect(rect
 
 void Canvas::DrawRoundRect(const Rect& rect, float radius, const Paint& paint) {
   if (rect.IsEmpty()) return;
-  if (paint.style == PaintStyle::Stroke) return StrokePath(Path::RoundRect(rect, radius), paint);
+  if (paint.style == PaintStyle::Stroke) {
+    const float width = DeviceStrokeWidth(paint, state_.matrix);
+    // What StrokePath does to a pen of odd width.
+    const float shift = !paint.antiAlias && Round(width) % 2 == 1 ? 0.5f : 0;
+    const Rect shifted = state_.matrix.MapRect(rect).Moved(shift, shift);
+    if (state_.matrix.IsTranslation() && BlurReach(paint.blur) == 0 &&
+        FillRoundRectByCorners(shifted, radius, width, paint)) {
+      return;
+    }
+    return StrokePath(Path::RoundRect(rect, radius), paint);
+  }
 
   const Matrix& matrix = state_.matrix;
   const Rect deviceRect = matrix.MapRect(rect);
@@ -131,6 +209,8 @@ void Canvas::DrawRoundRect(const Rect& rect, float radius, const Paint& paint) {
     if (matrix.IsTranslation()) return FillBlurredRoundRect(deviceRect, radius, paint);
   } else if (radius <= 0 && matrix.IsAxisAligned() && (!paint.antiAlias || ToRect(Round(deviceRect)) == deviceRect)) {
     return SpanPainter(Clipped(), paint, matrix).FillRect(Round(deviceRect));
+  } else if (matrix.IsTranslation() && FillRoundRectByCorners(deviceRect, radius, 0, paint)) {
+    return;
   }
   FillPath(Path::RoundRect(rect, radius).Transformed(matrix), paint);
 }

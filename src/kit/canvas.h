@@ -64,6 +64,7 @@ class Canvas {
   void FillPath(const Path& devicePath, const Paint& paint);
   void StrokePath(const Path& path, const Paint& paint);
   void FillBlurredRoundRect(const Rect& deviceRect, float radius, const Paint& paint);
+  bool FillRoundRectByCorners(const Rect& deviceRect, float radius, float strokeWidth, const Paint& paint);
 
   Bitmap* target_;
   State state_;

@@ -32,6 +32,19 @@ const bench::Figure FOCUS("focus_move_vs_pixman", 2, [] {
   return bench::Seconds([&] { machine.Press(key::DOWN); }, [&] { machine.Press(key::UP); }) / bench::PixmanSeconds();
 });
 
+// The slowest key in Advanced Mode: the first frame of the slide to the Main tab, whose page is drawn anew.
+const bench::Figure TAB_SWITCH("tab_switch_vs_pixman", 20, [] {
+  sandbox::Machine machine(Config());
+  machine.PowerOn();
+  PressDelete(machine);
+  const auto toTuning = [&] {
+    machine.RunFor(SLIDE_OVER_MS);
+    machine.Press(key::RIGHT);
+    machine.RunFor(SLIDE_OVER_MS);
+  };
+  return bench::Seconds([&] { machine.Press(key::LEFT); }, toTuning) / bench::PixmanSeconds();
+});
+
 const bench::Figure SLIDE("slide_frame_vs_pixman", 4, [] {
   constexpr int FRAMES = 16;
   constexpr uint64_t FRAME_MS = 20;

@@ -1,5 +1,6 @@
 #include "gui/gui_fixture.h"
 
+#include "engine/hii/hii_strings.h"
 #include "gui/core/cursor_control.h"
 #include "gui/core/screen_buffer.h"
 #include "gui/text/font_table.h"
@@ -14,6 +15,7 @@ constexpr uint64_t SETTLING_MS = 4;
 
 GuiRig::GuiRig(sandbox::Resolution mode) {
   machine.InstallBoard();
+  SetupHiiHandle = machine.AddDriverStrings();
   machine.Screen().SetMode(mode);
   machine.MoveTo(mode.width - 1, mode.height - 1);
 

@@ -220,6 +220,30 @@ TEST_F(CanvasTest, TheShortCutForShadowsGivesWhatAFullBlurDoes) {
   }
 }
 
+TEST_F(CanvasTest, RoundRectanglesDrawnByTheirCornersMatchTheWholeOutline) {
+  // Each is symmetric about the middle, so that turning it half round gives it back, drawn the long way.
+  const Rect rects[] = {
+      {15, 25, 85, 75}, {14.5f, 24.5f, 85.5f, 75.5f}, {10.25f, 40, 89.75f, 60}, {-20.5f, 44.5f, 120.5f, 55.5f}};
+  for (const Rect& rect : rects) {
+    for (const float radius : {0.0f, 4.0f, 7.5f}) {
+      for (const Paint& paint :
+           {Paint{.color = RED}, Paint{.color = BLUE, .style = PaintStyle::Stroke, .strokeWidth = 1},
+            Paint{.color = RED, .style = PaintStyle::Stroke, .strokeWidth = 3}}) {
+        SCOPED_TRACE(testing::Message() << rect.left << " " << radius << " " << paint.strokeWidth);
+        Bitmap whole(100, 100);
+        Canvas turned(whole);
+        turned.Rotate(180, {50, 50});
+        turned.DrawRoundRect(rect, radius, paint);
+        for (int repeat = 0; repeat < 2; ++repeat) {  // the second time from the kept corners
+          bitmap.Clear();
+          canvas.DrawRoundRect(rect, radius, paint);
+          EXPECT_LE(Distance(bitmap.Pixels(), whole.Pixels()), 2);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(CanvasTest, GradientsFadeFromTheirCentre) {
   canvas.Translate(10, 0);
   canvas.DrawPaint({.gradient = RadialGradient{{0.5f, 0.5f}, 50, RED, WithAlpha(RED, 0)}});

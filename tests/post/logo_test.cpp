@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "board/chips/chip_bus.h"
+#include "engine/hii/hii_strings.h"
 #include "engine/security/password.h"
 #include "pictures/logo.h"
 #include "platform/firmware.h"
@@ -184,6 +185,19 @@ TEST_F(Logo, NoUsableLogoPublishesNothing) {
     EXPECT_TRUE(Bgrts().empty());
     EXPECT_EQ(AreaOf(PROMPT_COLOR).width != 0, picture.empty());
   }
+}
+
+TEST_F(Logo, ThePromptIsInTheLanguageOfSetup) {
+  const auto widthOf = [](std::u16string_view text) {
+    RenderedString image;
+    EXPECT_EQ(RenderStringToImage(text, {}, {}, image), EFI_SUCCESS);
+    return static_cast<int>(image.width);
+  };
+  machine.Nvram().Set(u"PlatformLang", EFI_GLOBAL_VARIABLE, {'f', 'r', '-', 'F', 'R', 0});
+  Start(CENTRED);
+  const int french = widthOf(u"Appuyez sur SUPPR ou F2 pour accéder à la configuration du BIOS UEFI");
+  EXPECT_NE(french, widthOf(u"Please press DEL or F2 to enter UEFI BIOS setting"));
+  EXPECT_EQ(machine.Screen().LastBlt().width, french);
 }
 
 TEST_F(Logo, ALargeScreenGetsThePromptAsAPicture) {

@@ -39,10 +39,14 @@ bool machineExists;
 bool driverStateUsed;
 EFI_HANDLE driverImage;
 
-void AddDriverImage() {
+const Bytes& DriverPackageList() {
   static const Bytes packageList = ReadHostFile(SANDBOX_PACKAGE_LIST);
+  return packageList;
+}
+
+void AddDriverImage() {
   driverImage = AddImageHandle(InstallVolume(), MakePath({MakeNode(NodeKind::VOLUME_FILE, BytesOf(DriverFileName()))}));
-  Install(driverImage, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID, packageList.data());
+  Install(driverImage, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID, DriverPackageList().data());
 }
 
 // Waiting must take time, even where the test has asked for time to stand still.
@@ -300,6 +304,13 @@ void* Machine::AddPackageList(const EFI_GUID& guid, const std::vector<Bytes>& pa
   if (IsError(NewPackageList(MakePackageList(guid, packages).data(), driver, &handle))) {
     Fail("this driver already has a package list of this GUID");
   }
+  return handle;
+}
+
+void* Machine::AddDriverStrings() {
+  const HostMemory host;
+  EFI_HII_HANDLE handle = nullptr;
+  if (IsError(NewPackageList(DriverPackageList().data(), driverImage, &handle))) Fail("the driver's strings are there");
   return handle;
 }
 

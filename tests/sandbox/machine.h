@@ -119,6 +119,8 @@ class Machine {
 
   // Registers the packages (whole, each with its header) as another driver would; gives the HII handle.
   void* AddPackageList(const EFI_GUID& guid, const std::vector<Bytes>& packages, EFI_HANDLE driver = nullptr);
+  // The driver's own package list, as its entry registers it, for a test that does not run the entry.
+  void* AddDriverStrings();
   // A string package in which texts[0] has the id 1.
   static Bytes StringPackage(std::string_view language, const std::vector<std::u16string>& texts);
   static Bytes FormPackage(std::span<const uint8_t> opcodes);

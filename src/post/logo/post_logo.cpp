@@ -1,5 +1,6 @@
 #include "post/logo/post_logo.h"
 
+#include "engine/hii/hii_strings.h"
 #include "engine/hooks.h"
 #include "engine/post_status.h"
 #include "engine/security/password.h"
@@ -13,6 +14,7 @@
 #include "post/logo/post_image.h"
 #include "post/logo/video_mode.h"
 #include "post/text/text_screen.h"
+#include "strings/post_logo.h"
 
 PixelSize LogoPictureSize;
 
@@ -21,7 +23,6 @@ namespace {
 constexpr uint8_t QUIET_BOOT_SCALED = 2;
 constexpr PixelSize LARGE_SCREEN = {3840, 2160};
 
-constexpr char16_t KEY_PROMPT[] = u"Please press DEL or F2 to enter UEFI BIOS setting";
 constexpr size_t KEY_PROMPT_BOTTOM_MARGIN = 60;
 constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL KEY_PROMPT_COLOR = {0x98, 0x98, 0x98, 0};
 
@@ -121,7 +122,8 @@ void DrawPostLogo() {
 
   if (LogoScaleMode) BuildBgrtTable(CaptureLogoToBmp(), LogoBounds().x, LogoBounds().y, true);
   if (!IsLargeScreen(*screen)) {
-    DrawGraphicsText(KEY_PROMPT, 0, KEY_PROMPT_BOTTOM_MARGIN, PLACE_CENTER_BOTTOM, KEY_PROMPT_COLOR, BLACK_PIXEL);
+    DrawGraphicsText(GetHiiString(STR_SETUP_KEY_PROMPT).c_str(), 0, KEY_PROMPT_BOTTOM_MARGIN, PLACE_CENTER_BOTTOM,
+                     KEY_PROMPT_COLOR, BLACK_PIXEL);
   }
 }
 

@@ -1,3 +1,4 @@
+#include "engine/hii/hii_strings.h"
 #include "gui/gui_fixture.h"
 #include "gui/widgets/button/button.h"
 #include "gui/widgets/clock/clock.h"
@@ -135,6 +136,27 @@ TEST_F(ClockWidgetTest, FollowsTheFirmwareClock) {
 
   clock->GetElement()->RemoveFromParent();
   machine.RunFor(200);
+}
+
+TEST_F(ClockWidgetTest, NamesTheWeekdayInTheLanguageOfSetupAndFitsIt) {
+  const std::pair<const char*, std::u16string_view> languages[] = {
+      {"en-US", u"Tuesday"}, {"fr-FR", u"Mardi"},  {"de-DE", u"Dienstag"}, {"es-ES", u"Martes"}, {"ru-RU", u"Вт"},
+      {"ja-JP", u"火曜日"},  {"ko-KR", u"화요일"}, {"zh-CN", u"星期二"},   {"zh-TW", u"星期二"}};
+  auto* clock = Place<CClock>(page, 0, 0, 176, 48);
+  const CLabel* weekday = clock->GetWeekdayLabel();
+  for (const auto& [language, tuesday] : languages) {
+    SetCurrentLanguage(language);
+    for (uint8_t day = 3; day <= 9; ++day) {  // from Sunday to Saturday
+      EFI_TIME time = {.Year = 2024, .Month = 3, .Day = day, .Hour = 12};
+      ASSERT_EQ(RuntimeServices()->SetTime(&time), EFI_SUCCESS);
+      machine.RunFor(1100);
+      if (day == 5) {
+        EXPECT_EQ(weekday->GetText(), tuesday);
+      }
+      EXPECT_LE(weekday->MeasureWidth(), weekday->GetElement()->GetWidth()) << language << " " << +day;
+    }
+  }
+  SetCurrentLanguage("en-US");
 }
 
 TEST_F(ClockWidgetTest, ReportsClicksUnlessGreyed) {

@@ -1,6 +1,7 @@
 #include "gui/widgets/edit_box/edit_box.h"
 
 #include "engine/services/setup_services.h"
+#include "engine/support/strings.h"
 #include "gui/core/page_calls.h"
 #include "gui/widgets/edit_box/edit_range.h"
 #include "gui/widgets/leaf_fixture.h"
@@ -94,6 +95,34 @@ TEST_F(EditBoxTest, CommitsAStringOnlyWithinItsLengths) {
   machine.Press(key::TAB.Shift());
   machine.Type(u"+bcd\r");
   EXPECT_EQ(*events.back().Value(), TypedValue::Text(u"a +bc"));
+}
+
+TEST_F(EditBoxTest, KeepsTheEndOfALongTextInViewWhileItIsTyped) {
+  const std::u16string start = u"The quick brown fox jumps over the lazy dog, ";
+  const std::u16string text = start + u"and then over the sleeping cat.";
+  Bind(VALUE_STRING, SingleData{0, 100}, TypedValue::Text(text));
+  const CLabel* label = box->GetLabel();
+  const auto fits = [label] {
+    return MeasureTextWidth(label->GetText(), label->GetTextPaint()) <= label->GetElement()->GetWidth();
+  };
+  ASSERT_GT(MeasureTextWidth(text, label->GetTextPaint()), label->GetElement()->GetWidth());
+  EXPECT_EQ(Shown(), text);  // from its start, on one line
+
+  for (const bool password : {false, true}) {
+    SCOPED_TRACE(password);
+    if (password) Bind(VALUE_PASSWORD, SingleData{0, 100}, TypedValue::Text(u""));
+    Retype(start);
+    EXPECT_TRUE(fits());
+    const std::u16string typed = password ? std::u16string(start.size(), u'*') : start;
+    EXPECT_TRUE(typed.ends_with(Shown()) && Shown().size() > 5) << UnicodeToAsciiDup(Shown());
+    machine.Press(key::BACKSPACE, 10);
+    EXPECT_TRUE(fits());
+    EXPECT_TRUE(typed.substr(0, typed.size() - 10).ends_with(Shown()));
+  }
+  Bind(VALUE_STRING, SingleData{0, 100}, TypedValue::Text(u""));
+  machine.Type(text + u"\r");
+  EXPECT_EQ(*events.back().Value(), TypedValue::Text(text));
+  EXPECT_TRUE(fits());
 }
 
 TEST_F(EditBoxTest, TellsAStringsOwnerWhichStepKeyCommittedIt) {

@@ -1,3 +1,4 @@
+#include "engine/hii/hii_strings.h"
 #include "gui/widgets/animated_image_button/animated_image_button.h"
 #include "gui/widgets/busy_spinner/busy_spinner.h"
 #include "gui/widgets/button/button.h"
@@ -80,6 +81,37 @@ TEST_F(LeafTest, SwitchWithFewPicturesStillShowsItsState) {
   toggle->SetValue(TypedValue::Number(1));
   toggle->SetState(WIDGET_NORMAL);
   EXPECT_EQ(ShownBy(toggle->GetContentElement()), PictureOf(PICTURE_SWITCH_ON));
+}
+
+TEST_F(LeafTest, SwitchNamesItsHalvesInTheLanguageOfSetupAndFitsThem) {
+  for (const char* language : {"en-US", "fr-FR", "de-DE", "es-ES", "ru-RU", "ja-JP", "ko-KR", "zh-CN", "zh-TW"}) {
+    SetCurrentLanguage(language);
+    auto* madeByStyle = Make<CSwitch>(At(0, 0, 128, 32), theme::SWITCH);
+    auto* madeByValue = page->Add<CSwitch>();
+    madeByValue->SetValue(TypedValue::Number(1));
+    std::vector<AttributeRecord> style = {{ATTR_Y, 40}, {ATTR_WIDTH, 128}, {ATTR_HEIGHT, 32}};
+    style.insert(style.end(), theme::SWITCH.begin(), theme::SWITCH.end());
+    madeByValue->ApplyAttributes(style);
+    for (const CSwitch* toggle : {madeByStyle, madeByValue}) {
+      for (const CLabel* label : {toggle->GetLeftLabel(), toggle->GetRightLabel()}) {
+        EXPECT_FALSE(label->GetText().empty()) << language;
+        EXPECT_LE(label->MeasureWidth(), label->GetElement()->GetWidth()) << language;
+      }
+    }
+    if (language == std::string_view("de-DE")) {
+      EXPECT_EQ(madeByStyle->GetLeftLabel()->GetText() + madeByStyle->GetRightLabel()->GetText(), u"EinAus");
+      EXPECT_EQ(madeByValue->GetLeftLabel()->GetText() + madeByValue->GetRightLabel()->GetText(), u"EINAUS");
+    }
+    madeByStyle->GetElement()->RemoveFromParent();
+    madeByValue->GetElement()->RemoveFromParent();
+  }
+
+  SetCurrentLanguage("en-US");
+  auto* toggle = Make<CSwitch>(At(0, 0, 128, 32), theme::SWITCH);
+  SetCurrentLanguage("fr-FR");
+  toggle->SetValue(TypedValue::Number(0));
+  EXPECT_EQ(toggle->GetLeftLabel()->GetText() + toggle->GetRightLabel()->GetText(), u"OuiNon");
+  SetCurrentLanguage("en-US");
 }
 
 TEST_F(LeafTest, SpinnerStepsDownThroughItsFramesUntilItsHandlerStopsIt) {

@@ -1,3 +1,4 @@
+#include "gui/core/application.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
 #include "pages/setup_rig.h"
@@ -61,6 +62,25 @@ TEST_F(MenuTree, AHandlerMayDestroyItsTreeAndTheFocusReturnsToTheActivePage) {
   const std::u16string time = ValueOf(u"System Time");
   machine.RunFor(2000);
   EXPECT_NE(ValueOf(u"System Time"), time) << "the page timer went with the destroyed page";
+}
+
+TEST_F(MenuTree, ARequestedPageComesOnAtTheNextPassOfTheMainLoopOnce) {
+  // A dialog's modal loop leaves the request to the main loop.
+  machine.Start([this] {
+    GetApplication().RequestPageSwitch(page.get(), page->Get(SECOND).item);
+    GetApplication().RunModalLoop();
+  });
+  machine.RunFor(200);
+  EXPECT_NE(ShownPageNode, page.get());
+
+  machine.Start([] { GetApplication().EndModalLoop(); });
+  machine.RunFor(200);
+  EXPECT_EQ(ShownPageNode, page.get());
+  EXPECT_EQ(FocusedText(), u"Second");
+
+  machine.Start(ShowActivePage);
+  machine.RunFor(200);
+  EXPECT_NE(ShownPageNode, page.get());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "gui/widgets/clock/clock.h"
 
+#include "engine/hii/hii_strings.h"
 #include "gui/text/label.h"
 #include "gui/widgets/button/button.h"
 #include "platform/firmware.h"
 #include "post/text/text_values.h"
+#include "strings/widgets.h"
 
 namespace {
 
@@ -19,8 +21,8 @@ constexpr int BUTTON_X = SMALL_WIDTH + TIME_WIDTH;
 constexpr int BUTTON_SIZE = 18;
 
 constexpr std::u16string_view DATE_BEFORE_FIRST_TICK = u"20130101";
-constexpr std::u16string_view WEEKDAYS[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                            u"Thursday", u"Friday", u"Saturday"};
+constexpr uint16_t WEEKDAYS[] = {STR_SUNDAY,   STR_MONDAY, STR_TUESDAY, STR_WEDNESDAY,
+                                 STR_THURSDAY, STR_FRIDAY, STR_SATURDAY};
 
 }  // namespace
 
@@ -77,7 +79,7 @@ void CClock::ShowCurrentTime() {
   const DateTimeValue value = {now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second};
   date_->SetText(*FormatValue(TypedValue::DateTime(value), VALUE_DATE));
   time_->SetText(FormatTimeValue(value, VALUE_TIME_HM));
-  weekday_->SetText(WEEKDAYS[GetDayOfWeek(value.year, value.month, value.day) % std::size(WEEKDAYS)]);
+  weekday_->SetText(GetHiiString(WEEKDAYS[GetDayOfWeek(value.year, value.month, value.day) % std::size(WEEKDAYS)]));
 }
 
 void CClock::ShowIcon() {

@@ -29,6 +29,8 @@ void CloseInputPanel() {
 CEditBox::CEditBox(CElement& parent) : CLeafWidget(parent), label_(GetInnerElement()->Add<CLabel>()) {
   label_->SetFontSize(ScaleY(DEFAULT_FONT_SIZE));
   label_->SetVerticalAlignment(ALIGN_START);
+  // A value longer than the box shows its start, and while it is typed its end: never a second line.
+  label_->SetMultiLine(false);
   SetFillColor(AppearanceOf(LOOK_NORMAL).fillColor);
   SetBorderColor(INITIAL_BORDER_COLOR);
   CElement* outer = GetElement();
@@ -107,7 +109,23 @@ void CEditBox::RestoreEditText() {
 }
 
 void CEditBox::ShowEditText() {
-  label_->SetText(IsPassword() ? std::u16string(editText_.size(), ECHO_CHARACTER) : editText_);
+  const std::u16string text = IsPassword() ? std::u16string(editText_.size(), ECHO_CHARACTER) : editText_;
+  label_->SetText(std::u16string_view(text).substr(FirstShownCharacter(text)));
+}
+
+// Where typing goes must stay in view, so a text wider than the box is shown from as far in as lets its end fit, with
+// the margin at its end that the label has at its start.
+size_t CEditBox::FirstShownCharacter(std::u16string_view text) const {
+  const CElement* label = label_->GetElement();
+  const int room = label->GetWidth() - label->GetX();
+  const kit::Paint paint = label_->GetTextPaint();
+  if (room <= 0 || MeasureTextWidth(text, paint) <= room) return 0;
+  size_t fits = text.size(), overflows = 0;  // the tail from `fits` fits, the one from `overflows` does not
+  while (fits - overflows > 1) {
+    const size_t middle = overflows + (fits - overflows) / 2;
+    (MeasureTextWidth(text.substr(middle), paint) <= room ? fits : overflows) = middle;
+  }
+  return fits;
 }
 
 void CEditBox::ShowNumber(uint64_t value) {

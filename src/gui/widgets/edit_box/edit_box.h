@@ -41,6 +41,7 @@ class CEditBox : public CLeafWidget {
 
   void RestoreEditText();
   void ShowEditText();
+  size_t FirstShownCharacter(std::u16string_view text) const;
   void ShowNumber(uint64_t value);
 
   bool TypeSpace();

@@ -1,5 +1,8 @@
 #include "gui/widgets/switch/switch.h"
 
+#include "engine/hii/hii_strings.h"
+#include "strings/widgets.h"
+
 namespace {
 
 constexpr int LABEL_FONT_SIZE = 14;
@@ -49,7 +52,7 @@ void CSwitch::ApplyAttributes(AttributeList attributes) {
     ApplyPictureAttribute(attribute);
   }
   for (CLabel* label : {leftLabel_, rightLabel_}) label->GetElement()->SetVisible(mode_ != SWITCH_NO_TEXTS);
-  MakeMissingTexts(u"On", u"Off");
+  MakeMissingTexts(STR_SWITCH_ON, STR_SWITCH_OFF);
   UpdateAppearance();
 }
 
@@ -62,16 +65,29 @@ void CSwitch::ApplyPictureAttribute(const AttributeRecord& attribute) {
   }
 }
 
-void CSwitch::MakeMissingTexts(std::u16string_view on, std::u16string_view off) {
-  if (mode_ == SWITCH_NO_TEXTS || !leftLabel_->GetText().empty()) return;
-  leftLabel_->SetText(mode_ == SWITCH_ON_OFF ? on : u"PWM");
-  rightLabel_->SetText(mode_ == SWITCH_ON_OFF ? off : u"DC");
+void CSwitch::MakeMissingTexts(uint16_t onId, uint16_t offId) {
+  if (mode_ == SWITCH_NO_TEXTS) return;
+  const bool made = !leftLabel_->GetText().empty();
+  if (mode_ != SWITCH_ON_OFF) {
+    if (made) return;
+    leftLabel_->SetText(u"PWM");
+    rightLabel_->SetText(u"DC");
+    return;
+  }
+  if (made && (onTextId_ == 0 || textLanguage_ == CurrentLanguage())) return;
+  if (!made) {
+    onTextId_ = onId;
+    offTextId_ = offId;
+  }
+  textLanguage_ = CurrentLanguage();
+  leftLabel_->SetText(GetHiiString(onTextId_));
+  rightLabel_->SetText(GetHiiString(offTextId_));
 }
 
 void CSwitch::SetValue(const TypedValue& value) {
   CLeafWidget::SetValue(value);
   if (!value.IsEmpty()) on_ = value.AsBool();
-  MakeMissingTexts(u"ON", u"OFF");
+  MakeMissingTexts(STR_SWITCH_ON_CAPITALS, STR_SWITCH_OFF_CAPITALS);
 }
 
 void CSwitch::Activate() {

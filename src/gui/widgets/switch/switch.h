@@ -4,6 +4,8 @@
 // value. It also reports EVENT_HOVER and EVENT_HOVER_END.
 #pragma once
 
+#include <string>
+
 #include "gui/text/label.h"
 #include "gui/widgets/common/leaf_widget.h"
 
@@ -39,7 +41,8 @@ class CSwitch : public CLeafWidget {
   };
 
   void ApplyPictureAttribute(const AttributeRecord& attribute);
-  void MakeMissingTexts(std::u16string_view on, std::u16string_view off);
+  // The texts made first stay, in the language of setup: "On" and "Off" or "ON" and "OFF", as the ids say.
+  void MakeMissingTexts(uint16_t onId, uint16_t offId);
   bool ShowPair(Look look);
 
   CElement* track_;
@@ -48,4 +51,8 @@ class CSwitch : public CLeafWidget {
   std::array<PicturePair, LOOK_COUNT> pictures_;
   SwitchMode mode_ = SWITCH_ON_OFF;
   bool on_ = false;
+  // Of the texts that it made, so that it can make them again after a change of language.
+  uint16_t onTextId_ = 0;
+  uint16_t offTextId_ = 0;
+  std::string textLanguage_;
 };
