@@ -100,6 +100,15 @@ TEST_F(PageTest, AMovingPageTicksTwiceAndKeepsTheFocus) {
 
   machine.RunFor(600);
   EXPECT_THAT(TakeEventCodes(), ElementsAre(EVENT_REFRESH, EVENT_REFRESH));
+
+  // A slide keeps it in place, and does not hold the live values back once it has run.
+  dialog->StartPageSlide();
+  machine.RunFor(200);
+  EXPECT_EQ(dialog->GetElement()->GetX(), 0);
+  EXPECT_FALSE(LiveRefreshAllowed);
+  machine.RunFor(300);
+  EXPECT_TRUE(LiveRefreshAllowed);
+  TakeEventCodes();
   dialog->GetElement()->RemoveFromParent();
   machine.RunFor(600);
   EXPECT_THAT(events, IsEmpty());

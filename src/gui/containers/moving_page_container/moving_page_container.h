@@ -10,9 +10,9 @@ class CMovingPageContainer final : public CPageContainer {
 
   void ApplyAttributes(AttributeList attributes) override;
   void OnNotify(Notification code) override;
-  // It neither slides nor fades: a slide holds it at its parent's origin.
+  // It neither slides nor fades: a slide holds it at its parent's origin, and the live values go on when it ends.
   void OnAnimationStep(uint32_t id, double value) override;
-  void OnAnimationEnd(uint32_t /*id*/) override {}
+  void OnAnimationEnd(uint32_t /*id*/) override { LiveRefreshAllowed = true; }
 
  private:
   TimerHandle secondRefreshTimer_ = NO_TIMER;
