@@ -122,18 +122,7 @@ void FlashPage::ConnectLists() {
     page_->Add(Image, {LEFT, 244, WIDTH, 304}, theme::PANEL_GROUND);
     return;
   }
-  MenuItem& drives = *page_->Get(DRIVES).item;
-  drives.data = [this] {
-    OptionsData labels;
-    for (const FileSystemVolume& volume : volumes_.volumes) labels.options.push_back(volume.label);
-    return labels;
-  };
-  drives.value = [this] { return TypedValue::Number(drive_); };
-  drives.onClick = [this](const WidgetEvent& event) { OnFlashDriveSelected(event.Number().value_or(0)); };
-
-  MenuItem& files = *page_->Get(FILES).SetValue(TypedValue::Number(0)).item;
-  files.data = [this] { return OptionsData{folder_.RowTexts()}; };
-  files.onClick = [this](const WidgetEvent& event) { OnFlashFileSelected(event.Number().value_or(0)); };
+  chooser_.Connect(page_->Get(DRIVES), page_->Get(FILES));
 }
 
 void FlashPage::ShowText(NodeId id, std::u16string_view text) {
@@ -156,21 +145,6 @@ void FlashPage::ListFlashFiles() {
   files.MarkDirty(DIRTY_FILL);
   // An empty list could not show that it has the focus.
   folder_.Entries().empty() ? ShowDrives() : void(ShowNodePage(page_.get(), files.item.get()));
-}
-
-void FlashPage::OnFlashDriveSelected(size_t row) {
-  if (row >= volumes_.volumes.size()) return;
-  drive_ = row;
-  folder_.Open(volumes_.volumes[row].name);
-  ListFlashFiles();
-}
-
-void FlashPage::OnFlashFileSelected(size_t row) {
-  if (row >= folder_.Entries().size()) return;
-  const DirectoryEntry& entry = folder_.Entries()[row];
-  if (!entry.isDirectory) return handlers_.onFileChosen(folder_.Path() + entry.name);
-  folder_.Enter(entry);
-  ListFlashFiles();
 }
 
 void FlashPage::ShowOnline(bool online) {

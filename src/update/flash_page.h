@@ -1,7 +1,7 @@
 // The page of ZY Flash: the running firmware, the drives and their files, the chosen image, and the progress bar.
 #pragma once
 
-#include "pages/files/folder_view.h"
+#include "pages/files/file_chooser.h"
 #include "pages/menu/menu_node.h"
 #include "update/update_driver.h"
 
@@ -36,14 +36,13 @@ class FlashPage {
   void ShowText(NodeId id, std::u16string_view text);
   void ShowPath(std::u16string_view fileName = u"");
   void ListFlashFiles();
-  void OnFlashDriveSelected(size_t row);
-  void OnFlashFileSelected(size_t row);
   void SetFlashProgressVisible(bool visible);
 
   const Handlers handlers_;
   const FileSystemList volumes_ = EnumerateFileSystems();
-  size_t drive_ = 0;
   FolderView folder_{volumes_, u".cap", u".CAP"};
+  FileChooser chooser_{
+      volumes_.volumes, FileChooser::DriveText::LABEL, folder_, {[this] { ListFlashFiles(); }, handlers_.onFileChosen}};
   const std::unique_ptr<MenuNode> page_;
   std::unique_ptr<MenuNode> shield_;
 };

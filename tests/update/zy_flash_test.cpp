@@ -37,6 +37,7 @@ TEST(ZyFlash, AnImageIsBrowsedToAndFlashedByKeysAlone) {
   rig.Screenshot("flash_method");
   rig.Press(key::ENTER);
   EXPECT_TRUE(rig.Shows(u"Version:  2501"));
+  EXPECT_TRUE(rig.Shows(u"fs0:\\ [")) << "a drive is listed by its label, with its size";
 
   rig.Press(key::ENTER, 2);  // the drive, then A
   EXPECT_FALSE(rig.Shows(u"NOTES.TXT"));

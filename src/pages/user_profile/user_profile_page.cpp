@@ -7,7 +7,7 @@
 #include "gui/widgets/option_list/popup_choice.h"
 #include "pages/dialogs/dialog.h"
 #include "pages/dialogs/message_box.h"
-#include "pages/files/folder_view.h"
+#include "pages/files/file_chooser.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
 #include "pages/theme.h"
@@ -77,18 +77,19 @@ class UserProfilePage {
   void Run();
 
  private:
-  void ConnectLists();
   void ShowFolder();
-  void OnDriveChosen(size_t row);
-  void OnFileChosen(size_t row);
   bool OnKey();
   void Save();
   void Export();
 
   const FileSystemList volumes_;
   const UserProfileCallback callback_;
-  size_t drive_ = 0;
   FolderView folder_{volumes_, u".cmo", u".CMO"};
+  FileChooser chooser_{
+      volumes_.usbVolumes,
+      FileChooser::DriveText::PATH,
+      folder_,
+      {[this] { ShowFolder(); }, [this](const std::u16string& path) { LoadProfile(volumes_, path, callback_); }}};
   const std::unique_ptr<MenuNode> page_ = BuildMenuTree(TEMPLATE);
 };
 
@@ -103,22 +104,7 @@ UserProfilePage::UserProfilePage(FileSystemList volumes, UserProfileCallback cal
   page_->Get(EXIT).OnClick(LeaveUserProfile);
   page_->item->onCancel = LeaveUserProfile;
   page_->item->onKey = [this](const WidgetEvent&) { return OnKey(); };
-  ConnectLists();
-}
-
-void UserProfilePage::ConnectLists() {
-  MenuItem& drives = *page_->Get(DRIVES).item;
-  drives.data = [this] {
-    OptionsData names;
-    for (const FileSystemVolume& volume : volumes_.usbVolumes) names.options.push_back(volume.name);
-    return names;
-  };
-  drives.value = [this] { return TypedValue::Number(drive_); };
-  drives.onClick = [this](const WidgetEvent& event) { OnDriveChosen(event.Number().value_or(0)); };
-
-  MenuItem& files = *page_->Get(FILES).SetValue(TypedValue::Number(0)).item;
-  files.data = [this] { return OptionsData{folder_.RowTexts()}; };
-  files.onClick = [this](const WidgetEvent& event) { OnFileChosen(event.Number().value_or(0)); };
+  chooser_.Connect(page_->Get(DRIVES), page_->Get(FILES));
 }
 
 void UserProfilePage::Run() {
@@ -126,7 +112,7 @@ void UserProfilePage::Run() {
   const Ref<MenuItem> focusBeneath = std::exchange(ActiveFocus, nullptr);
   // The caller may have a dialog open, in which a list would end the loop in place of reporting its row.
   const ScopedValue dialogOpen(DialogOpen, false);
-  OnDriveChosen(0);
+  chooser_.ChooseDrive(0);
   GetApplication().ClearLeftButtonHeld();
   GetApplication().RunModalLoop();
   ActiveFocus = focusBeneath.get();
@@ -137,21 +123,6 @@ void UserProfilePage::ShowFolder() {
   MenuNode& files = page_->Get(FILES);
   files.MarkDirty(DIRTY_FILL);
   ShowNodePage(page_.get(), files.item.get());
-}
-
-void UserProfilePage::OnDriveChosen(size_t row) {
-  if (row >= volumes_.usbVolumes.size()) return;
-  drive_ = row;
-  folder_.Open(volumes_.usbVolumes[row].name);
-  ShowFolder();
-}
-
-void UserProfilePage::OnFileChosen(size_t row) {
-  if (row >= folder_.Entries().size()) return;
-  const DirectoryEntry& entry = folder_.Entries()[row];
-  if (!entry.isDirectory) return LoadProfile(volumes_, folder_.Path() + entry.name, callback_);
-  folder_.Enter(entry);
-  ShowFolder();
 }
 
 bool UserProfilePage::OnKey() {

@@ -76,6 +76,24 @@ void UpdateProgressBox(TextMessageBox& box, const char16_t* message, uint64_t pe
   if (action && action->IsKey() && key) *key = ToPostKey(action->key);
 }
 
+// The caller is another driver: every pointer it passes with a count is checked against that count.
+EFI_STATUS CheckMessageBoxArguments(const char16_t* title, const char16_t* message, uint8_t type,
+                                    const uint16_t* buttonIds, uint16_t buttonCount, const PostKey* hotKeys,
+                                    uint16_t hotKeyCount) {
+  if (!SystemTable()->ConIn) return EFI_NOT_READY;
+  const bool custom = (type & 0x0F) == MESSAGE_BOX_CUSTOM;
+  if (!title || !message || (!buttonIds && (custom || buttonCount != 0)) || (!hotKeys && hotKeyCount != 0)) {
+    return EFI_INVALID_PARAMETER;
+  }
+  return custom && buttonCount > MAX_CUSTOM_BUTTONS ? EFI_UNSUPPORTED : EFI_SUCCESS;
+}
+
+bool IsHotKey(const KeyCodeData& pressed, std::span<const PostKey> hotKeys) {
+  return std::ranges::any_of(hotKeys, [&](const PostKey& hotKey) {
+    return MatchKey(pressed, hotKey.scanCode, hotKey.character, hotKey.shiftState);
+  });
+}
+
 }  // namespace
 
 uint8_t ShowTextMessageBox(const MessageRecord& record, uint8_t type) {
@@ -96,12 +114,10 @@ EFI_STATUS ShowSimpleTextMessageBox(const char16_t* title, const char16_t* messa
 EFI_STATUS ShowTextMessageBoxEx(const char16_t* title, const char16_t* message, const char16_t* help, uint32_t category,
                                 uint8_t type, const uint16_t* buttonIds, uint16_t buttonCount, const PostKey* hotKeys,
                                 uint16_t hotKeyCount, uint8_t* answer, PostKey* key) {
-  if (!SystemTable()->ConIn) return EFI_NOT_READY;
+  const EFI_STATUS checked =
+      CheckMessageBoxArguments(title, message, type, buttonIds, buttonCount, hotKeys, hotKeyCount);
+  if (IsError(checked)) return checked;
   const bool custom = (type & 0x0F) == MESSAGE_BOX_CUSTOM;
-  if (!title || !message || (!buttonIds && (custom || buttonCount != 0)) || (!hotKeys && hotKeyCount != 0)) {
-    return EFI_INVALID_PARAMETER;
-  }
-  if (custom && buttonCount > MAX_CUSTOM_BUTTONS) return EFI_UNSUPPORTED;
 
   TextInputAction input;
   if (IsError(input.Status())) return input.Status();
@@ -116,9 +132,7 @@ EFI_STATUS ShowTextMessageBoxEx(const char16_t* title, const char16_t* message, 
 
   const auto chosen = RunTextMessageBox(box, input, [&](const KeyCodeData& pressed) {
     if (hotKeyCount == 0) return !box.HasButtonRow();
-    const bool isHotKey = std::ranges::any_of(std::span(hotKeys, hotKeyCount), [&](const PostKey& hotKey) {
-      return MatchKey(pressed, hotKey.scanCode, hotKey.character, hotKey.shiftState);
-    });
+    const bool isHotKey = IsHotKey(pressed, std::span(hotKeys, hotKeyCount));
     if (isHotKey && key) *key = ToPostKey(pressed);
     return isHotKey;
   });

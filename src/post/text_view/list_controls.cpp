@@ -39,13 +39,36 @@ std::optional<std::u16string> EntryName(SpecialKind kind, uint16_t index) {
   }
 }
 
+// A dynamic page's entry opens the page at its position, and the page moves under the list's own page.
+bool LinkDynamicPage(QuestionRecord& entry, const QuestionRecord& listQuestion, uint16_t index) {
+  PageRecord* page = FindDynamicPage(index);
+  if (!page) return false;
+  page->parentIndex = listQuestion.pageIndex;
+  entry.targetPageIndex = page->pageIndex;
+  return true;
+}
+
+// Another driver's form keeps its own texts. Any other entry is named for what it stands for, or else numbered.
+void LabelListControl(QuestionControl& control, const QuestionRecord& listQuestion, SpecialKind kind, uint16_t index,
+                      const std::optional<FormListEntry>& form) {
+  if (form) {
+    control.SetPrompt([form] { return GetHiiString(form->hiiHandle, form->promptId); });
+    control.SetHelp([form] { return GetHiiString(form->hiiHandle, form->helpId); });
+    return;
+  }
+  const bool isOneOf = listQuestion.opcode->OpCode == EFI_IFR_ONE_OF_OP;
+  control.SetPrompt([=, handle = listQuestion.hiiHandle, id = GetQuestionPromptId(listQuestion.opcode)] {
+    const auto name = isOneOf ? std::nullopt : EntryName(kind, index);
+    return name ? *name : Format(GetHiiString(handle, id), index + 1);
+  });
+}
+
 }  // namespace
 
 void AddListControls(TextFrame& frame, const QuestionRecord& listQuestion) {
   const auto special = GetSpecialControlOptions(listQuestion);
   if (!special || !listQuestion.opcode) return;
   const SpecialKind kind = special->control->kind;
-  const bool isOneOf = listQuestion.opcode->OpCode == EFI_IFR_ONE_OF_OP;
   AnnounceListing(listQuestion, *special->control);
   // Form sets that are added later, or replaced while they are shown, are placed under this page too.
   if (kind == SpecialKind::DynamicPages) DynamicPageParent = listQuestion.pageIndex;
@@ -53,26 +76,12 @@ void AddListControls(TextFrame& frame, const QuestionRecord& listQuestion) {
   for (uint16_t index = 0, count = CountListEntries(special->variableIndex); index < count; ++index) {
     auto entry = CopyForListEntry(listQuestion, index);
     if (!entry) return;
-    if (isOneOf) BuildListEntryOptions(*entry, kind, index);
-    if (kind == SpecialKind::DynamicPages) {
-      PageRecord* page = FindDynamicPage(index);
-      if (!page) return;
-      page->parentIndex = listQuestion.pageIndex;
-      entry->targetPageIndex = page->pageIndex;
-    }
+    if (listQuestion.opcode->OpCode == EFI_IFR_ONE_OF_OP) BuildListEntryOptions(*entry, kind, index);
+    if (kind == SpecialKind::DynamicPages && !LinkDynamicPage(*entry, listQuestion, index)) return;
     // The entry stands for another driver's form, and its callback goes to that driver.
     const auto form = kind == SpecialKind::DriverCallback ? ReadFormListEntry(index) : std::nullopt;
     if (form) entry->hiiHandle = form->hiiHandle;
-    QuestionControl* control = AsQuestionControl(frame.AddControl(*entry));
-    if (!control) continue;
-    if (form) {
-      control->SetPrompt([form] { return GetHiiString(form->hiiHandle, form->promptId); });
-      control->SetHelp([form] { return GetHiiString(form->hiiHandle, form->helpId); });
-      continue;
-    }
-    control->SetPrompt([=, handle = listQuestion.hiiHandle, id = GetQuestionPromptId(listQuestion.opcode)] {
-      const auto name = isOneOf ? std::nullopt : EntryName(kind, index);
-      return name ? *name : Format(GetHiiString(handle, id), index + 1);
-    });
+    if (QuestionControl* control = AsQuestionControl(frame.AddControl(*entry)))
+      LabelListControl(*control, listQuestion, kind, index, form);
   }
 }

@@ -148,6 +148,7 @@ TEST_F(UserProfile, TheTextGoesIntoTheFolderThatIsShown) {
   Press(ENTER);
   Press(ENTER);
   EXPECT_TRUE(Find(u"File Path: fs2:\\profiles\\"));
+  EXPECT_TRUE(Find(u"fs2:\\")) << "a drive is listed by the path to its root";
   Screenshot("user_profile");
   Press(F2.Control());
   GiveName(u"all");
