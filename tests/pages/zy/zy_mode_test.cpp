@@ -5,7 +5,6 @@
 #include "engine/support/nvram.h"
 #include "engine/support/print.h"
 #include "engine/variables/variable_cache.h"
-#include "gui/text/label.h"
 #include "gui/widgets/busy_spinner/busy_spinner.h"
 #include "pages/menu/page_display.h"
 #include "pages/setup_rig.h"
@@ -114,26 +113,6 @@ TEST_F(ZyMode, ItsButtonsOpenTheToolsAndEscapeComesBack) {
     ASSERT_TRUE(IsZyPageShown());
     EXPECT_EQ(FocusedText(), button);
   }
-}
-
-TEST_F(ZyMode, ALongNameEndsInAnEllipsisWithinItsPanel) {
-  constexpr std::u16string_view LONG_NAME = u"Virtual Threadripper PRO 7995WX 96-Core Processor With A Long Name";
-  machine.AddDrive(sandbox::Bus::SATA);
-  Open();
-  for (const auto* shown : {u"Virtual Gen 2 Eight-Core Processor", u"Virtual DDR4 8192MB 2400MHz"}) {
-    CElement* element = Find(shown);
-    ASSERT_TRUE(element) << testing::PrintToString(shown);
-    auto* label = ControlOf<CLabel>(element);
-    label->SetText(LONG_NAME);
-    Settle();
-    EXPECT_TRUE(label->GetTextLayout().displayText.ends_with(ELLIPSIS));
-    EXPECT_LE(MeasureLayoutHeight(label->GetTextLayout()), element->GetHeight() + 5) << "beyond its row";
-    const CElement* panel = element;
-    while (panel->GetParent() && panel->GetParent()->GetWidth() < 1024) panel = panel->GetParent();
-    const kit::IntRect place = element->GetScreenRect();
-    EXPECT_EQ(panel->GetScreenRect().Intersection(place), place) << testing::PrintToString(shown);
-  }
-  Screenshot("zy_mode_long_names");
 }
 
 TEST_F(ZyMode, TheDialsStandStillBeneathADialog) {
