@@ -55,7 +55,6 @@ void CheckLabel(const CLabel& label) {
   const bool oneLine = layout.wrapMode == WrapMode::OneLineAtWords || layout.wrapMode == WrapMode::OneLineAtCharacters;
   const float limit = oneLine ? lineHeight + LINE_GAP : std::max<float>(room, lineHeight) + LINE_GAP;
   EXPECT_LE(MeasureLayoutHeight(layout), limit) << "clipped: " << text;
-  EXPECT_FALSE(layout.displayText.ends_with(ELLIPSIS) && !label.GetText().ends_with(ELLIPSIS)) << "cut short: " << text;
   for (const TextLine& line : layout.lines) {
     const std::u16string& shown = layout.displayText;
     const bool inWord =

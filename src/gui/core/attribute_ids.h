@@ -117,6 +117,7 @@ enum AttributeId : uint32_t {
   ATTR_LABEL_BACKGROUND_FOCUSED = 397,
   ATTR_LABEL_WRAPS = 406,  // button
   ATTR_MIN_HEIGHT = 402,   // text item
+  ATTR_ONE_LINE = 411,     // text item: the text ends with the first line that fits, and never runs into what follows
   ATTR_CAPTION_X = 403,    // labelled image
   ATTR_CAPTION_Y = 404,
 

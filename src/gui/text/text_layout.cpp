@@ -11,8 +11,6 @@ namespace {
 // Widths are summed in 16.16 fixed point.
 constexpr int64_t FIXED_ONE = 1 << 16;
 constexpr float MAX_LINE_WIDTH = 1 << 24;
-// Below the last line, this much of its height may fall outside the box: there are only descenders in it.
-constexpr float LINE_GAP = 5;
 
 // Fonts have no glyphs for line feeds, tabs and the like: they are measured and drawn as spaces.
 bool IsSpace(char32_t codePoint) { return codePoint <= U' '; }
@@ -108,30 +106,6 @@ class LinePainter {
   std::span<const TextColorChange> changes_;
 };
 
-bool HasShownText(std::u16string_view text) {
-  return std::ranges::any_of(text, [](char16_t unit) { return unit > u' '; });
-}
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
-
-// Cuts the text where the line that starts there has room left for an ellipsis, puts one there, and returns the end.
-size_t EndInEllipsis(TextLayout& layout, size_t start, size_t end) {
-  std::u16string& text = layout.displayText;
-  const auto fits = [&](size_t cut) {
-    return MeasureTextWidth(text.substr(start, cut - start) + ELLIPSIS, layout.paint) <= layout.box.Width();
-  };
-  // The widest start of the line that fits, found by halving.
-  size_t low = start, high = end;
-  while (low < high) {
-    const size_t middle = low + (high - low + 1) / 2;
-    fits(middle) ? low = middle : high = middle - 1;
-  }
-  if (low > start && IsHighSurrogate(text[low - 1])) --low;
-  while (low > start && text[low - 1] == u' ') --low;
-  text.replace(low, std::u16string::npos, ELLIPSIS);
-  return text.size();
-}
-
 // Where the line that starts there ends, and where the one after it starts.
 std::pair<size_t, size_t> BreakLine(const TextLayout& layout, size_t start) {
   const std::u16string_view rest = std::u16string_view(layout.displayText).substr(start);
@@ -206,7 +180,7 @@ float MeasureLayoutHeight(const TextLayout& layout) {
 }
 
 void DrawTextLayout(TextLayout& layout, kit::Canvas& canvas) {
-  std::u16string_view text = layout.displayText;
+  const std::u16string_view text = layout.displayText;
   layout.lines.clear();
   if (layout.box.Width() <= 0 || text.empty()) return;
 
@@ -215,17 +189,8 @@ void DrawTextLayout(TextLayout& layout, kit::Canvas& canvas) {
   bool caretPending = layout.caretVisible;
   float baseline = FirstLineTop(layout) - metrics.ascent;
   size_t start = 0;
-  bool more = true;
   do {
-    auto [end, next] = BreakLine(layout, start);
-    const float nextBaseline = baseline + LineHeight(layout);
-    more = HasManyLines(layout.wrapMode) &&
-           nextBaseline + metrics.ascent + LineHeight(layout) <= layout.box.bottom + LINE_GAP;
-    // What finds no room is not cut off unseen. Text being edited keeps its caret instead.
-    if (!more && !layout.caretVisible && HasShownText(text.substr(next))) {
-      end = next = EndInEllipsis(layout, start, end);
-      text = layout.displayText;
-    }
+    const auto [end, next] = BreakLine(layout, start);
     const TextLine& line = layout.lines.emplace_back(TextLine{start, end, static_cast<float>(kit::Floor(baseline))});
     const kit::Point pen = {LineLeft(layout, text.substr(start, end - start)), baseline};
     if (baseline + metrics.descent + metrics.leading > 0) painter.Draw(line, pen);
@@ -234,8 +199,8 @@ void DrawTextLayout(TextLayout& layout, kit::Canvas& canvas) {
       caretPending = false;
     }
     start = next;
-    baseline = nextBaseline;
-  } while (more && start < text.size());
+    baseline += LineHeight(layout);
+  } while (HasManyLines(layout.wrapMode) && start < text.size() && baseline + metrics.ascent < layout.box.bottom);
 
   if (text.back() == u'\n') layout.lines.push_back({start, start, static_cast<float>(kit::Floor(baseline))});
 }

@@ -64,9 +64,5 @@ size_t FitWordsToWidth(std::u16string_view text, const kit::Paint& paint, float 
 // The height of all wrapped lines, also in the one-line modes. An empty text has one line; a box without width, none.
 float MeasureLayoutHeight(const TextLayout& layout);
 
-constexpr char16_t ELLIPSIS[] = u"\u2026";
-
-// Draws the display text with the layout's paint: the first line, and each further one that has room in the box but for
-// the gap below its glyphs. Unless the caret is shown, the last line ends in an ellipsis when more text follows, which
-// then leaves the display text.
+// Draws the display text with the layout's paint. A line that starts inside the box is drawn whole.
 void DrawTextLayout(TextLayout& layout, kit::Canvas& canvas);

@@ -35,7 +35,10 @@ inline constexpr auto CONTROL_ROW =
 inline constexpr auto PROMPT = Extend(theme::TEXT, {{ATTR_AUTO_HEIGHT, true}, {ATTR_MIN_HEIGHT, theme::ROW_HEIGHT}});
 inline constexpr auto TEXT_PROMPT =
     Extend(PROMPT, {{ATTR_TEXT_COLOR, theme::MUTED_TEXT}, {ATTR_MIN_HEIGHT, TEXT_ROW_HEIGHT}});
-inline constexpr auto TEXT_VALUE = Extend(PROMPT, {{ATTR_MIN_HEIGHT, TEXT_ROW_HEIGHT}, {ATTR_MARGIN_X, 12}});
+// The margin comes out of the value's width, so that a long value stays clear of the scroll bar.
+constexpr int TEXT_VALUE_MARGIN = 12;
+inline constexpr auto TEXT_VALUE =
+    Extend(PROMPT, {{ATTR_MIN_HEIGHT, TEXT_ROW_HEIGHT}, {ATTR_MARGIN_X, TEXT_VALUE_MARGIN}});
 inline constexpr auto SUBTITLE =
     Extend(PROMPT, {{ATTR_TEXT_COLOR, theme::ACCENT_TEXT}, {ATTR_MIN_HEIGHT, TEXT_ROW_HEIGHT}});
 

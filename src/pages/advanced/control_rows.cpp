@@ -128,7 +128,7 @@ class RowBuilder {
     // A memory module's values are long and their names short.
     const int promptWidth = IsOnForm(question_, FORM_MEMORY_MODULES) ? VALUE_WIDTH : PROMPT_WIDTH;
     AddPrompt(WidgetType::Text, {0, 0, promptWidth}, TEXT_PROMPT);
-    AddValue(ClassifyControlForGui(question_), {0, 0, FULL_PROMPT_WIDTH - promptWidth}, TEXT_VALUE);
+    AddValue(ClassifyControlForGui(question_), {0, 0, FULL_PROMPT_WIDTH - promptWidth - TEXT_VALUE_MARGIN}, TEXT_VALUE);
   }
 
   void BuildLink() {

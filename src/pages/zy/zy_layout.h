@@ -28,7 +28,8 @@ constexpr Box TitleOf(const Box& panel) { return Line(panel, 0, TITLE_HEIGHT); }
 
 inline constexpr auto PANEL = Extend(theme::PANEL_GROUND, {{ATTR_NAVIGATION_MODE, NAVIGATION_TRANSPARENT}});
 inline constexpr auto PANEL_TITLE = Extend(theme::TEXT, {{ATTR_TEXT_COLOR, theme::ACCENT_TEXT}});
-inline constexpr auto DETAIL = Extend(theme::TEXT, {{ATTR_FONT_SIZE, theme::FONT_SMALL}});
+// A long name ends with the words that fit rather than run into the row below.
+inline constexpr auto DETAIL = Extend(theme::TEXT, {{ATTR_FONT_SIZE, theme::FONT_SMALL}, {ATTR_ONE_LINE, true}});
 inline constexpr auto NOTE = Extend(theme::CAPTION, {{ATTR_FONT_SIZE, 13}});
 inline constexpr auto SMALL_BUTTON = Extend(theme::SECONDARY_BUTTON, {{ATTR_FONT_SIZE, theme::FONT_SMALL}});
 

@@ -70,42 +70,6 @@ TEST_F(LabelTest, TheTextIsPlacedByItsAlignments) {
   }
 }
 
-TEST_F(LabelTest, TextWithoutRoomEndsInAnEllipsisUnlessItIsEdited) {
-  constexpr std::u16string_view NAME = u"Virtual Gen 6 Sixty-Four-Core Processor with a Name Too Long";
-  const auto shown = [&] {
-    Settle();
-    return label->GetTextLayout().displayText;
-  };
-  const struct {
-    bool multiLine, wordWrap;
-    int height;
-    std::u16string_view text;
-  } cases[] = {
-      {false, true, LINE, NAME},    {false, false, LINE, NAME},    {true, true, LINE, NAME},
-      {true, true, 2 * LINE, NAME}, {true, false, 2 * LINE, NAME}, {false, true, LINE, u"Two\nlines"},
-  };
-  for (const auto& c : cases) {
-    element->SetSize(200, c.height);
-    label->SetMultiLine(c.multiLine);
-    label->SetWordWrap(c.wordWrap);
-    label->SetText(c.text);
-    const std::u16string display = shown();
-    ASSERT_TRUE(display.ends_with(ELLIPSIS)) << &c - cases;
-    const std::u16string_view kept = std::u16string_view(display).substr(0, display.size() - 1);
-    EXPECT_TRUE(c.text.starts_with(kept) && !kept.ends_with(u' ')) << &c - cases;
-    const TextLine& last = label->GetTextLayout().lines.back();
-    EXPECT_LE(MeasureTextWidth(std::u16string_view(display).substr(last.start), label->GetTextPaint()), 200);
-    EXPECT_EQ(last.end, display.size());
-  }
-
-  label->SetMultiLine(false);
-  label->SetText(u"Fits");
-  EXPECT_EQ(shown(), u"Fits");
-  label->SetText(NAME);
-  label->SetCaretVisible(true);
-  EXPECT_FALSE(shown().ends_with(ELLIPSIS));
-}
-
 TEST_F(LabelTest, AnEmptyLabelShowsOnlyItsCaretAndAnUnchangedOneIsNotRepainted) {
   element->SetSize(100, 30);
   label->SetText(u"x");

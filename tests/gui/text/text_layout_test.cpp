@@ -84,27 +84,36 @@ TEST_F(TextLayoutTest, HeightCountsWrappedLinesInEveryMode) {
   EXPECT_EQ(MeasureLayoutHeight(layout), 0);
 }
 
-TEST_F(TextLayoutTest, DrawingStopsAtTheBoxOrAfterOneLineWithAnEllipsis) {
+TEST_F(TextLayoutTest, DrawingStopsBelowTheBoxOrAfterOneLineAndCutsNothingShort) {
   using Texts = std::vector<std::u16string>;
   layout.box.right = WidthOf(u"one two");
   Draw(u"one two one\ntwo\n");
   EXPECT_EQ(Lines(), (Texts{u"one two", u"one", u"two", u""}));
   EXPECT_EQ(layout.lines[3].baseline, 19 + 3 * 24);
 
-  layout.box.bottom = 2 * 24;
-  Draw(u"one two one\ntwo");
-  EXPECT_EQ(Lines(), (Texts{u"one two", u"one\u2026"}));
-  EXPECT_EQ(InkBounds(bitmap).bottom, 19 + 24) << "a line that has room is drawn whole";
-  layout.box.bottom = 2 * 24 - 6;
-  Draw(u"one two one\ntwo");
-  EXPECT_EQ(Lines(), (Texts{u"one t\u2026"})) << "a line without room is left out";
-
-  layout.wrapMode = WrapMode::OneLineAtCharacters;
-  Draw(u"one twoone");
-  EXPECT_EQ(Lines(), Texts{u"one t\u2026"});
-  layout.caretVisible = true;
-  Draw(u"one twoone");
-  EXPECT_EQ(Lines(), Texts{u"one two"}) << "an edited text keeps its caret in view";
+  // The second line's top is at 24. Whatever is left out, the text itself is never shortened or marked.
+  const struct {
+    WrapMode mode;
+    float bottom;
+    std::u16string_view text;
+    Texts lines;
+  } cases[] = {
+      {WrapMode::ManyLinesAtWords, 24, u"one two one\ntwo", {u"one two"}},
+      {WrapMode::ManyLinesAtWords, 25, u"one two one\ntwo", {u"one two", u"one"}},
+      {WrapMode::ManyLinesAtCharacters, 24, u"one twoone", {u"one two"}},
+      {WrapMode::ManyLinesAtCharacters, 25, u"one twoone", {u"one two", u"one"}},
+      {WrapMode::OneLineAtWords, 120, u"one two one\ntwo", {u"one two"}},
+      {WrapMode::OneLineAtCharacters, 120, u"one twoone", {u"one two"}},
+  };
+  for (const auto& c : cases) {
+    layout.wrapMode = c.mode;
+    layout.box.bottom = c.bottom;
+    Draw(c.text);
+    EXPECT_EQ(Lines(), c.lines) << &c - cases;
+    EXPECT_EQ(layout.displayText, c.text) << &c - cases;
+    const int lines = static_cast<int>(c.lines.size());
+    EXPECT_EQ(InkBounds(bitmap).bottom, 19 + 24 * (lines - 1)) << "drawn whole, " << &c - cases;
+  }
 
   layout = {.box = {0, 0, 200, 5000}};
   Draw(std::u16string(80, u'\n') + u"\t\r");

@@ -7,6 +7,7 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/support/device_paths.h"
 #include "engine/support/nvram.h"
+#include "gui/text/label.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/entry/start_requests.h"
 #include "pages/menu/page_display.h"
@@ -171,6 +172,24 @@ TEST_F(SecureErase, ChoosesTheNvmeEraseType) {
   }
   nvme.lastFormat = 255;
   EXPECT_EQ(EnumerateEraseDevices().at(0)->sectorSizeLogs.size(), 16u);
+}
+
+TEST_F(SecureErase, ALongModelNameKeepsToItsRow) {
+  // The longest model that a drive reports, in wide letters, wraps within its cell.
+  const std::string model = "WDC WWWWWWWWWW MMMMMMMMMM WWWWWWWWWW MMM";
+  TestSataDrive second(1);
+  for (size_t i = 0; i < model.size() / 2; ++i) second.words[27 + i] = model[2 * i] << 8 | model[2 * i + 1];
+  Plug(sata);
+  Plug(second);
+  OpenPage();
+  Screenshot("secure_erase_long_model");
+  const CElement* name = Find(std::u16string(model.begin(), model.end()));
+  const CElement* next = Find(u"P1");
+  ASSERT_TRUE(name && next);
+  const TextLayout& layout = ControlOf<CLabel>(name)->GetTextLayout();
+  const kit::IntRect place = name->GetScreenRect();
+  EXPECT_GT(layout.lines.size(), 1u) << "the name is long enough to wrap";
+  EXPECT_LE(place.top + layout.lines.back().baseline, next->GetScreenRect().top) << "into the row below";
 }
 
 TEST_F(SecureErase, ListsSolidStateDrivesAndStaysUsableAfterFailures) {

@@ -10,6 +10,15 @@ TEST(HardwarePages, ShowTheSimulatedMachine) {
   rig.OpenSetup();
   for (const auto* text : {u"Eight-Core Processor", u"100.0 MHz", u"36.0 x", u"12.096 V"}) EXPECT_TRUE(rig.Shows(text));
   rig.Screenshot("hardware_main");
+  // A long value wraps within its row, clear of the scroll bar beside it.
+  const CElement* value = rig.Find(u"Virtual Gen 2 Eight-Core Processor");
+  ASSERT_TRUE(value);
+  const CElement* row = rig.Find(u"Brand String");
+  while (row && row->GetScreenRect().Intersection(value->GetScreenRect()) != value->GetScreenRect()) {
+    row = row->GetParent();
+  }
+  ASSERT_TRUE(row);
+  EXPECT_LT(row->GetScreenRect().right, 776) << "the form's edge: the value reaches past its row";
 
   rig.OpenTab(u"Monitor");
   EXPECT_EQ(rig.ValueOf(u"5V Voltage"), u"5.040 V");

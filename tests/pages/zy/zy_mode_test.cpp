@@ -116,18 +116,22 @@ TEST_F(ZyMode, ItsButtonsOpenTheToolsAndEscapeComesBack) {
   }
 }
 
-TEST_F(ZyMode, ALongNameEndsInAnEllipsisWithinItsPanel) {
+TEST_F(ZyMode, ALongNameKeepsToItsOwnRowWithinItsPanel) {
   constexpr std::u16string_view LONG_NAME = u"Virtual Threadripper PRO 7995WX 96-Core Processor With A Long Name";
   machine.AddDrive(sandbox::Bus::SATA);
   Open();
-  for (const auto* shown : {u"Virtual Gen 2 Eight-Core Processor", u"Virtual DDR4 8192MB 2400MHz"}) {
+  for (const auto* shown : {u"Virtual Gen 2 Eight-Core Processor", u"Memory: 16384 MB (DDR4 2400MHz)",
+                            u"Virtual DDR4 8192MB 2400MHz", u"Virtual SATA SSD (0.0GB)"}) {
     CElement* element = Find(shown);
     ASSERT_TRUE(element) << testing::PrintToString(shown);
     auto* label = ControlOf<CLabel>(element);
     label->SetText(LONG_NAME);
     Settle();
-    EXPECT_TRUE(label->GetTextLayout().displayText.ends_with(ELLIPSIS));
-    EXPECT_LE(MeasureLayoutHeight(label->GetTextLayout()), element->GetHeight() + 5) << "beyond its row";
+    const TextLayout& layout = label->GetTextLayout();
+    ASSERT_EQ(layout.lines.size(), 1u) << "into the row below: " << testing::PrintToString(shown);
+    const std::u16string_view line = std::u16string_view(layout.displayText).substr(0, layout.lines[0].end);
+    EXPECT_TRUE(LONG_NAME.starts_with(line) && line.size() > 10);
+    EXPECT_LE(MeasureTextWidth(line, label->GetTextPaint()), element->GetWidth());
     const CElement* panel = element;
     while (panel->GetParent() && panel->GetParent()->GetWidth() < 1024) panel = panel->GetParent();
     const kit::IntRect place = element->GetScreenRect();

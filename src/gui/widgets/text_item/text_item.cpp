@@ -25,6 +25,7 @@ void CTextItem::ApplyAttributes(AttributeList attributes) {
         centred_ = attribute.Align() == ALIGN_CENTER;
         break;
       case ATTR_MIN_HEIGHT: minimumHeight_ = attribute.Int(); break;
+      case ATTR_ONE_LINE: label_->SetMultiLine(!attribute.Flag()); break;
       default: break;
     }
   }
