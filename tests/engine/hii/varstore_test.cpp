@@ -49,6 +49,25 @@ TEST_F(Varstore, WhateverADriverRepliesStaysWithinTheRequest) {
   }
 }
 
+TEST_F(Varstore, AReplyNeedsTheKeysOfItsKindInTheirOrder) {
+  const uint32_t buffer = AddNicVarstore(Bytes(4));
+  const uint32_t named = AddNicVarstore({}, VARIABLE_FLAG_NAME_VALUE);
+  const std::tuple<uint32_t, std::u16string_view, Bytes> cases[] = {
+      {buffer, u"GUID=00&NAME=00&PATH=00&OFFSET=1&WIDTH=2&VALUE=0201", {1, 2}},
+      {buffer, u"NAME=00&GUID=00&PATH=00&OFFSET=1&WIDTH=2&VALUE=0201", {}},
+      {buffer, u"GUID=00&PATH=00&NAME=00&OFFSET=1&WIDTH=2&VALUE=0201", {}},
+      {buffer, u"GUID=00&NAME=00&OFFSET=1&WIDTH=2&VALUE=0201", {}},
+      {buffer, u"GUID=00&NAME=00&PATH=00&WIDTH=2&OFFSET=1&VALUE=0201", {}},
+      {named, u"GUID=00&NAME=00&PATH=00&Nic=0201", {1, 2}},
+      {named, u"GUID=00&PATH=00&NAME=00&Nic=0201", {}},
+      {named, u"&NAME=00&PATH=00&Nic=0201", {}},
+  };
+  for (const auto& [index, reply, expected] : cases) {
+    driver.reply = std::u16string(reply);
+    EXPECT_EQ(Extract(index, 1, 2), expected) << UnicodeToAsciiDup(reply);
+  }
+}
+
 TEST_F(Varstore, ANameValuePairIsANumberUpToEightBytesAndTextBeyond) {
   const uint32_t nic = AddNicVarstore({}, VARIABLE_FLAG_NAME_VALUE);
   driver.reply = Config(u"&MyNic=FFFF&Nic=1a2B&");
