@@ -142,6 +142,8 @@ class ClientInputPanel final : public CInputPanel {
   void Open(InputPanelMode mode) override {
     if (IsError(StartGopClient())) return;
     if (mode != INPUT_PANEL_OFF) host.client->ClientSetInputMode(host.client, static_cast<GopClientInputMode>(mode));
+    // A toggled window that its own Close key or a real keyboard took down is no longer up by the toggle.
+    if (!host.client->active) host.toggledUp = false;
     host.shownForEditBox = !host.toggledUp;
     if (!host.client->active) ShowGopClientWindow();
   }

@@ -82,6 +82,20 @@ TEST_F(HostedWindow, AToggledWindowWaitsForADialogAndIsReleasedWithSetup) {
   EXPECT_EQ(Client().ClientStart(&Client()), EFI_NOT_READY);
 }
 
+// The keyboard's own Close key takes down a toggled window, which an edit box may then bring up as its own.
+TEST_F(HostedWindow, AToggledWindowClosedByItsKeyIsTheEditBoxsOnceReopened) {
+  machine.Run([] { ToggleGopClientWindow(); });
+  ASSERT_TRUE(IsUp());
+  Strike(GopClientInputMode::FULL, {u"Close"});
+  EXPECT_FALSE(IsUp());
+
+  Focus(u"Asset Tag");
+  Click(ValueNode(u"Asset Tag")->Element());
+  EXPECT_TRUE(IsUp());
+  Strike(GopClientInputMode::FULL, {u"Enter"});
+  EXPECT_FALSE(IsUp());
+}
+
 TEST(ClientCanvas, KeepsTheRestOfThePictureAndRefusesWhatLeavesIt) {
   const sandbox::Machine machine;
   const auto area = kit::IntRect::FromSize(10, 20, 3, 2);
