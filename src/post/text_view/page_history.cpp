@@ -9,13 +9,13 @@ bool IsModalPage(size_t pageIndex) {
   return page && page->HasFlag(PAGE_FLAG_MODAL);
 }
 
-size_t PageHistory::Find(uint16_t pageIndex) const {
+size_t TextPageHistory::Find(uint16_t pageIndex) const {
   const PageRecord* page = GetPageByIndex(pageIndex);
   return std::ranges::find_if(entries_, [&](const Entry& entry) { return page && entry.Names(*page); }) -
          entries_.begin();
 }
 
-EFI_STATUS PageHistory::SwitchPage(uint16_t from, uint16_t to) {
+EFI_STATUS TextPageHistory::SwitchPage(uint16_t from, uint16_t to) {
   const PageRecord* target = GetPageByIndex(to);
   if (!target || !target->IsLive()) return EFI_ABORTED;
   if (from == to && !entries_.empty()) return EFI_SUCCESS;
@@ -24,7 +24,7 @@ EFI_STATUS PageHistory::SwitchPage(uint16_t from, uint16_t to) {
   return EFI_SUCCESS;
 }
 
-std::optional<uint16_t> PageHistory::GetParentPage(uint16_t pageIndex) const {
+std::optional<uint16_t> TextPageHistory::GetParentPage(uint16_t pageIndex) const {
   const size_t position = Find(pageIndex);
   if (position == 0 || position == entries_.size()) return std::nullopt;
   for (const PageRecord& page : CurrentTables().pages) {

@@ -10,7 +10,7 @@
 // False for an index beyond the pages.
 bool IsModalPage(size_t pageIndex);
 
-class PageHistory {
+class TextPageHistory {
  public:
   // A page that is in the history cuts it back, and a top-level page starts it anew. EFI_ABORTED when there is no such
   // page.

@@ -53,7 +53,7 @@ class TextApplication final : public TextObject, public SetupView, private FormP
   TextInputAction input_;
   std::vector<std::unique_ptr<TextPage>> pages_;
   std::vector<std::unique_ptr<TextObject>> hotObjects_;
-  PageHistory history_;
+  TextPageHistory history_;
   bool redraw_ = true;
   uint32_t redrawLevel_ = REDRAW_PAGE;
   bool exit_ = false;
