@@ -30,6 +30,7 @@ struct BootOption {
 
   // A legacy option stands for a group of devices. Without a group it has none.
   size_t groupOffset = 0;  // in the cached LegacyDevOrder
+  static constexpr size_t NO_GROUP = SIZE_MAX;
   std::vector<LegacyDeviceRecord> devices;
 
   bool IsActive() const { return (attributes & LOAD_OPTION_ACTIVE) != 0; }

@@ -148,12 +148,16 @@ void RebuildLegacyBootOrder(PoolBuffer& cached, ByteSpan defaultOrder) {
     BootOption* option = FindBootOption(number);
     if (!option || option->devices.empty()) continue;
     const auto group = std::ranges::find_if(defaults, [&](const Group& g) { return HoldsFirstDevice(g, *option); });
-    if (group == defaults.end()) continue;
+    // Its old offset would name some other option's group in the new value.
+    if (group == defaults.end()) {
+      offsets.emplace_back(option, BootOption::NO_GROUP);
+      continue;
+    }
     offsets.emplace_back(option, rebuilt.Size());
     WriteLegacyGroup(rebuilt, *group);
     defaults.erase(group);
   }
-  PoolBuffer value = offsets.empty() ? PoolBuffer() : PoolBuffer::CopyOf(rebuilt.Bytes());
+  PoolBuffer value = rebuilt.Size() == 0 ? PoolBuffer() : PoolBuffer::CopyOf(rebuilt.Bytes());
   if (!value) return;
   MarkDisabledLegacyDevices(value);
   cached = std::move(value);

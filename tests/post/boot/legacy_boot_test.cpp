@@ -126,6 +126,16 @@ TEST_F(Legacy, DefaultGroupsAreLaidOutInBootOrder) {
   EXPECT_THAT(events, ElementsAre("changed"));
 }
 
+TEST_F(Legacy, AnOptionThatTheDefaultsHaveNoGroupForKeepsNoneOfAnothers) {
+  SetOption(3, LoadOption(u"More disks", LegacyBios::OptionPath(BBS_HARD_DISK)));
+  SetGroups({{BBS_HARD_DISK, {3}}, {BBS_HARD_DISK, {2, 0, 1}}});
+  LoadOptions();
+  RebuildLegacyBootOrder(VariableCache[VARIABLE_LEGACY_DEV_ORDER], LegacyBios::Order({{BBS_HARD_DISK, {0, 1, 2}}}));
+  EXPECT_EQ(GetCachedLegacyGroup(*FindBootOption(1)), std::nullopt);
+  ASSERT_TRUE(GetCachedLegacyGroup(*FindBootOption(3)));
+  EXPECT_THAT(GetCachedLegacyGroup(*FindBootOption(3))->entries, ElementsAre(0, 1, 2));
+}
+
 TEST_F(Legacy, DevicesWithoutANameAreNamedByTheirLink) {
   Services();
   bios.channels[0].IdentifyDrive[1][76] = 0x04;
