@@ -16,13 +16,13 @@ struct RunLog {
   ByteWriter content;
 };
 
-std::u16string TimeStamp() {
+}  // namespace
+
+std::u16string SettingsTimeStamp() {
   EFI_TIME now = {};
   RuntimeServices()->GetTime(&now, nullptr);
   return Format(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second);
 }
-
-}  // namespace
 
 std::vector<std::u16string> BuildChangeLog() {
   std::vector<std::u16string> lines = CollectChangedSettings();
@@ -32,7 +32,7 @@ std::vector<std::u16string> BuildChangeLog() {
     log = {};
     return lines;
   }
-  log.WriteUcs2String(TimeStamp());
+  log.WriteUcs2String(SettingsTimeStamp());
   for (const std::u16string& line : lines) log.WriteUcs2String(line);
   return lines;
 }

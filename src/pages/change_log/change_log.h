@@ -10,3 +10,5 @@ std::vector<std::u16string> BuildChangeLog();
 // Replaces the stored log, unless this run's is empty.
 void StoreChangeLog();
 std::vector<std::u16string> ReadStoredChangeLog();
+// The clock's date and time as this log and the exported settings head their lines: "[2025/12/18 09:30:05]".
+std::u16string SettingsTimeStamp();

@@ -3,10 +3,10 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/page_calls.h"
 #include "engine/support/print.h"
+#include "pages/change_log/change_log.h"
 #include "pages/change_log/changed_settings.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/files/file_access.h"
-#include "platform/firmware.h"
 #include "strings/user_profile.h"
 
 namespace {
@@ -50,10 +50,7 @@ void Store(const FileSystemList& volumes, const std::u16string& path, ByteSpan c
 std::u16string ExportSettingsText() {
   const std::vector<std::u16string> lines = CollectSettingLines();
   if (lines.empty()) return {};
-  EFI_TIME now = {};
-  RuntimeServices()->GetTime(&now, nullptr);
-  std::u16string text = BYTE_ORDER_MARK + Format(u"[%02d/%02d/%02d %02d:%02d:%02d]\r\n", now.Year, now.Month, now.Day,
-                                                 now.Hour, now.Minute, now.Second);
+  std::u16string text = BYTE_ORDER_MARK + SettingsTimeStamp() + u"\r\n";
   for (const std::u16string& line : lines) text.append(line, 0, MAX_LINE_LENGTH).append(u"\r\n");
   return text;
 }
