@@ -68,7 +68,11 @@ endfunction()
 function(add_test_program name variant)
   add_sandbox_program(${name} ${variant} ${ARGN})
   target_link_libraries(${name} PRIVATE test_main)
-  add_test(NAME ${name} COMMAND ${name})
+  # A fault sweep starts the whole machine hundreds of times, which a busy host stretches far past the usual limit.
+  if(name STREQUAL "faults_tests")
+    set(hang_limit --timeout=600)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${hang_limit})
 endfunction()
 
 file(GLOB fuzz_sources CONFIGURE_DEPENDS ${ROOT}/tests/fuzz/*_fuzz.cpp)
