@@ -7,6 +7,7 @@
 #include "engine/page_calls.h"
 #include "engine/setup_data/setup_data.h"
 #include "gui/containers/page_container/page_container.h"
+#include "gui/core/application.h"
 #include "pages/actions/exit_action_table.h"
 #include "pages/advanced/advanced_layout.h"
 #include "pages/advanced/advanced_mode.h"
@@ -159,6 +160,8 @@ void StartPageSlides() {
     leaving->StartPageSlide();
   }
   if (CPageContainer* entering = ContainerOf(State().activeContent)) entering->StartPageSlide();
+  // The first step now, so that the next frame shows the entering page at its start and not already home.
+  GetApplication().FireAppEventIfRequested(APP_EVENT_ANIMATE);
 }
 
 void ShowContent(Content& content) {

@@ -1,4 +1,5 @@
 #include <random>
+#include <vector>
 
 #include "engine/setup_data/setup_data.h"
 #include "pages/advanced/advanced_mode.h"
@@ -36,6 +37,26 @@ TEST_F(Navigation, AFormThatIsFadingOutTakesNoClicks) {
   machine.Click(row.left + 8, row.top + 8);
   Settle();
   EXPECT_EQ(FocusedText(), u"Overclock Tuner");
+}
+
+TEST_F(Navigation, TheFirstFrameOfATabSwitchShowsTheEnteringFormAtItsStart) {
+  // The entering form starts a page's width to the right, so the first frame still shows the leaving one in place.
+  const kit::IntRect row = Find(u"System Date")->GetScreenRect();
+  const auto rowPixels = [&] {
+    std::vector<uint32_t> pixels;
+    for (int y = row.top; y < row.bottom; ++y) {
+      for (int x = row.left; x < row.right; ++x) pixels.push_back(machine.Screen().Pixel(x, y));
+    }
+    return pixels;
+  };
+  const std::vector<uint32_t> before = rowPixels();
+  const uint64_t blts = machine.Screen().Blts();
+  machine.QueueKey(key::RIGHT);
+  ASSERT_TRUE(machine.RunUntil([&] { return machine.Screen().Blts() > blts; }));
+  EXPECT_EQ(rowPixels(), before);
+  Settle();
+  EXPECT_EQ(Form(), FORM_TUNING);
+  EXPECT_NE(rowPixels(), before);
 }
 
 TEST_F(Navigation, ASubPageIsKeptByItsTabAndLeadsBackToItsLink) {
