@@ -115,13 +115,20 @@ TEST_F(Navigation, AnotherTabSlidesItsPageInButTheSameTabKeepsItStill) {
   EXPECT_EQ(rowX(), home);
 }
 
-TEST_F(Navigation, TheFaqPanelLeavesWithTheFocus) {
+TEST_F(Navigation, TheFaqPanelLeavesWithTheFocusOrThePointer) {
   const auto isCovered = [] { return AdvancedPageNode()->element->GetNextSibling() != nullptr; };
   Press(key::TAB);
   Press(key::RIGHT, 3);
   Press(key::ENTER);
   EXPECT_TRUE(isCovered());
   Press(key::LEFT);
+  EXPECT_FALSE(isCovered());
+
+  Hover(u"Search on FAQ");
+  Settle();
+  EXPECT_TRUE(isCovered());
+  machine.MoveTo(100, 500);
+  Settle();
   EXPECT_FALSE(isCovered());
 }
 
