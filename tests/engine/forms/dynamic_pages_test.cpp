@@ -99,6 +99,12 @@ TEST_F(DynamicPagesTest, AFormFilledInRightAfterPublishingArrivesFilledIn) {
   EXPECT_EQ(Pass(), "build 2, build 3");
 }
 
+TEST_F(DynamicPagesTest, ARemovalOfAListNotYetSeenLeavesItsArrivalStanding) {
+  AddForms(TwoForms(), {7, 9}).Remove();
+  EXPECT_EQ(Pass(), "build 2, build 3");
+  EXPECT_EQ(Count(), 2);
+}
+
 TEST_F(DynamicPagesTest, OnlyCountedSetsLowerTheCount) {
   FakeFormDriver& foreignClass = AddDriver(FIRST_GUID, FormSet(FIRST_GUID, TwoForms(), FIRST_GUID));
   FakeFormDriver& malformed = AddDriver(FIRST_GUID, Form(1, {}));

@@ -117,13 +117,39 @@ TEST_F(Navigation, TabReachesBothBarsAndReturnsToTheRow) {
   EXPECT_EQ(FocusedText(), u"Asset Tag");
 }
 
-TEST_F(Navigation, TheFaqPanelLeavesWithTheFocus) {
+TEST_F(Navigation, AnotherTabSlidesItsPageInButTheSameTabKeepsItStill) {
+  const auto clickTab = [this](std::u16string_view title) {
+    const kit::IntRect tab = Find(title)->GetScreenRect();
+    machine.Click(tab.left + tab.Width() / 2, tab.top + tab.Height() / 2);
+    machine.RunFor(100);
+  };
+  const auto rowX = [this] { return Find(u"BCLK Frequency (MHz)")->GetScreenRect().left; };
+  OpenTab(u"Tuning");
+  const int home = rowX();
+  OpenTab(u"Main");
+
+  clickTab(u"Tuning");
+  EXPECT_GT(rowX(), home + 50);
+  Settle();
+  EXPECT_EQ(rowX(), home);
+  clickTab(u"Tuning");
+  EXPECT_EQ(rowX(), home);
+}
+
+TEST_F(Navigation, TheFaqPanelLeavesWithTheFocusOrThePointer) {
   const auto isCovered = [] { return AdvancedPageNode()->element->GetNextSibling() != nullptr; };
   Press(key::TAB);
   Press(key::RIGHT, 3);
   Press(key::ENTER);
   EXPECT_TRUE(isCovered());
   Press(key::LEFT);
+  EXPECT_FALSE(isCovered());
+
+  Hover(u"Search on FAQ");
+  Settle();
+  EXPECT_TRUE(isCovered());
+  machine.MoveTo(100, 500);
+  Settle();
   EXPECT_FALSE(isCovered());
 }
 

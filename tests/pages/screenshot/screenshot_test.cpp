@@ -38,6 +38,15 @@ TEST_F(ScreenshotTest, WritesTheScreenBeneathItsDialogAndReturnsToIt) {
   EXPECT_EQ(stick.OpenFiles(), 0u);
 }
 
+TEST_F(ScreenshotTest, AMessageBoxLetsOnlyTheCaptureKeyThrough) {
+  Press(ESC);
+  ASSERT_TRUE(Shows(u"Quit without saving?"));
+  Press(F1);
+  EXPECT_FALSE(Shows(u"General Help"));
+  Press(F12);
+  EXPECT_TRUE(Shows(u"fs0:\\ [USB "));
+}
+
 TEST_F(ScreenshotTest, AFailureIsReportedAndLeavesNoFile) {
   stick.SetReadOnly(true);
   Press(F12);
