@@ -191,6 +191,25 @@ TEST_F(ZyMode, StepsThroughTheProfilesThatTheProcessorHas) {
   EXPECT_TRUE(ResetRequired);
 }
 
+TEST_F(ZyMode, AStoredCustomizedProfileIsShownButNeverSteppedTo) {
+  Open();
+  sandbox::Bytes setup = *machine.Nvram().Get(u"Setup", SetupVariableGuid);
+  setup[630] = ZY_CUSTOMIZED;
+  machine.Nvram().Set(u"Setup", SetupVariableGuid, setup);
+  Open();
+  Click(u"Customized");
+  EXPECT_TRUE(Find(u"Power Saving"));
+  for (int step = 0; step < 4; ++step) {
+    Press(key::ENTER);
+    EXPECT_FALSE(Find(u"Customized")) << "step " << step;
+  }
+
+  Open();
+  ASSERT_TRUE(Find(u"Customized"));
+  machine.Click(748, 314);
+  EXPECT_TRUE(Find(u"KOLT Optimal"));
+}
+
 TEST_F(ZyMode, TheChosenProfileOutlastsAPopupButNotADiscard) {
   Open();
   Click(u"Normal");
