@@ -2,10 +2,21 @@
 
 #include <vector>
 
+#include "gui/files/kit_file.h"
 #include "kit/glyph_cache.h"
 #include "post/fv_file.h"
 
 namespace {
+
+struct FontFile {
+  EFI_GUID guid;
+  std::string_view path;  // where a drive may hold it instead
+};
+constexpr FontFile FONT_FILES[] = {
+    {GuiFontFile1Guid, "file://european.ttf"},
+    {GuiFontFile2Guid, "file://han.ttf"},
+    {GuiFontFile3Guid, "file://hangul.ttf"},
+};
 
 struct GuiFont {
   EFI_GUID file;
@@ -14,15 +25,24 @@ struct GuiFont {
 
 std::vector<GuiFont> GuiFontTable;
 
+// Empty when neither a firmware volume nor a file system has it.
+PoolBuffer ReadFontFile(const FontFile& font) {
+  PoolBuffer data;
+  if (!IsError(ReadFvFileSection(font.guid, data))) return data;
+  const std::unique_ptr<KitFile> file = FileOpen(font.path, KIT_FILE_READ);
+  if (!file || !data.Resize(file->Size()) || file->FileRead(data) != data.size()) return {};
+  return data;
+}
+
 }  // namespace
 
 void LoadGuiResources() {
   ReleaseGuiResources();
-  for (const EFI_GUID& file : {GuiFontFile1Guid, GuiFontFile2Guid, GuiFontFile3Guid}) {
-    PoolBuffer data;
-    if (IsError(ReadFvFileSection(file, data))) continue;
+  for (const FontFile& font : FONT_FILES) {
+    PoolBuffer data = ReadFontFile(font);
+    if (data.empty()) continue;
     if (auto typeface = kit::CreateTypefaceFromStream(std::make_unique<kit::MemoryStream>(std::move(data)))) {
-      GuiFontTable.push_back({file, std::move(typeface)});
+      GuiFontTable.push_back({font.guid, std::move(typeface)});
     }
   }
 }

@@ -1,4 +1,5 @@
-// The faces that labels draw with: up to three font files from the firmware volumes, loaded while setup is open.
+// The faces that labels draw with: up to three font files, loaded while setup is open. Each is read from the firmware
+// volumes, or else by its file name from the machine's file systems.
 #pragma once
 
 #include "kit/typeface.h"

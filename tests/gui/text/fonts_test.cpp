@@ -48,6 +48,20 @@ TEST_F(FontsTest, MissingAndDamagedFilesAreSkipped) {
   EXPECT_EQ(kit::CreateTypefaceFromStream(nullptr), nullptr);
 }
 
+TEST_F(FontsTest, AFileThatNoVolumeHoldsIsReadFromADrive) {
+  const ByteSpan font = BuiltinFontFile();
+  sandbox::Drive& stick = machine.AddDrive(sandbox::Bus::USB);
+  stick.Write(u"\\european.ttf", sandbox::Bytes(font.begin(), font.end()));
+  stick.Write(u"\\han.ttf", sandbox::Bytes(font.begin(), font.begin() + 100));
+  machine.RemoveSections(GuiFontFile1Guid, EFI_SECTION_RAW);
+  machine.RemoveSections(GuiFontFile2Guid, EFI_SECTION_RAW);
+  LoadGuiResources();
+  EXPECT_EQ(FindGuiTypeface()->FamilyName(), "Noto Sans");
+  EXPECT_EQ(FindGuiTypeface(&GuiFontFile1Guid), FindGuiTypeface());
+  EXPECT_EQ(FindGuiTypeface(&GuiFontFile2Guid), FindGuiTypeface()) << "a damaged file is skipped";
+  EXPECT_EQ(FamilyFor(U'한', FindGuiTypeface()), "SetupFront Hangul");
+}
+
 TEST_F(FontsTest, NothingOfTheFilesOutlivesSetup) {
   const sandbox::PoolUsage before = machine.Pool().Usage();
   const kit::Paint paint = {.textSize = 20};
