@@ -171,6 +171,11 @@ TEST_F(PaintingTest, BlurBehindSoftensWhatIsBeneathOnce) {
   dot.Row(15)[15] = kit::WHITE;
   BoxBlur(dot);
   EXPECT_THAT(dot.Pixels(), testing::Each(kit::BLACK));
+
+  kit::Bitmap plain(30, 15);
+  std::ranges::fill(plain.Pixels(), kit::Argb(0x80, 0x40, 0x20, 0x10));
+  BoxBlur(plain);
+  EXPECT_THAT(plain.Pixels(), testing::Each(kit::Argb(0xFF, 0x40, 0x20, 0x10))) << "the same colour, opaque";
 }
 
 TEST_F(PaintingTest, TheScreenIsSavedAndPutBack) {
