@@ -1,6 +1,8 @@
 #include "engine/hii/hii_strings.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "engine/hii/hii_protocols.h"
 #include "engine/hii/language.h"
@@ -69,18 +71,22 @@ uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t id, std::string_view langu
 }
 
 uint16_t AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text) {
-  if (LanguageTable.empty()) return SetHiiString(handle, 0, DEFAULT_LANGUAGE, text);
-  uint16_t id = SetHiiString(handle, 0, LanguageTable.front().code, text);
+  if (!Hii.string && IsError(LocateHiiProtocols())) return INVALID_STRING_ID;
+  // Another driver's package need not have any language of the table.
+  const std::optional<std::string> supported = GetSupportedLanguages(Resolve(handle));
+  const std::vector<std::string_view> languages =
+      supported ? SplitList(*supported, ';') : std::vector<std::string_view>();
+  if (languages.empty()) return INVALID_STRING_ID;
+  uint16_t id = SetHiiString(handle, 0, languages.front(), text);
   if (id == INVALID_STRING_ID) return id;
 
-  for (const Language& language : std::span(LanguageTable).subspan(1)) {
-    if (SetHiiString(handle, id, language.code, text) != INVALID_STRING_ID) continue;
-    // A database that numbers each language apart refuses the id. When it refuses a new string as well, the package
-    // simply lacks the language.
-    const uint16_t newId = SetHiiString(handle, 0, language.code, text);
+  for (const std::string_view language : std::span(languages).subspan(1)) {
+    if (SetHiiString(handle, id, language, text) != INVALID_STRING_ID) continue;
+    // A database that numbers each language apart refuses the id.
+    const uint16_t newId = SetHiiString(handle, 0, language, text);
     if (newId == INVALID_STRING_ID) continue;
     id = newId;
-    for (const Language& other : LanguageTable) SetHiiString(handle, id, other.code, text);
+    for (const std::string_view other : languages) SetHiiString(handle, id, other, text);
   }
   return id;
 }

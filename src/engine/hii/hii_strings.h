@@ -28,7 +28,7 @@ inline std::u16string GetHiiString(uint16_t id) { return GetHiiString(OWN_HII_PA
 // Sets the string in the package's language that best matches `language`; id 0 makes a new one. Returns the id, or
 // INVALID_STRING_ID.
 uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t id, std::string_view language, std::u16string_view text);
-// A new string that holds the text in every language of the LanguageTable. Returns its id, or INVALID_STRING_ID.
+// A new string that holds the text in every language of the package. Returns its id, or INVALID_STRING_ID.
 uint16_t AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text);
 // Blanks the string, so that what the user typed does not stay in the database.
 void ResetStringInAllLanguages(EFI_HII_HANDLE handle, uint16_t id);

@@ -36,7 +36,6 @@ void InitPlatformLanguage() {
   for (const std::string& code : codes) {
     LanguageTable.push_back({code, AsciiToUnicodeDup(code), GetHiiString(OWN_HII_PACKAGE, LANGUAGE_NAME_ID, code)});
   }
-  // The names are added in every language of the table, which must therefore be whole.
   sharedLanguages.clear();
   for (Language& language : LanguageTable) {
     language.nameId = AddStringAllLanguages(SetupHiiHandle, language.name);

@@ -44,6 +44,13 @@ TEST_F(HiiStrings, ANewStringReachesEveryLanguageThatThePackageHas) {
   for (const char* code : {"en-US", "fr-FR"}) EXPECT_EQ(GetHiiString(SetupHiiHandle, id, code), text);
   ResetStringInAllLanguages(SetupHiiHandle, id);
   for (const char* code : {"en-US", "fr-FR"}) EXPECT_EQ(GetHiiString(SetupHiiHandle, id, code), u"");
+
+  // Another driver's package, with none of the table's languages.
+  auto* german = static_cast<EFI_HII_HANDLE>(machine.AddPackageList(Guid("6D3C1C55-7E0B-4C43-9E7B-3C0F5B1D2A61"),
+                                                                    {machine.StringPackage("de-DE", {u"Deutsch"})}));
+  const uint16_t theirs = AddStringAllLanguages(german, u"Wert");
+  ASSERT_NE(theirs, INVALID_STRING_ID);
+  EXPECT_EQ(GetHiiString(german, theirs, "de-DE"), u"Wert");
 }
 
 // Latin letters are narrow and ideographs wide; '#' has no glyph and '!' fails. Text is drawn on a 100 x 50 image.
