@@ -39,11 +39,11 @@ struct TimingTest : GuiTest {
   void Point(int x, int y, bool pressed) {
     GetApplication().DispatchPointer({.x = static_cast<uint32_t>(x), .y = static_cast<uint32_t>(y), .left = pressed});
   }
-  // Moves down by `pixels` every 50 ms.
-  void Swipe(int moves, int pixels) {
+  // Moves down by `pixels` every `interval` ms.
+  void Swipe(int moves, int pixels, uint64_t interval = 50) {
     Point(50, 50, true);
     for (int move = 1; move <= moves; ++move) {
-      machine.Clock().Advance(50);
+      machine.Clock().Advance(interval);
       Point(50, 50 + move * pixels, true);
     }
     Point(50, 50 + moves * pixels, false);
@@ -172,14 +172,15 @@ TEST_F(TimingTest, AClientMayRestartOrDestroyItsAnimation) {
 TEST_F(TimingTest, AFlingGlidesAsFarAsItsSpeedCarries) {
   auto* sheet = Place<CWidget>(page, 0, 0, 100, 100);
   sheet->SetKinetic(true);
+  // Moves within one millisecond count as 1 ms apart: 3 pixels a move is 3000 pixels a second.
   const struct {
     int moves, pixels;
-    uint64_t ms;
+    uint64_t interval, ms;
     int glide;
-  } flings[] = {{5, 70, 1000, 700}, {5, 7, 500, 7}, {4, 70, 0, 0}, {5, 2, 0, 0}};
+  } flings[] = {{5, 70, 50, 1000, 700}, {5, 7, 50, 500, 7}, {4, 70, 50, 0, 0}, {5, 2, 50, 0, 0}, {5, 3, 0, 2142, 3214}};
   for (const auto& fling : flings) {
     sheet->GetElement()->SetY(0);
-    Swipe(fling.moves, fling.pixels);
+    Swipe(fling.moves, fling.pixels, fling.interval);
     const int dragged = fling.moves * fling.pixels;
     EXPECT_EQ(sheet->GetElement()->GetY(), dragged);
     if (fling.ms != 0) {
