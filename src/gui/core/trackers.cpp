@@ -124,6 +124,7 @@ void CKineticScroller::StopFling() {
 void CKineticScroller::Fling() {
   tracker_.EndDrag();
   const CElement* target = tracker_.GetTarget();
+  // Speed across a one-way scroller is left out: it would only stretch the glide along it.
   const int velocityX = tracker_.GetAxis() == AXIS_VERTICAL ? 0 : static_cast<int>(tracker_.GetVelocity().x);
   const int velocityY = tracker_.GetAxis() == AXIS_HORIZONTAL ? 0 : static_cast<int>(tracker_.GetVelocity().y);
   if (!target || (velocityX == 0 && velocityY == 0)) return;

@@ -193,6 +193,24 @@ TEST_F(TimingTest, AFlingGlidesAsFarAsItsSpeedCarries) {
   }
 }
 
+// 1400 pixels a second across and 140 along: the glide is the 7 pixels of 0.5 s, and not stretched to 1 s.
+TEST_F(TimingTest, AOneWayScrollerFlingsAlongItsAxisAlone) {
+  CElement* sheet = page->AddElement();
+  CKineticScroller scroller(AXIS_VERTICAL);
+  scroller.SetTarget(sheet);
+  Point(50, 50, true);
+  scroller.StopFling();
+  for (int move = 1; move <= 5; ++move) {
+    machine.Clock().Advance(50);
+    Point(50 + move * 70, 50 + move * 7, true);
+  }
+  scroller.Fling();  // as its owner does on the release, before the pointer listeners hear of it
+  PassAfter(500);
+  EXPECT_FALSE(scroller.IsFlinging());
+  EXPECT_EQ(sheet->GetX(), 0);
+  EXPECT_EQ(sheet->GetY(), 35 + 7);
+}
+
 TEST_F(TimingTest, ScrollingKeepsToItsLimitsStepsAndScrollBar) {
   auto* sheet = Place<CWidget>(page, 0, 0, 100, 912);
   sheet->SetKinetic(true);
