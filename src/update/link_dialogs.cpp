@@ -21,6 +21,8 @@ constexpr uint8_t HIGHEST_HOST_NETWORK = 223;
 
 constexpr auto OCTET = Extend(theme::EDIT_BOX, {{ATTR_COMMIT_ON_CHANGE, true}});
 constexpr auto DOT = Extend(theme::TEXT, {{ATTR_TEXT_ALIGN, ALIGN_CENTER}});
+// Its Enter hands the password over, as OK and Back do.
+constexpr auto PASSWORD = Extend(theme::EDIT_BOX, {{ATTR_REPORT_PASSWORD, true}});
 
 // Gives the room that is left beside the label.
 Box AddLabel(Dialog& dialog, uint16_t textId, int width) {
@@ -29,8 +31,9 @@ Box AddLabel(Dialog& dialog, uint16_t textId, int width) {
   return {row.x + width, row.y, row.width - width, row.height};
 }
 
-MenuNode& AddCredential(Dialog& dialog, uint16_t labelId, const std::u16string& text) {
-  MenuNode& field = dialog.Add(WidgetType::EditBox, AddLabel(dialog, labelId, LOGIN_LABEL_WIDTH), theme::EDIT_BOX);
+MenuNode& AddCredential(Dialog& dialog, uint16_t labelId, const std::u16string& text,
+                        AttributeList style = theme::EDIT_BOX) {
+  MenuNode& field = dialog.Add(WidgetType::EditBox, AddLabel(dialog, labelId, LOGIN_LABEL_WIDTH), style);
   field.item->value = [&text] { return TypedValue::Text(text); };
   field.item->data = [] { return SingleData{0, PPPOE_CREDENTIAL_LENGTH}; };
   return field;
@@ -67,9 +70,14 @@ MenuNode& AddAddress(Dialog& dialog, uint16_t labelId, EFI_IPv4_ADDRESS& address
 void ShowPppoeDialog(LinkSettings& settings, void (*onConnect)(), void (*onBack)()) {
   Dialog dialog(GetHiiString(STR_NET_PPPOE), GetHiiString(STR_NET_PPPOE_PROMPT), Dialog::WIDE);
   MenuNode& account = AddCredential(dialog, STR_NET_ACCOUNT, settings.account);
-  MenuNode& password = AddCredential(dialog, STR_NET_PASSWORD, settings.password);
+  MenuNode& password = AddCredential(dialog, STR_NET_PASSWORD, settings.password, PASSWORD);
   password.valueKind = VALUE_PASSWORD;
   account.OnClick([&password] { FocusNode(password); });
+  password.item->onClick = [&settings](const WidgetEvent& event) {
+    if (!event.Value()) return;
+    ZeroAndFreeString(settings.password);
+    settings.password = event.Value()->AsText();
+  };
   const auto takeLoginAnd = [&](void (*then)()) {
     return [&settings, &account, &password, then] {
       settings.account = account.WidgetAs<CEditBox>()->GetEditText();

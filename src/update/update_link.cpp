@@ -97,6 +97,11 @@ EFI_STATUS UpdateLink::ReachServer(EFI_IPv4_ADDRESS dnsServer) {
 EFI_STATUS UpdateLink::ResolveHost(EFI_IPv4_ADDRESS dnsServer) {
   KoltDnsProtocol* dns = clients_->koltdns;
   const std::vector<EFI_HANDLE> handles = Controllers(dns, dns->DNSDeviceHandle);
+  if (handles.empty()) {
+    // With nothing to run on, the resolver is let go; the next connection opens it again.
+    BootServices()->CloseProtocol(dns->ClientHandle, &KoltDnsProtocol::GUID, ImageHandle(), dns->ClientHandle);
+    return EFI_NOT_FOUND;
+  }
   if (controller_ >= handles.size()) return EFI_NOT_FOUND;
   DnsStationAddress = config_.StationAddress;
   DnsServerAddress = dnsServer;

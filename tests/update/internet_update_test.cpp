@@ -3,6 +3,7 @@
 #include "engine/support/strings.h"
 #include "pages/menu/page_display.h"
 #include "update/flash_rig.h"
+#include "update/link_dialogs.h"
 #include "update/net/http_client.h"
 #include "update/net/net_settings.h"
 #include "update/net/net_support.h"
@@ -29,7 +30,8 @@ struct Internet : testing::Test {
     EnableStack();
     controllers = controllerCount;
     rig.machine.Install(EFI_IP4_CONFIG_PROTOCOL::GUID, this);
-    ReplaceClients(InstallNetClientProtocols());
+    clients = &InstallNetClientProtocols();
+    ReplaceClients(*clients);
     rig.PressTwice(u"via Internet");
   }
 
@@ -47,6 +49,18 @@ struct Internet : testing::Test {
     *handles = reinterpret_cast<EFI_HANDLE*>(PoolBuffer::CopyOf(BytesOf(numbers)).Release());
     *count = current->controllers;
     return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI NoTransport(KoltDnsProtocol*, UINTN*, EFI_HANDLE**) { return EFI_NOT_FOUND; }
+  // How often this driver holds the resolver open.
+  static size_t ResolverOpens() {
+    // Without opening it again.
+    const NetClients& clients = *current->clients;
+    EFI_OPEN_PROTOCOL_INFORMATION_ENTRY* entries = nullptr;
+    UINTN count = 0;
+    BootServices()->OpenProtocolInformation(clients.handle, &KoltDnsProtocol::GUID, &entries, &count);
+    const PoolPtr<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> owner(entries);
+    return std::ranges::count_if(std::span(entries, count),
+                                 [](const auto& entry) { return entry.AgentHandle == ImageHandle(); });
   }
   template <typename... Arguments>
   static EFI_STATUS EFIAPI Succeed(Arguments...) {
@@ -111,6 +125,8 @@ struct Internet : testing::Test {
   Calls TakeCalls() { return std::exchange(calls, {}); }
 
   static inline Internet* current;
+  LinkSettings login;  // outlives the rig's dialogs
+  const NetClients* clients = nullptr;
   FlashRig rig;
   size_t controllers = 1;
   uint64_t newest = 2502;
@@ -197,6 +213,31 @@ TEST_F(Internet, AWrongSignatureKeepsTheSessionAndAFailedDownloadEndsIt) {
   rig.Click(u"OK");
   EXPECT_TRUE(rig.Shows(u"Internet (Offline)"));
   EXPECT_TRUE(rig.machine.StartedPrograms().empty());
+}
+
+TEST_F(Internet, AResolverWithNothingToRunOnIsLetGo) {
+  OpenNetworkPage();
+  EXPECT_EQ(ResolverOpens(), 1u);
+  clients->koltdns->DNSDeviceHandle = NoTransport;
+  rig.Click(u"Next");
+  rig.Click(u"DHCP");
+  rig.Click(u"Next");
+  EXPECT_EQ(TakeCalls(), Calls{"dhcp 0"});
+  EXPECT_TRUE(rig.Shows(u"Connection Failed."));
+  EXPECT_EQ(ResolverOpens(), 0u);
+}
+
+TEST_F(Internet, EnterInThePasswordFieldHandsThePasswordOver) {
+  rig.OpenSetup();
+  ShowPppoeDialog(
+      login, [] {}, [] {});
+  rig.Type(u"me");
+  rig.Press(key::ENTER);
+  rig.Type(u"secret");
+  EXPECT_EQ(login.password, u"");
+  rig.Press(key::ENTER);
+  EXPECT_EQ(login.password, u"secret");
+  EXPECT_EQ(login.account, u"");
 }
 
 TEST_F(Internet, AStackThatCannotBeEnabledDoesNotReset) {
