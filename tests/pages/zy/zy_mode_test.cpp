@@ -122,6 +122,7 @@ TEST_F(ZyMode, TheFaqPanelGoesWithEscape) {
   while (FocusedText() != u"Search on FAQ") machine.Press(key::TAB);
   Press(key::ENTER);
   EXPECT_TRUE(isCovered());
+  Screenshot("zy_faq");
   Press(key::ESC);
   EXPECT_FALSE(isCovered());
   EXPECT_TRUE(IsZyPageShown());
