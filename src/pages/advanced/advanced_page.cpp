@@ -34,6 +34,8 @@ constexpr int HELP_TOP = FORM_TOP + FORM_HEIGHT + theme::GRID;
 constexpr int HELP_HEIGHT = BODY_BOTTOM - TABS_TOP - HELP_TOP;
 constexpr int BAR_HEIGHT = 40;
 constexpr int BOTTOM_TOP = BODY_BOTTOM + theme::GRID;
+// Over the foot of the hardware monitor.
+constexpr Box FAQ_PANEL_BOX = {DESIGN_WIDTH - EDGE - MONITOR_WIDTH, BODY_BOTTOM - 216, MONITOR_WIDTH, 216};
 
 // Tab goes round the top bar, the form and the bottom bar.
 constexpr auto ROOT_STYLE = Extend(theme::PAGE_GROUND, {{ATTR_NAVIGATION_MODE, NAVIGATION_ROW_TAB}});
@@ -99,7 +101,7 @@ std::unique_ptr<MenuNode> BuildAdvancedPageTree() {
   AttachToolTip(page->Get(HOT_KEYS_BUTTON), STR_HOT_KEYS_TIP);
   AttachLedPopup(page->Get(LED_BUTTON));
   AttachVFanButton(page->Get(FAN_BUTTON));
-  AttachFaqPanel(page->Get(FAQ_BUTTON));
+  AttachFaqPanel(page->Get(FAQ_BUTTON), FAQ_PANEL_BOX);
   BuildHardwareMonitorPanel(page->Get(MONITOR_PANEL));
   // It tells which row has the focus.
   page->Get(SETUP_PAGES).wantsEvents = true;

@@ -11,28 +11,27 @@ using namespace advanced;
 
 enum : NodeId { PANEL = 1, RULE, PICTURE, TEXT };
 
-constexpr int HEIGHT = 216;
+constexpr int PICTURE_SIZE = 96;
 constexpr AttributeRecord PANEL_STYLE[] = {{ATTR_BACKGROUND, theme::HOVER}};
 constexpr AttributeRecord PICTURE_STYLE[] = {{ATTR_IMAGE_ID, PICTURE_FAQ}};
 constexpr auto TEXT_STYLE = Extend(theme::TEXT, {{ATTR_TEXT_ALIGN, ALIGN_CENTER}});
 
-constexpr PageTemplateRow TEMPLATE[] = {
-    {PANEL,
-     NO_NODE,
-     WidgetType::MovingPage,
-     {DESIGN_WIDTH - EDGE - MONITOR_WIDTH, BODY_BOTTOM - HEIGHT, MONITOR_WIDTH, HEIGHT},
-     PANEL_STYLE},
-    {RULE, PANEL, WidgetType::Image, {0, 0, MONITOR_WIDTH, 2}, theme::ACCENT_RULE},
-    {PICTURE, PANEL, WidgetType::Image, Square((MONITOR_WIDTH - 96) / 2, 16, 96), PICTURE_STYLE},
-    {TEXT, PANEL, WidgetType::Text, {16, 120, MONITOR_WIDTH - 32, 72}, TEXT_STYLE, STR_FAQ_HINT},
-};
+std::unique_ptr<MenuNode> BuildFaqPanel(const Box& place) {
+  const PageTemplateRow rows[] = {
+      {PANEL, NO_NODE, WidgetType::MovingPage, place, PANEL_STYLE},
+      {RULE, PANEL, WidgetType::Image, {0, 0, place.width, 2}, theme::ACCENT_RULE},
+      {PICTURE, PANEL, WidgetType::Image, Square((place.width - PICTURE_SIZE) / 2, 16, PICTURE_SIZE), PICTURE_STYLE},
+      {TEXT, PANEL, WidgetType::Text, {16, 120, place.width - 32, 72}, TEXT_STYLE, STR_FAQ_HINT},
+  };
+  return BuildMenuTree(rows);
+}
 
+// One for each page that has the button.
 struct FaqState {
-  std::unique_ptr<MenuNode> panel = BuildMenuTree(TEMPLATE);
+  std::vector<std::unique_ptr<MenuNode>> panels;
 };
 
-void ShowFaqPanel(bool shown) {
-  MenuNode& panel = *RunState<FaqState>().panel;
+void ShowFaqPanel(MenuNode& panel, bool shown) {
   if (!shown) return DestroyNodeWidgets(panel);
   CreateNodeTreeWidgets(panel);
   RefreshNodeTree(panel);
@@ -41,12 +40,14 @@ void ShowFaqPanel(bool shown) {
 
 }  // namespace
 
-void AttachFaqPanel(MenuNode& button) {
+void AttachFaqPanel(MenuNode& button, const Box& place) {
+  MenuNode& panel = *RunState<FaqState>().panels.emplace_back(BuildFaqPanel(place));
+  const auto show = [&panel](bool shown) { ShowFaqPanel(panel, shown); };
   button.SetAttribute({ATTR_REPORT_HOVER, true});
-  button.item->onHover = ShowFaqPanel;
+  button.item->onHover = show;
   // Opened by key, it would otherwise cover the readings for good.
-  button.item->onFocus = [](bool gained) {
-    if (!gained) ShowFaqPanel(false);
+  button.item->onFocus = [show](bool gained) {
+    if (!gained) show(false);
   };
-  button.OnClick([] { ShowFaqPanel(true); });
+  button.OnClick([show] { show(true); });
 }

@@ -3,4 +3,5 @@
 
 #include "pages/menu/menu_node.h"
 
-void AttachFaqPanel(MenuNode& button);
+// `place` is where the panel lies: above the button's bar, over the column of the page that it may cover.
+void AttachFaqPanel(MenuNode& button, const Box& place);

@@ -125,6 +125,14 @@ bool ChooseDisks(RaidForm& form, std::span<const RaidDisk> disks) {
   });
 }
 
+// The driver's form would keep these for the next attempt, and a save would store them as if a volume had been made.
+void ForgetChoices(RaidForm& form, const RaidStorage& before) {
+  RaidStorage& storage = form.Storage();
+  storage.level = before.level;
+  storage.stripeSize = before.stripeSize;
+  std::ranges::copy(before.diskSelection, storage.diskSelection);
+}
+
 }  // namespace
 
 bool IsRaidDriverPresent() { return FindRaidConfigAccess() != nullptr; }
@@ -145,11 +153,13 @@ std::vector<RaidVolume> ListRaidVolumes() {
 std::optional<RaidVolume> CreateRaidVolume(RaidLevel level, std::span<const RaidDisk> disks) {
   RaidForm form;
   if (!form) return std::nullopt;
-  const uint8_t before = form.Storage().volumes;
+  const RaidStorage before = form.Storage();
   form.Press(RAID_BEGIN_VOLUME);
-  if (!ChooseLevel(form, level) || !ChooseDisks(form, disks)) return std::nullopt;
-  form.Press(RAID_CREATE_VOLUME);
-  std::vector<RaidVolume> added = form.ReadVolumes(form.Storage().volumes & ~before);
-  if (added.empty()) return std::nullopt;
-  return std::move(added.front());
+  if (ChooseLevel(form, level) && ChooseDisks(form, disks)) {
+    form.Press(RAID_CREATE_VOLUME);
+    std::vector<RaidVolume> added = form.ReadVolumes(form.Storage().volumes & ~before.volumes);
+    if (!added.empty()) return std::move(added.front());
+  }
+  ForgetChoices(form, before);
+  return std::nullopt;
 }

@@ -30,5 +30,6 @@ bool IsRaidDriverPresent();
 // The disks on that kind of port that belong to no volume.
 std::vector<RaidDisk> ListFreeRaidDisks(RaidPort port);
 std::vector<RaidVolume> ListRaidVolumes();
-// Erases just those disks, or none. Nothing when no new volume came of it.
+// Erases just those disks, or none. Nothing when no new volume came of it, and then the varstore keeps none of the
+// choices.
 std::optional<RaidVolume> CreateRaidVolume(RaidLevel level, std::span<const RaidDisk> disks);

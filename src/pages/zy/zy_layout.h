@@ -18,6 +18,8 @@ constexpr Box BOOT_BOX = {720, 348, 288, 311};
 // Over the tuning panel as well.
 constexpr Box EXPANDED_BOOT_BOX = {720, 112, 288, 547};
 constexpr Box BOOT_MENU_BOX = {717, 664, 294, 51};
+// Over the foot of the boot panel, and the whole of the button below it.
+constexpr Box FAQ_PANEL_BOX = {BOOT_MENU_BOX.x, 496, BOOT_MENU_BOX.width, BOOT_MENU_BOX.y + BOOT_MENU_BOX.height - 496};
 
 constexpr int PADDING = 12;
 constexpr int TITLE_HEIGHT = 40;

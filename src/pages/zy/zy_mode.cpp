@@ -87,7 +87,7 @@ ZyPage::ZyPage() {
   AttachToolTip(root->Get(SEARCH_BUTTON), STR_SEARCH);
   AttachLedPopup(root->Get(LED_BUTTON));
   root->Add(Button, zy::BOOT_MENU_BOX, theme::SECONDARY_BUTTON).SetText(STR_ZY_BOOT_MENU).OnClick(ShowBootMenu);
-  AttachFaqPanel(root->AppendChildNode(BuildMenuTree(BOTTOM_TEMPLATE)).Get(FAQ_BUTTON));
+  AttachFaqPanel(root->AppendChildNode(BuildMenuTree(BOTTOM_TEMPLATE)).Get(FAQ_BUTTON), zy::FAQ_PANEL_BOX);
 
   root->Add(Page, {}, SENSOR_TIMER).item->onRefresh = [this] { OnZyRefreshTick(); };
   // The search page can change the order behind this one's back.

@@ -2,7 +2,9 @@
 #include "engine/support/nvram.h"
 #include "engine/variables/variable_cache.h"
 #include "pages/advanced/advanced_mode.h"
+#include "pages/cached_settings.h"
 #include "pages/setup_rig.h"
+#include "pages/wizard/raid_controller.h"
 #include "platform/uefi/tuning_estimate.h"
 
 namespace {
@@ -138,6 +140,29 @@ TEST_F(Wizard, ACancelledOrFailedCreationLeavesTheDisksAndDoesNotReset) {
   EXPECT_TRUE(Shows(u"VD0003"));
   EXPECT_FALSE(machine.RunUntilStopped(1000));
   EXPECT_EQ(StoredArray().volumes[0].disks, 0);
+}
+
+// Every save stores the driver's varstore, which would then ask for a volume that was never made.
+TEST_F(Wizard, AFailedCreationTakesItsChoicesBackFromTheVarstore) {
+  OpenSataDisks({.bays = {Sata, Sata, Sata}});
+  const auto storage = [] {
+    return *reinterpret_cast<const RaidStorage*>(
+        FindCachedSettings(RAID_STORAGE_NAME, sizeof(RaidStorage), RaidStorageGuid).data());
+  };
+  const RaidStorage before = storage();
+  machine.Nvram().FailWritesOf(RaidArray::NAME);
+  for (const auto& [level, disks] : {std::pair{RAID_1, 2}, {RAID_0, 3}}) {
+    std::optional<RaidVolume> volume;
+    machine.Run([&, level = level, disks = disks] {
+      const std::vector<RaidDisk> free = ListFreeRaidDisks(RAID_PORT_SATA);
+      volume = CreateRaidVolume(level, std::span(free).first(disks));
+    });
+    EXPECT_FALSE(volume);
+    const RaidStorage after = storage();
+    EXPECT_EQ(after.level, before.level);
+    EXPECT_EQ(after.stripeSize, before.stripeSize);
+    EXPECT_TRUE(std::ranges::equal(after.diskSelection, before.diskSelection));
+  }
 }
 
 TEST_F(Wizard, ShowsTheVolumesAndReportsTheNewOne) {

@@ -116,6 +116,19 @@ TEST_F(ZyMode, ItsButtonsOpenTheToolsAndEscapeComesBack) {
   }
 }
 
+TEST_F(ZyMode, TheFaqPanelGoesWithEscape) {
+  const auto isCovered = [] { return ZyPageRoot()->element->GetNextSibling() != nullptr; };
+  Open();
+  while (FocusedText() != u"Search on FAQ") machine.Press(key::TAB);
+  Press(key::ENTER);
+  EXPECT_TRUE(isCovered());
+  Screenshot("zy_faq");
+  Press(key::ESC);
+  EXPECT_FALSE(isCovered());
+  EXPECT_TRUE(IsZyPageShown());
+  EXPECT_EQ(FocusedText(), u"Search on FAQ");
+}
+
 TEST_F(ZyMode, ALongNameKeepsToItsOwnRowWithinItsPanel) {
   constexpr std::u16string_view LONG_NAME = u"Virtual Threadripper PRO 7995WX 96-Core Processor With A Long Name";
   machine.AddDrive(sandbox::Bus::SATA);
