@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sandbox/host/freed_secrets.h"
 #include "sandbox/machine.h"
 #include "update/net/pppoe_link.h"
 
@@ -48,7 +49,7 @@ class Pppoe : public testing::Test {
 
   sandbox::Machine machine;
   std::vector<Bytes> sent;
-  PppoeLink link{OWN, {"user", "secret"}, [this](Bytes frame) { sent.push_back(frame); }};
+  PppoeLink link{OWN, {"user", "secret"}, [this](Bytes frame) { sent.push_back(std::move(frame)); }};
 };
 
 TEST_F(Pppoe, BadOffersNeitherCountNorProlongDiscovery) {
@@ -137,6 +138,17 @@ TEST_F(Pppoe, ALaterChallengeLeavesTheNetworkOpen) {
   Tell(IPCP, {2, 1, 0, 4});
   Tell(CHAP, {3, 8, 0, 4});
   EXPECT_EQ(link.Ppp().ipcp.state, PppState::OPENED);
+}
+
+// PAP carries the password itself.
+TEST_F(Pppoe, NoFreedBlockHoldsThePassword) {
+  const sandbox::FreedSecretWatch watch({BytesIn(std::string_view("secr"))});
+  OpenLink({1, 1, 0, 8, 3, 4, 0xC0, 0x23});
+  sent.clear();
+  link.Ppp().PAP_Send_Authentication();
+  EXPECT_EQ(watch.Copies(), 0);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(std::ranges::equal(ByteSpan(sent[0]).last(6), BytesIn(std::string_view("secret"))));
 }
 
 }  // namespace
