@@ -83,6 +83,17 @@ TEST_F(Pppoe, OnlyTheConcentratorGivesUsesAndEndsTheSession) {
   Discover(PppoeCode::PADS, SESSION_ID, confirmation);
   EXPECT_EQ(link.SessionId(), SESSION_ID);
   EXPECT_EQ(Tell(LCP, {1, 1, 0, 4}, STRANGER), Bytes());
+  // Nor is a frame of another session, one with a code, or one for another station.
+  const Bytes request = {0xC0, 0x21, 1, 1, 0, 4};
+  for (const PppoeFrame& frame :
+       {PppoeFrame{OWN, CONCENTRATOR, ETHER_TYPE_SESSION, PppoeCode::SESSION, 1, request},
+        PppoeFrame{OWN, CONCENTRATOR, ETHER_TYPE_SESSION, PppoeCode::PADS, SESSION_ID, request},
+        PppoeFrame{STRANGER, CONCENTRATOR, ETHER_TYPE_SESSION, PppoeCode::SESSION, SESSION_ID, request}}) {
+    sent.clear();
+    link.Receive_PPPOE_Frame(BuildPppoeFrame(frame));
+    EXPECT_TRUE(sent.empty()) << frame.sessionId;
+  }
+  EXPECT_NE(Tell(LCP, {1, 1, 0, 4}), Bytes());
   Discover(PppoeCode::PADT, SESSION_ID, {}, STRANGER);
   Discover(PppoeCode::PADT, 1, {});
   EXPECT_EQ(link.State(), PPPOEState::SESSION);
