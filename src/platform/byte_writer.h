@@ -8,6 +8,11 @@
 
 class ByteWriter {
  public:
+  // Room for what is to come, so that growing leaves no copies behind in freed memory.
+  ByteWriter& Reserve(size_t size) {
+    bytes_.reserve(size);
+    return *this;
+  }
   // A little-endian number or a packed structure.
   template <PlainValue T>
   ByteWriter& Write(const T& value) {
@@ -36,6 +41,8 @@ class ByteWriter {
   size_t Size() const { return bytes_.size(); }
   ByteSpan Bytes() const { return bytes_; }
   std::vector<uint8_t> Take() { return std::move(bytes_); }
+  // For a secret: clears what was written, before the memory goes back.
+  void Wipe() { WipeMemory(bytes_.data(), bytes_.size()); }
 
  private:
   std::vector<uint8_t> bytes_;

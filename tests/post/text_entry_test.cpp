@@ -1,11 +1,7 @@
 #include "platform/firmware.h"
 #include "post/dialogs/post_dialogs.h"
 #include "post/text_fixture.h"
-
-// AddressSanitizer's, for which g++ has no header.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*));
-extern "C" size_t __sanitizer_get_allocated_size(const volatile void*);
+#include "sandbox/host/freed_secrets.h"
 
 namespace {
 
@@ -51,18 +47,12 @@ TEST_F(TextEntry, FiltersHidesAndStoresWhatIsTyped) {
 }
 
 TEST_F(TextEntry, NoFreedBlockHoldsAHiddenText) {
-  static int copies = 0;
-  __sanitizer_install_malloc_and_free_hooks([](const volatile void*, size_t) {},
-                                            [](const volatile void* freed) {
-                                              const void* block = const_cast<const void*>(freed);
-                                              copies += memmem(block, __sanitizer_get_allocated_size(block), u"739",
-                                                               6) != nullptr;
-                                            });
+  const sandbox::FreedSecretWatch watch({BytesIn(std::u16string_view(u"739"))});
   std::ranges::copy(u"7391", pin);
   Open();
   machine.Type(u"\r\b5\r");
   EXPECT_EQ(std::u16string_view(pin), u"7395");
-  EXPECT_EQ(copies, 0);
+  EXPECT_EQ(watch.Copies(), 0);
 }
 
 TEST_F(TextEntry, EscapeChangesNoValue) {

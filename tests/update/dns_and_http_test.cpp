@@ -31,6 +31,10 @@ TEST(Dns, OnlyAWholeAnswerToOurQuestionCounts) {
   for (size_t size = 0; size < reply.size(); ++size) {
     EXPECT_FALSE(DnsCheckAnswer(query, Bytes(reply.begin(), reply.begin() + size))) << size;
   }
+  // Either the response bit or the recursion-desired bit will do, beside recursion available.
+  Bytes echoed = reply;
+  echoed[2] = 0x01;
+  EXPECT_TRUE(DnsCheckAnswer(query, echoed));
   // The id's two bytes, recursion available, the counts, the name, the type and the class.
   for (const size_t offset : {0, 1, 3, 5, 7, 13, 22, 24}) {
     Bytes wrong = reply;
@@ -89,14 +93,17 @@ TEST(Http, OnlyAValidAddressIsWritten) {
   EXPECT_EQ(address, (EFI_IPv4_ADDRESS{10, 0, 0, 255}));
 }
 
-// A DHCP driver whose exchange ends at once, without a lease.
+// A DHCP driver whose exchange ends at once, without a lease unless it was bound before.
 struct FruitlessDhcp {
   static EFI_STATUS EFIAPI GetModeData(EFI_DHCP4_PROTOCOL*, EFI_DHCP4_MODE_DATA* mode) {
-    mode->State = Dhcp4Init;
+    *mode = lease;
     return EFI_SUCCESS;
   }
   static EFI_STATUS EFIAPI Configure(EFI_DHCP4_PROTOCOL*, EFI_DHCP4_CONFIG_DATA*) { return EFI_SUCCESS; }
-  static EFI_STATUS EFIAPI Start(EFI_DHCP4_PROTOCOL*, EFI_EVENT done) { return BootServices()->SignalEvent(done); }
+  static EFI_STATUS EFIAPI Start(EFI_DHCP4_PROTOCOL*, EFI_EVENT done) {
+    ++starts;
+    return BootServices()->SignalEvent(done);
+  }
   static EFI_STATUS EFIAPI CreateChild(EFI_SERVICE_BINDING_PROTOCOL*, EFI_HANDLE* child) {
     return InstallProtocol(*child, &protocol);
   }
@@ -104,6 +111,8 @@ struct FruitlessDhcp {
     return UninstallProtocol(child, &protocol);
   }
 
+  static inline EFI_DHCP4_MODE_DATA lease = {.State = Dhcp4Init};
+  static inline int starts = 0;
   static inline EFI_DHCP4_PROTOCOL protocol = {GetModeData, Configure, Start};
   static inline EFI_SERVICE_BINDING_PROTOCOL binding = {CreateChild, DestroyChild};
 };
@@ -120,6 +129,21 @@ TEST(Dhcp, AnExchangeWithoutALeaseFailsAndLeavesNothingBehind) {
   EFI_IP4_IPCONFIG_DATA config = {};
   EXPECT_EQ(cable->Start(cable, controller, &config), EFI_NO_MAPPING);
   EXPECT_EQ(std::pair(machine.ProtocolCount(), machine.EventCount()), before);
+
+  // A controller that is bound already gives its lease at once.
+  FruitlessDhcp::lease = {.State = Dhcp4Bound,
+                          .ClientAddress = {192, 0, 2, 9},
+                          .RouterAddress = {192, 0, 2, 1},
+                          .SubnetMask = {255, 255, 255, 0}};
+  FruitlessDhcp::starts = 0;
+  ASSERT_EQ(cable->Start(cable, controller, &config), EFI_SUCCESS);
+  EXPECT_EQ(FruitlessDhcp::starts, 0);
+  EXPECT_EQ(std::tuple(config.StationAddress, config.SubnetMask, config.RouteTableSize),
+            std::tuple(EFI_IPv4_ADDRESS{192, 0, 2, 9}, EFI_IPv4_ADDRESS{255, 255, 255, 0}, 1u));
+  const EFI_IP4_ROUTE_TABLE& route = *config.RouteTable;
+  EXPECT_EQ(std::tuple(route.SubnetAddress, route.SubnetMask, route.GatewayAddress),
+            std::tuple(EFI_IPv4_ADDRESS{}, EFI_IPv4_ADDRESS{}, EFI_IPv4_ADDRESS{192, 0, 2, 1}));
+  FreeBootPool(config.RouteTable);
 }
 
 }  // namespace

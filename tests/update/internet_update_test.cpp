@@ -2,6 +2,7 @@
 #include "engine/support/print.h"
 #include "engine/support/strings.h"
 #include "pages/menu/page_display.h"
+#include "sandbox/host/freed_secrets.h"
 #include "update/flash_rig.h"
 #include "update/link_dialogs.h"
 #include "update/net/http_client.h"
@@ -71,7 +72,9 @@ struct Internet : testing::Test {
     return Call(u"dhcp %d", reinterpret_cast<uintptr_t>(controller));
   }
   static EFI_STATUS EFIAPI Dial(KoltPppoeProtocol*, EFI_HANDLE, PPPOEService**, const PppoeConfig* config) {
-    return Call(u"pppoe %a/%a", config->Login_Name, config->Login_Password);
+    // Kept apart, so that the calls hold no copy of it.
+    current->password = config->Login_Password;
+    return Call(u"pppoe %a", config->Login_Name);
   }
   static EFI_STATUS EFIAPI HangUp(KoltPppoeProtocol*, PPPOEService*) { return Call(u"hang up"); }
   static EFI_STATUS EFIAPI Resolve(KoltDnsProtocol*, DnsRecord*, const char*) {
@@ -134,6 +137,7 @@ struct Internet : testing::Test {
   EFI_STATUS failure = EFI_TIMEOUT;
   Calls calls;
   std::string indexUrl;
+  std::string password;
 };
 
 TEST_F(Internet, ANewerVersionIsDownloadedAndFlashed) {
@@ -196,7 +200,8 @@ TEST_F(Internet, AWrongSignatureKeepsTheSessionAndAFailedDownloadEndsIt) {
   rig.Type(std::u16string(45, u'p'));
   rig.Screenshot("net_pppoe");
   rig.Click(u"OK");
-  EXPECT_EQ(TakeCalls().at(0), "pppoe -me@isp/" + std::string(40, 'p'));
+  EXPECT_EQ(TakeCalls().at(0), "pppoe -me@isp");
+  EXPECT_EQ(password, std::string(40, 'p'));
 
   failing = "get";
   failure = EFI_SECURITY_VIOLATION;
@@ -238,6 +243,28 @@ TEST_F(Internet, EnterInThePasswordFieldHandsThePasswordOver) {
   rig.Press(key::ENTER);
   EXPECT_EQ(login.password, u"secret");
   EXPECT_EQ(login.account, u"");
+}
+
+// The password goes from the settings to its field and back, and through a connection that fails.
+TEST_F(Internet, NoFreedBlockHoldsThePppoePassword) {
+  constexpr std::u16string_view PASSWORD = u"Hush-7x-quiet-and-long-too";
+  OpenNetworkPage();
+  // Its start stands for any piece of it.
+  const FreedSecretWatch watch({BytesIn(PASSWORD.substr(0, 4))});
+  rig.PressTwice(u"PPPoE");
+  rig.Type(u"me");
+  rig.Press(key::ENTER);
+  rig.Type(PASSWORD);
+  rig.Press(key::ENTER);
+  rig.Click(u"Back");
+  rig.PressTwice(u"PPPoE");
+  failing = "pppoe";
+  rig.Click(u"OK");
+  EXPECT_EQ(TakeCalls().at(0), "pppoe me");
+  EXPECT_EQ(password, UnicodeToAsciiDup(PASSWORD));
+  ASSERT_TRUE(rig.Shows(u"Connection Failed."));
+  rig.Click(u"OK");
+  EXPECT_EQ(watch.Copies(), 0);
 }
 
 TEST_F(Internet, AStackThatCannotBeEnabledDoesNotReset) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sandbox/host/freed_secrets.h"
 #include "sandbox/machine.h"
 #include "update/net/pppoe_link.h"
 
@@ -48,7 +49,7 @@ class Pppoe : public testing::Test {
 
   sandbox::Machine machine;
   std::vector<Bytes> sent;
-  PppoeLink link{OWN, {"user", "secret"}, [this](Bytes frame) { sent.push_back(frame); }};
+  PppoeLink link{OWN, {"user", "secret"}, [this](Bytes frame) { sent.push_back(std::move(frame)); }};
 };
 
 TEST_F(Pppoe, BadOffersNeitherCountNorProlongDiscovery) {
@@ -82,6 +83,17 @@ TEST_F(Pppoe, OnlyTheConcentratorGivesUsesAndEndsTheSession) {
   Discover(PppoeCode::PADS, SESSION_ID, confirmation);
   EXPECT_EQ(link.SessionId(), SESSION_ID);
   EXPECT_EQ(Tell(LCP, {1, 1, 0, 4}, STRANGER), Bytes());
+  // Nor is a frame of another session, one with a code, or one for another station.
+  const Bytes request = {0xC0, 0x21, 1, 1, 0, 4};
+  for (const PppoeFrame& frame :
+       {PppoeFrame{OWN, CONCENTRATOR, ETHER_TYPE_SESSION, PppoeCode::SESSION, 1, request},
+        PppoeFrame{OWN, CONCENTRATOR, ETHER_TYPE_SESSION, PppoeCode::PADS, SESSION_ID, request},
+        PppoeFrame{STRANGER, CONCENTRATOR, ETHER_TYPE_SESSION, PppoeCode::SESSION, SESSION_ID, request}}) {
+    sent.clear();
+    link.Receive_PPPOE_Frame(BuildPppoeFrame(frame));
+    EXPECT_TRUE(sent.empty()) << frame.sessionId;
+  }
+  EXPECT_NE(Tell(LCP, {1, 1, 0, 4}), Bytes());
   Discover(PppoeCode::PADT, SESSION_ID, {}, STRANGER);
   Discover(PppoeCode::PADT, 1, {});
   EXPECT_EQ(link.State(), PPPOEState::SESSION);
@@ -137,6 +149,17 @@ TEST_F(Pppoe, ALaterChallengeLeavesTheNetworkOpen) {
   Tell(IPCP, {2, 1, 0, 4});
   Tell(CHAP, {3, 8, 0, 4});
   EXPECT_EQ(link.Ppp().ipcp.state, PppState::OPENED);
+}
+
+// PAP carries the password itself.
+TEST_F(Pppoe, NoFreedBlockHoldsThePassword) {
+  const sandbox::FreedSecretWatch watch({BytesIn(std::string_view("secr"))});
+  OpenLink({1, 1, 0, 8, 3, 4, 0xC0, 0x23});
+  sent.clear();
+  link.Ppp().PAP_Send_Authentication();
+  EXPECT_EQ(watch.Copies(), 0);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(std::ranges::equal(ByteSpan(sent[0]).last(6), BytesIn(std::string_view("secret"))));
 }
 
 }  // namespace

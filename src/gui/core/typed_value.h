@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/bytes.h"
+
 // How a value is to be read and shown.
 enum ValueKind : uint32_t {
   VALUE_NONE = 0,
@@ -62,10 +64,29 @@ struct DateTimeValue {
 };
 
 // Nothing, a number, a text, a date and time, or the ids of a reorderable list. Asking for what it does not hold gives
-// zero or empty.
+// zero or empty. A text may be a password, so it is wiped before its memory is given back or reused.
 class TypedValue {
  public:
   TypedValue() = default;
+  TypedValue(const TypedValue&) = default;
+  TypedValue(TypedValue&& other) noexcept : value_(std::move(other.value_)) { other.WipeText(); }
+  TypedValue& operator=(const TypedValue& other) {
+    if (this != &other) {
+      WipeText();
+      value_ = other.value_;
+    }
+    return *this;
+  }
+  TypedValue& operator=(TypedValue&& other) noexcept {
+    if (this != &other) {
+      WipeText();
+      value_ = std::move(other.value_);
+      other.WipeText();
+    }
+    return *this;
+  }
+  ~TypedValue() { WipeText(); }
+
   // A negative number is given as its two's complement; the value kind says how many of the bits count.
   static TypedValue Number(uint64_t bits) { return TypedValue(bits); }
   static TypedValue Text(std::u16string_view text) { return TypedValue(std::u16string(text)); }
@@ -89,6 +110,13 @@ class TypedValue {
   using Variant = std::variant<std::monostate, uint64_t, std::u16string, DateTimeValue, std::vector<uint16_t>>;
 
   explicit TypedValue(Variant value) : value_(std::move(value)) {}
+
+  // A text that has been moved away can leave its characters behind in the string's own storage.
+  void WipeText() {
+    if (auto* text = std::get_if<std::u16string>(&value_)) {
+      WipeMemory(text->data(), (text->capacity() + 1) * sizeof(char16_t));
+    }
+  }
 
   template <typename Held, typename View>
   View Read() const {

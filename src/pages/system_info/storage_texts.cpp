@@ -1,4 +1,5 @@
 // What is plugged into the SATA ports and the M.2 socket.
+#include <algorithm>
 #include <array>
 
 #include "engine/support/device_paths.h"

@@ -82,12 +82,11 @@ void MnpChannel::OnFrameReceived() {
 
 void MnpChannel::PPPOE_Send_Frame(std::vector<uint8_t> frame) {
   std::erase_if(transmissions_, [](const auto& transmission) { return transmission->done.IsSet(); });
-  if (!mnp_ || transmissions_.size() == MAX_PENDING_TRANSMISSIONS) return;
-
   auto transmission = std::make_unique<Transmission>();
-  if (IsError(transmission->done.Create())) return;
-  const auto size = static_cast<uint32_t>(frame.size());
   transmission->frame = std::move(frame);
+  if (!mnp_ || transmissions_.size() == MAX_PENDING_TRANSMISSIONS) return;
+  if (IsError(transmission->done.Create())) return;
+  const auto size = static_cast<uint32_t>(transmission->frame.size());
   transmission->data = {.DataLength = size - mediaHeaderSize_,
                         .HeaderLength = static_cast<uint16_t>(mediaHeaderSize_),
                         .FragmentCount = 1,

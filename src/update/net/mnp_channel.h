@@ -24,7 +24,10 @@ class MnpChannel {
   void Poll() { mnp_->Poll(mnp_.get()); }
 
  private:
+  // Its frame may carry a password, and is wiped when it is done with.
   struct Transmission {
+    ~Transmission() { WipeMemory(frame.data(), frame.size()); }
+
     std::vector<uint8_t> frame;
     EFI_MANAGED_NETWORK_TRANSMIT_DATA data;
     EFI_MANAGED_NETWORK_COMPLETION_TOKEN token;

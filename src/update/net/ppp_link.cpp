@@ -64,10 +64,13 @@ void PppLink::StartIpcp() {
 }
 
 void PppLink::PAP_Send_Authentication() {
+  const ByteSpan name = Credential(config_.Login_Name), password = Credential(config_.Login_Password);
   ByteWriter request;
-  AppendWithLength(request, Credential(config_.Login_Name));
-  AppendWithLength(request, Credential(config_.Login_Password));
+  request.Reserve(1 + name.size() + 1 + password.size());
+  AppendWithLength(request, name);
+  AppendWithLength(request, password);
   sender_.Request(PppProtocol::PAP, PAP_REQUEST, request.Bytes());
+  request.Wipe();
 }
 
 void PppLink::PPP_PAP_Interpret(const PppPacket& packet) {

@@ -52,6 +52,9 @@ void PppSender::Send(PppProtocol protocol, uint8_t code, uint8_t identifier, Byt
   // A reject quotes as much of the offending packet as fits.
   data = data.first(std::min(data.size(), PPP_MRU - PACKET_HEADER_SIZE));
   ByteWriter packet;
+  packet.Reserve(sizeof(protocol) + PACKET_HEADER_SIZE + data.size());
   packet.WriteBigEndian(static_cast<uint16_t>(protocol)).Write(code).Write(identifier);
   send_(packet.WriteBigEndian<uint16_t>(PACKET_HEADER_SIZE + data.size()).WriteBytes(data).Bytes());
+  // An authentication request holds the password.
+  packet.Wipe();
 }

@@ -25,6 +25,8 @@ std::optional<PppoeFrame> CheckPppoePacket(ByteSpan bytes) {
 
 std::vector<uint8_t> BuildPppoeFrame(const PppoeFrame& frame) {
   ByteWriter bytes;
+  // Grown once, since the payload can hold a password.
+  bytes.Reserve(PPPOE_FRAME_HEADER_SIZE + frame.payload.size());
   bytes.Write(frame.destination).Write(frame.source).WriteBigEndian(frame.etherType);
   bytes.Write(PPPOE_VERSION_AND_TYPE).Write(frame.code).WriteBigEndian(frame.sessionId);
   return bytes.WriteBigEndian<uint16_t>(frame.payload.size()).WriteBytes(frame.payload).Take();
