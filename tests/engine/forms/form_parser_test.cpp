@@ -54,6 +54,20 @@ TEST_F(FormParserTest, MakesARecordOfEachStatement) {
   EXPECT_EQ(DynamicPageCount(), 1);
 }
 
+// A rule's expression is its own record's condition, and no condition of the statements after it.
+TEST_F(FormParserTest, ARuleConditionsNothingAfterIt) {
+  AddForms({Form(1, {Rule(9, {True()}), Numeric({1, 0}), SuppressIf({True()}, {Rule(8, {False()})}), Numeric({2, 1})})},
+           Bytes(2));
+  ASSERT_EQ(Open(), EFI_SUCCESS);
+  const QuestionRecord* rule = GetPageQuestion(1, 0);
+  ASSERT_EQ(rule->controlType, CONTROL_TYPE_RULE);
+  EXPECT_EQ(rule->condition->OpCode, EFI_IFR_TRUE_OP);
+  for (const u16 id : {1, 2}) {
+    EXPECT_EQ(Find(id).condition, nullptr) << id;
+    EXPECT_EQ(EvaluateControlCondition(Find(id)), COND_NONE) << id;
+  }
+}
+
 TEST_F(FormParserTest, DefaultsFitTheirQuestion) {
   const struct {
     const char* name;

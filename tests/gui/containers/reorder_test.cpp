@@ -79,6 +79,36 @@ TEST_F(ReorderListTest, KeysScrollItAndAScrolledListCanBeReordered) {
   EXPECT_EQ(list->GetContentElement()->GetY(), 0);
 }
 
+TEST_F(ReorderListTest, PassesOnTheKeysThatLeaveItAndIgnoresPaging) {
+  auto* enclosure = Place<Enclosure>(page, 0, 0, 1024, 768);
+  list =
+      Place<CReorderListContainer>(enclosure->GetElement(), 100, 100, 300, 72, {{ATTR_LIST_DIRECTION, LIST_VERTICAL}});
+  rows = Fill(list, 6, 300, 24);
+  Focus(rows[0]);
+  Press(key::PAGE_DOWN);
+  EXPECT_EQ(FocusedIndex(rows), 0);
+  EXPECT_EQ(list->GetContentElement()->GetY(), 0);
+  Press(key::UP);
+  Press(key::RIGHT);
+  EXPECT_THAT(std::exchange(enclosure->heard, {}), ElementsAre(NAV_UP, NAV_RIGHT));
+
+  // Across a row, the way back out is still "up".
+  list =
+      Place<CReorderListContainer>(enclosure->GetElement(), 0, 300, 800, 100, {{ATTR_LIST_DIRECTION, LIST_HORIZONTAL}});
+  rows = Fill(list, 3, 100, 60);
+  Focus(rows[0]);
+  Press(key::LEFT);
+  Press(key::DOWN);
+  EXPECT_THAT(enclosure->heard, ElementsAre(NAV_UP, NAV_DOWN));
+}
+
+TEST_F(ReorderListTest, IdsBeyondItsItemsNameNothing) {
+  Build(3, 200);
+  list->SetValue(TypedValue::Order({5, 6, 7, 8, 9}));
+  machine.Drag(150, 112, 150, 112);
+  EXPECT_THAT(TakeReport(), ElementsAre(5, 6, 7));
+}
+
 TEST_F(ReorderListTest, ButtonsInARowAreDraggedWithoutBeingClicked) {
   list = Place<CReorderListContainer>(page, 0, 0, 800, 100,
                                       {{ATTR_LIST_DIRECTION, LIST_HORIZONTAL}, {ATTR_LIST_SPACING, 10}});
@@ -117,6 +147,26 @@ TEST_F(FlowTest, WrapsItsRowsAndTheKeysFollowADrag) {
   EXPECT_EQ(items[1]->GetElement()->GetX(), 230);
   Focus(items[2]);
   for (const int expected : {0, 1, 1}) {
+    machine.Press(key::RIGHT);
+    EXPECT_EQ(FocusedIndex(items), expected);
+  }
+}
+
+// Wider than half its own width is what it takes to pass a neighbour.
+TEST_F(FlowTest, AShortDragSnapsBackAndTheKeysThenGoByColumn) {
+  auto* flow = Place<CFlowContainer>(page, 0, 0, 230, 400, {{ATTR_LAYOUT_GAP_X, 10}, {ATTR_LAYOUT_GAP_Y, 10}});
+  const Items items = Fill(flow, 4, 100, 50);
+  EXPECT_EQ(items[3]->GetElement()->GetScreenRect(), kit::IntRect::FromSize(110, 60, 100, 50));
+  Focus(items[0]);
+  machine.Press(key::RIGHT);
+  EXPECT_EQ(FocusedIndex(items), 1);
+
+  machine.Drag(50, 25, 95, 25);
+  EXPECT_EQ(items[0]->GetElement()->GetScreenRect(), kit::IntRect::FromSize(0, 0, 100, 50));
+  EXPECT_EQ(items[1]->GetElement()->GetX(), 110);
+  // Ordered by X alone: the two of a column come in their child order.
+  Focus(items[0]);
+  for (const int expected : {2, 1, 3}) {
     machine.Press(key::RIGHT);
     EXPECT_EQ(FocusedIndex(items), expected);
   }

@@ -56,6 +56,19 @@ TEST_F(EditBoxTest, SnapsToTheStepAndRefusesWhatIsOutOfRange) {
   }
 }
 
+// Without commit on change, typing goes on from the shown value, so Backspace is needed to start afresh.
+TEST_F(EditBoxTest, TypingAppendsToTheShownValueUntilItIsFull) {
+  Bind(VALUE_UINT8, RangeData{0, 255}, TypedValue::Number(2));
+  machine.Type(u"507\r");
+  EXPECT_THAT(TakeClicks(), ElementsAre(250));
+  EXPECT_EQ(Shown(), u"250");
+
+  // An empty box leaves Backspace to whatever moves the focus.
+  machine.Press(key::BACKSPACE, 3);
+  EXPECT_EQ(box->GetEditText(), u"");
+  EXPECT_FALSE(box->OnKey(ACTION_BACKSPACE));
+}
+
 TEST_F(EditBoxTest, AcceptsShortNumbersInASignedRangeAndStepsBelowZero) {
   Bind(VALUE_INT8, RangeData{0x80, 0x7F, 1, DISPLAY_SIGNED}, TypedValue::Number(0x80));
   EXPECT_EQ(box->GetEditText(), u"-128");
