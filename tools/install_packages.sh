@@ -20,10 +20,20 @@ for package in "${wanted[@]}"; do
 done
 ((${#missing[@]})) || exit 0
 
-as_root=()
-((EUID == 0)) || as_root=(sudo)
+give_up() {
+  echo "$1 As root, run: apt-get install --no-install-recommends ${missing[*]}" >&2
+  exit 1
+}
+
 echo "Installing ${missing[*]}"
+as_root=()
+if ((EUID != 0)); then
+  command -v sudo >/dev/null || give_up "They cannot be installed without root or sudo."
+  # Asks for the password once, before apt-get's output can hide the question.
+  sudo true || give_up "sudo did not allow it."
+  as_root=(sudo)
+fi
 # One unreachable source of other software is no reason to stop.
 "${as_root[@]}" apt-get -qq update || true
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=300 install \
-  --no-install-recommends "${missing[@]}" >/dev/null
+  --no-install-recommends "${missing[@]}" >/dev/null || give_up "They could not be installed."

@@ -1,0 +1,42 @@
+"""What a user without root is told when the build lacks packages."""
+
+import os
+import shutil
+import subprocess
+
+import pytest
+
+from emulator.board import ROOT
+
+TOOLS = ("awk", "dirname", "env", "grep", "true")
+
+
+def program(folder, name, script):
+    path = folder / name
+    path.write_text(f"#!/bin/sh\n{script}\n")
+    path.chmod(0o755)
+
+
+@pytest.mark.parametrize(
+    "sudo, told",
+    [
+        (None, "They cannot be installed without root or sudo."),
+        ("echo 'not in the sudoers file' >&2; exit 1", "sudo did not allow it."),
+        ('exec "$@"', "They could not be installed."),
+    ],
+)
+def test_a_user_who_cannot_install_is_told_what_to_run(tmp_path, sudo, told):
+    # Nothing is installed, and the search path holds only what the script needs.
+    for tool in TOOLS:
+        os.symlink(shutil.which(tool), tmp_path / tool)
+    program(tmp_path, "dpkg-query", "true")
+    program(tmp_path, "apt-get", "exit 100")
+    if sudo:
+        program(tmp_path, "sudo", sudo)
+
+    command = [shutil.which("unshare"), "--map-user=1000", "--map-group=1000", "/bin/bash", ROOT / "tools/install_packages.sh", "test"]
+    process = subprocess.run(command, env={"PATH": str(tmp_path)}, capture_output=True, text=True)
+
+    assert process.returncode == 1
+    assert process.stderr.endswith(f"{told} As root, run: apt-get install --no-install-recommends clang clang-format "
+                                   "libclang-rt-dev python3-pytest python3-pytest-xdist systemd-boot-efi\n")
