@@ -1,4 +1,6 @@
 // How quickly the Advanced Mode page opens and answers.
+#include <algorithm>
+
 #include "bench/bench.h"
 #include "engine/fixtures/forms_rig.h"
 #include "gui/core/application.h"
@@ -43,6 +45,29 @@ const bench::Figure TAB_SWITCH("tab_switch_vs_pixman", 20, [] {
     machine.RunFor(SLIDE_OVER_MS);
   };
   return bench::Seconds([&] { machine.Press(key::LEFT); }, toTuning) / bench::PixmanSeconds();
+});
+
+// Every tab switch either way, from a page at rest: a tab that becomes slow shows here even if it is not Main.
+const bench::Figure EVERY_TAB_SWITCH("slowest_tab_switch_vs_pixman", 20, [] {
+  constexpr int TABS = 8;
+  sandbox::Machine machine(Config());
+  machine.PowerOn();
+  PressDelete(machine);
+  double slowest = 0;
+  for (const bool toTheRight : {true, false}) {
+    const sandbox::Key forward = toTheRight ? key::RIGHT : key::LEFT, back = toTheRight ? key::LEFT : key::RIGHT;
+    for (int tab = 0; tab < TABS; ++tab) {
+      const auto stepBack = [&] {
+        machine.RunFor(SLIDE_OVER_MS);
+        machine.Press(back);
+        machine.RunFor(SLIDE_OVER_MS);
+      };
+      slowest = std::max(slowest, bench::Seconds([&] { machine.Press(forward); }, stepBack));
+      machine.RunFor(SLIDE_OVER_MS);
+      machine.Press(forward);
+    }
+  }
+  return slowest / bench::PixmanSeconds();
 });
 
 const bench::Figure SLIDE("slide_frame_vs_pixman", 4, [] {

@@ -254,7 +254,9 @@ class CElement final : public RefCounted {
   void ReleaseSurfaces();
   // A hidden or off-screen element is culled, and gives up the surfaces of its subtree.
   bool IsCulled();
-  void Render();
+  // Repaints the dirty elements of the subtree that reach into `shown`, the part of the screen that its ancestors'
+  // clips leave.
+  void Render(const kit::IntRect& shown);
   // Composites the subtree into `area` of a canvas that is in screen coordinates and clipped to that area.
   void Draw(kit::Canvas& canvas, const kit::IntRect& area, uint8_t parentAlpha = 255);
   // Whether the subtree paints every pixel of the area opaque.

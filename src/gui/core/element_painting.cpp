@@ -193,11 +193,24 @@ bool CElement::IsCulled() {
   return culled;
 }
 
-void CElement::Render() {
+void CElement::Render(const kit::IntRect& shown) {
   if (IsCulled()) return;
   subtreeHasSurfaces_ = true;
-  if (dirty_ && needsRender_) Repaint();
-  for (CElement* child : Children()) child->Render();
+  if (dirty_ && needsRender_) {
+    // What the clips of its ancestors hide waits until it moves into sight, as a page that slides in does.
+    const kit::IntRect area = WithRotation(GetOwnArea());
+    if (area.IsEmpty() || area.Intersects(shown)) {
+      Repaint();
+    } else {
+      GetPaintManager().DeferRender();
+    }
+  }
+  // A turned element's clip is no rectangle, and a flattened subtree needs all of itself.
+  const bool clipsExactly = rotation_ == 0 && !useCachedBitmap_;
+  const kit::IntRect inner = !clipsExactly   ? GetPaintManager().GetScreenRect()
+                             : clipChildren_ ? shown.Intersection(GetScreenRect())
+                                             : shown;
+  for (CElement* child : Children()) child->Render(inner);
 }
 
 void CElement::Repaint() {

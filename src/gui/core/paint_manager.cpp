@@ -43,6 +43,8 @@ void CPaintManager::InvalidateArea(const kit::IntRect& area) {
   if (!area.Intersects(GetScreenRect())) return;
   dirty_.Add(area, GetScreenRect());
   GetApplication().RequestAppEvent(APP_EVENT_COMPOSITE);
+  // What moved may have brought a deferred element into sight.
+  if (renderDeferred_ && !rendering_) GetApplication().RequestAppEvent(APP_EVENT_RENDER);
 }
 
 void CPaintManager::OnAppEvent(AppEvent event, uint32_t /*parameter*/) {
@@ -53,7 +55,8 @@ void CPaintManager::OnAppEvent(AppEvent event, uint32_t /*parameter*/) {
 
 void CPaintManager::Render() {
   rendering_ = true;
-  screen_->Render();
+  renderDeferred_ = false;
+  screen_->Render(GetScreenRect());
   rendering_ = false;
 }
 

@@ -32,6 +32,8 @@ class CPaintManager final : public CAppEventHandler {
   void RequestRender(CElement* element);
   void InvalidateElement(const CElement* element) { InvalidateArea(element->GetVisibleArea()); }
   void InvalidateArea(const kit::IntRect& area);
+  // A dirty element was left unpainted as nothing of it can be seen; the next change of the screen renders again.
+  void DeferRender() { renderDeferred_ = true; }
   // For when something else has drawn on the display.
   void InvalidateScreen() { InvalidateArea(GetScreenRect()); }
 
@@ -49,6 +51,7 @@ class CPaintManager final : public CAppEventHandler {
   std::optional<kit::Canvas> canvas_;
   DirtyRegion dirty_;
   bool rendering_ = false;
+  bool renderDeferred_ = false;
   bool blurred_ = false;
 };
 

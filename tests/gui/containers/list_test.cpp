@@ -96,6 +96,9 @@ TEST_F(VerticalListTest, TheScrollBarFollowsThePointerAlsoOverARow) {
   for (CWidget* row : Fill(list, 20, 300, 20)) row->Configure({{ATTR_BACKGROUND, 0}});
   EXPECT_EQ(Pixel(391, 124), 0xFFFFFFu);
   EXPECT_NE(Pixel(391, 125), 0xFFFFFFu);
+  // The bar is drawn without a surface as large as the view.
+  const CSurface* viewport = list->GetScrollView()->GetElement()->GetSurface();
+  EXPECT_FALSE(viewport && viewport->HasPixels());
 
   machine.Drag(393, 122, 393, 172);
   machine.MoveTo(900, 700);

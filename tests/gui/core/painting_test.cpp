@@ -72,6 +72,43 @@ TEST_F(PaintingTest, OnlyWhatCanBeSeenIsInvalidated) {
   EXPECT_EQ(Pixel(302, 310), GROUND);
 }
 
+// Paints itself red, and counts how often.
+class CountedPaint : public CControl {
+ public:
+  explicit CountedPaint(CElement& parent) : CControl(parent) { GetElement()->SetNeedsRender(true); }
+  void Paint(CSurface& surface) override {
+    ++paints;
+    surface.GetCanvas().DrawPaint({.color = RED});
+  }
+  int paints = 0;
+};
+
+TEST_F(PaintingTest, WhatAClipHidesIsPaintedOnceItComesIntoSight) {
+  CElement* view = AddBox(page, {100, 100, 200, 200});
+  view->SetClipChildren(true);
+  CElement* strip = AddBox(view, {0, 0, 300, 100});  // does not clip, and so holds one that it cannot show
+  auto* inside = strip->Add<CountedPaint>();
+  inside->GetElement()->SetBounds(10, 10, 20, 20);
+  auto* beyond = strip->Add<CountedPaint>();
+  beyond->GetElement()->SetBounds(150, 10, 20, 20);
+  Settle();
+  EXPECT_EQ(inside->paints, 1);
+  EXPECT_EQ(beyond->paints, 0);
+
+  // A slide moves the element into sight without marking it: moving alone has it painted before it is shown.
+  strip->SetX(-100);
+  EXPECT_EQ(Pixel(155, 115), 0xFF0000u);
+  EXPECT_EQ(beyond->paints, 1);
+  EXPECT_EQ(Pixel(105, 115), GROUND);
+
+  // Once painted it is as any other: a change that it cannot show waits, and nothing is painted twice.
+  beyond->GetElement()->MarkDirty();
+  strip->SetX(0);
+  Settle();
+  EXPECT_EQ(beyond->paints, 1);
+  EXPECT_EQ(inside->paints, 1);
+}
+
 TEST_F(PaintingTest, HiddenAndRemovedElementsLeaveTheScreen) {
   CElement* box = AddBox(page, {10, 10, 20, 20}, RED);
   AddBox(box, {50, 0, 60, 10}, GREEN);  // outside its parent
@@ -94,7 +131,7 @@ TEST_F(PaintingTest, PixelsAreKeptOnlyForWhatIsDrawnAndOnScreen) {
 
   CElement* bar = page->Add<CEffectControl>(EffectStyle::BAR)->GetElement();
   bar->SetForegroundColor(GREEN);
-  bar->SetBounds(-10, 0, 10, 10);
+  bar->SetBounds(-9, 0, 10, 10);  // one column in sight
   Settle();
   EXPECT_TRUE(bar->GetSurface()->HasPixels());
   bar->SetX(-11);

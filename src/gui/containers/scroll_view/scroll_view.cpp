@@ -24,16 +24,32 @@ CScrollView::CScrollView(CElement& parent, Axis axis) : CControl(parent), axis_(
   CElement* viewport = GetElement();
   viewport->SetClipChildren(true);
   viewport->SetAcceptsPointer(true);
-  viewport->SetNeedsRender(true);
   // The viewport hears of each move of the content as a relayout, which shares this bit.
-  if (axis != AXIS_HORIZONTAL) Observe(viewport, ELEMENT_EVENT_Y, [viewport] { viewport->MarkDirty(); });
+  if (axis != AXIS_HORIZONTAL) Observe(viewport, ELEMENT_EVENT_Y, [this] { UpdateBar(); });
 }
 
 void CScrollView::SetContent(CElement* content) {
   content_ = content;
   scroller_.SetTarget(content);
+  // An element of its own, above the content: a surface as large as the viewport would be mostly empty.
+  if (axis_ != AXIS_HORIZONTAL && !bar_) {
+    bar_ = GetElement()->AddElement();
+    bar_->SetVisible(false);
+    bar_->SetBackgroundColor(kit::WHITE);
+  }
+  if (bar_) bar_->BringToFront();
   UpdateLimits();
   Observe(content, ELEMENT_EVENT_WIDTH | ELEMENT_EVENT_HEIGHT, [this] { OnContentResized(); });
+}
+
+void CScrollView::UpdateBar() {
+  if (!bar_) return;
+  const auto bar = GetScrollBar();
+  const auto place = kit::IntRect::FromSize(bar_->GetX(), bar_->GetY(), bar_->GetWidth(), bar_->GetHeight());
+  if (bar && place != *bar) {
+    bar_->SetBounds(bar->left, bar->top, bar->Width(), bar->Height());
+  }
+  if (bar_->IsVisible() != bar.has_value()) bar_->SetVisible(bar.has_value());
 }
 
 int CScrollView::LowestPosition(Axis axis) const {
@@ -44,6 +60,7 @@ void CScrollView::UpdateLimits() {
   if (!content_) return;
   scroller_.SetLimitsX({LowestPosition(AXIS_HORIZONTAL), 0});
   scroller_.SetLimitsY({LowestPosition(AXIS_VERTICAL), 0});
+  UpdateBar();
 }
 
 void CScrollView::OnContentResized() {
@@ -71,10 +88,6 @@ std::optional<kit::IntRect> CScrollView::GetScrollBar() const {
   const int64_t top = std::min(-content_->GetY() * view / total, view - length);
   const int width = GetElement()->GetWidth();
   return kit::IntRect{width - BAR_LEFT, static_cast<int>(top), width - BAR_RIGHT, static_cast<int>(top + length)};
-}
-
-void CScrollView::Paint(CSurface& surface) {
-  if (const auto bar = GetScrollBar()) surface.GetCanvas().DrawRect(kit::ToRect(*bar), {.color = kit::WHITE});
 }
 
 void CScrollView::OnPointerDown(const PointerEvent& /*event*/) {

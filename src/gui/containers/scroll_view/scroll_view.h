@@ -20,7 +20,6 @@ class CScrollView final : public CControl {
   // In the viewport's coordinates. Nothing while all of the content is in view.
   std::optional<kit::IntRect> GetScrollBar() const;
 
-  void Paint(CSurface& surface) override;
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
   void OnWidthChanged() override { UpdateLimits(); }
@@ -31,9 +30,11 @@ class CScrollView final : public CControl {
  private:
   int LowestPosition(Axis axis) const;
   void UpdateLimits();
+  void UpdateBar();
   void OnContentResized();
 
   Axis axis_;
   CKineticScroller scroller_;
   WeakElement content_;
+  WeakElement bar_;
 };
