@@ -133,7 +133,7 @@ OTHER_STEPS = [
 GROUPS = {"tabs": tab_steps, "others": lambda: OTHER_STEPS}
 
 
-def main():
+def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=5, help="of each step")
     parser.add_argument("--g6", action="store_true", help="measure SetupFrontG6")
@@ -146,7 +146,40 @@ def main():
     args.groups = args.groups or list(GROUPS)
     if args.shots:
         args.shots.mkdir(parents=True, exist_ok=True)
+    return args
 
+
+# Gives each step's name with its measurements, one per run.
+def measure(machine, meter, args):
+    results = {}
+    for run in range(args.runs):
+        for group in args.groups:
+            for name, keys, undo in GROUPS[group]():
+                for key in keys:
+                    results.setdefault(name, []).append(meter.press(key))
+                if args.shots and run == 0:
+                    meter.learn()
+                    machine.screenshot(args.shots / f"{len(results):02}.png")
+                if args.verbose:
+                    print(f"  {name}: {results[name][-1]}", file=sys.stderr, flush=True)
+                machine.press(*undo)
+    return results
+
+
+def print_results(results):
+    for name, times in results.items():
+        cells = []
+        for figures in zip(*times):
+            known = [it for it in figures if it is not None]
+            if not known:
+                cells.append(f"{'no answer':>24}")
+                continue
+            cells.append(f"{statistics.median(known):>10.0f} {min(known):4.0f} {max(known):4.0f}")
+        print(f"{name:24} {cells[0]:>24}   {cells[1]:>24}")
+
+
+def main():
+    args = parse_arguments()
     with tempfile.TemporaryDirectory(prefix="key_latency_") as state:
         machine = Machine(Path(state))
         machine.volume = volume("SetupFrontG6" if args.g6 else "SetupFront")
@@ -160,27 +193,7 @@ def main():
             print(f"{'DEL to setup':24} {opened:6.0f} ms from the press")
             print(f"{'key':24} {'from press (ms)':>24}   {'from read (ms)':>24}")
             print(f"{'':24} {'median  min  max':>24}   {'median  min  max':>24}")
-            results = {}
-            for run in range(args.runs):
-                for group in args.groups:
-                    for name, keys, undo in GROUPS[group]():
-                        for key in keys:
-                            results.setdefault(name, []).append(meter.press(key))
-                        if args.shots and run == 0:
-                            meter.learn()
-                            machine.screenshot(args.shots / f"{len(results):02}.png")
-                        if args.verbose:
-                            print(f"  {name}: {results[name][-1]}", file=sys.stderr, flush=True)
-                        machine.press(*undo)
-            for name, times in results.items():
-                cells = []
-                for figures in zip(*times):
-                    known = [it for it in figures if it is not None]
-                    if not known:
-                        cells.append(f"{'no answer':>24}")
-                        continue
-                    cells.append(f"{statistics.median(known):>10.0f} {min(known):4.0f} {max(known):4.0f}")
-                print(f"{name:24} {cells[0]:>24}   {cells[1]:>24}")
+            print_results(measure(machine, meter, args))
             print(f"load {os.getloadavg()[0]:.1f} at the end")
         finally:
             machine.stop()

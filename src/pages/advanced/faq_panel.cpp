@@ -11,7 +11,11 @@ using namespace advanced;
 
 enum : NodeId { PANEL = 1, RULE, PICTURE, TEXT };
 
+constexpr int RULE_HEIGHT = 2;
+constexpr int PADDING = 2 * theme::GRID;
 constexpr int PICTURE_SIZE = 96;
+constexpr int TEXT_TOP = PADDING + PICTURE_SIZE + theme::GRID;
+constexpr int TEXT_HEIGHT = 9 * theme::GRID;
 constexpr AttributeRecord PANEL_STYLE[] = {{ATTR_BACKGROUND, theme::HOVER}};
 constexpr AttributeRecord PICTURE_STYLE[] = {{ATTR_IMAGE_ID, PICTURE_FAQ}};
 constexpr auto TEXT_STYLE = Extend(theme::TEXT, {{ATTR_TEXT_ALIGN, ALIGN_CENTER}});
@@ -19,9 +23,15 @@ constexpr auto TEXT_STYLE = Extend(theme::TEXT, {{ATTR_TEXT_ALIGN, ALIGN_CENTER}
 std::unique_ptr<MenuNode> BuildFaqPanel(const Box& place) {
   const PageTemplateRow rows[] = {
       {PANEL, NO_NODE, WidgetType::MovingPage, place, PANEL_STYLE},
-      {RULE, PANEL, WidgetType::Image, {0, 0, place.width, 2}, theme::ACCENT_RULE},
-      {PICTURE, PANEL, WidgetType::Image, Square((place.width - PICTURE_SIZE) / 2, 16, PICTURE_SIZE), PICTURE_STYLE},
-      {TEXT, PANEL, WidgetType::Text, {16, 120, place.width - 32, 72}, TEXT_STYLE, STR_FAQ_HINT},
+      {RULE, PANEL, WidgetType::Image, {0, 0, place.width, RULE_HEIGHT}, theme::ACCENT_RULE},
+      {PICTURE, PANEL, WidgetType::Image, Square((place.width - PICTURE_SIZE) / 2, PADDING, PICTURE_SIZE),
+       PICTURE_STYLE},
+      {TEXT,
+       PANEL,
+       WidgetType::Text,
+       {PADDING, TEXT_TOP, place.width - 2 * PADDING, TEXT_HEIGHT},
+       TEXT_STYLE,
+       STR_FAQ_HINT},
   };
   return BuildMenuTree(rows);
 }

@@ -10,9 +10,11 @@ std::vector<uint16_t> ListTopLevelPages();
 
 class MenuBarControl : public TextControl {
  public:
+  static constexpr size_t FIRST_ENTRY_INDEX = 2;
+
   // Makes an entry current, counted from 2 as pages are; a number beyond the entries lets the bar follow the page
   // again. Otherwise the entry of the current page or of its top-level ancestor is current.
-  void SetMenuIndex(size_t index) { current_ = index - 2; }
+  void SetMenuIndex(size_t index) { current_ = index - FIRST_ENTRY_INDEX; }
 
   size_t GetHeight(size_t) override { return 1; }
   EFI_STATUS Draw() override;
