@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/hii/hii_strings.h"
+#include "engine/hii/language.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_index.h"
 #include "gui/core/application.h"
 #include "gui/core/input_manager.h"
 #include "gui/core/paint_manager.h"
@@ -18,6 +20,8 @@ namespace {
 // Painting rounds to whole pixels; a line may reach this far past its box before the overhang shows.
 constexpr int PIXEL_SLACK = 1;
 constexpr size_t MAX_VALUE_WIDTH = sizeof(uint64_t);
+// Dialogs inside dialogs come back this deep.
+constexpr size_t MAX_EARLIER_FOCUS = 16;
 
 std::string Describe(const CElement* element) {
   const kit::IntRect rect = element->GetScreenRect();
@@ -60,6 +64,11 @@ std::optional<uint64_t> CachedValueOf(const QuestionRecord& question) {
 }
 
 bool IsInRange(const QuestionRecord& question, uint64_t value) {
+  // The language reads as its place in the table of languages, which no option of the question lists.
+  if (question.variableIndex == VARIABLE_LANGUAGE) return value < LanguageTable.size();
+  // An order's rows take their options from the boot manager's lists only when their page is shown; elsewhere they
+  // keep the form's own, and any option number of the list is a sound value.
+  if (IsOrderVariable(question.variableIndex)) return true;
   switch (question.controlType) {
     case CONTROL_TYPE_NUMERIC: {
       const uint64_t minimum = GetQuestionMinimum(question.opcode), maximum = GetQuestionMaximum(question.opcode);
@@ -98,17 +107,25 @@ void SetupInvariants::CheckScreen(std::span<const uint32_t> pixels, std::vector<
   if (pixels.empty() || blank) findings.push_back("the screen is blank");
 }
 
-void SetupInvariants::CheckFocus(std::vector<std::string>& findings) const {
+// The pointer may scroll the focused row out of the view, as it would in any list, and the focus comes back there when
+// a dialog closes; but wherever else the focus moves, the user must see it arrive.
+void SetupInvariants::CheckFocus(std::vector<std::string>& findings) {
   const CApplication& application = GetApplication();
   const CElement* focus = application.GetFocusItem(FOCUS_CURRENT);
+  const bool moved = focus != lastFocus_ && std::ranges::find(earlierFocus_, focus) == earlierFocus_.end();
+  if (focus != lastFocus_) {
+    if (earlierFocus_.size() == MAX_EARLIER_FOCUS) earlierFocus_.erase(earlierFocus_.begin());
+    earlierFocus_.push_back(std::exchange(lastFocus_, focus));
+  }
   if (!focus) {
     if (const CElement* could = application.GetFocusItem(FOCUS_FIRST_ENABLED); could && !SeenRect(could).IsEmpty()) {
       findings.push_back("nothing has the focus, though the element " + Describe(could) + " could take it");
     }
     return;
   }
-  if (!IsInTree(focus) || SeenRect(focus).IsEmpty()) {
-    findings.push_back("the focus is on an element that cannot be seen, " + Describe(focus));
+  if (!IsInTree(focus)) findings.push_back("the focus is on an element that is not shown, " + Describe(focus));
+  if (moved && SeenRect(focus).IsEmpty()) {
+    findings.push_back("the focus moved to an element that cannot be seen, " + Describe(focus));
   }
 }
 

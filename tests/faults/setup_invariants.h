@@ -1,5 +1,5 @@
-// What must hold of setup after every event, whatever a user did: a picture on the screen, a focus that can be seen,
-// texts inside their boxes and every setting inside its question's range. The random user checks these.
+// What must hold of setup after every event, whatever a user did: a picture on the screen, a focus that is seen where
+// it moves to, texts inside their elements and every setting inside its question's range. The random user checks these.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +23,14 @@ class SetupInvariants {
   using QuestionKey = std::tuple<std::u16string, size_t, uint16_t>;
 
   void CheckScreen(std::span<const uint32_t> pixels, std::vector<std::string>& findings) const;
-  void CheckFocus(std::vector<std::string>& findings) const;
+  void CheckFocus(std::vector<std::string>& findings);
   void CheckTexts(std::vector<std::string>& findings) const;
   std::set<QuestionKey> ValuesOutOfRange(std::vector<std::string>* findings);
 
   std::set<QuestionKey> startingValues_;
+  // Only compared, never followed: the elements may be gone.
+  const void* lastFocus_ = nullptr;
+  std::vector<const void*> earlierFocus_;
   // The cache as the last check saw it; only questions of variables that changed are checked again.
   std::vector<std::vector<uint8_t>> lastCache_;
 };

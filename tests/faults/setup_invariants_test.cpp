@@ -46,11 +46,13 @@ TEST_F(Invariants, SeeABlankScreen) {
   EXPECT_TRUE(Mentions(invariants.Check(blank), "blank"));
 }
 
-TEST_F(Invariants, SeeAFocusThatCannotBeSeen) {
-  CElement* focus = GetApplication().GetFocusItem(FOCUS_CURRENT);
-  ASSERT_NE(focus, nullptr);
-  focus->SetVisible(false);
-  EXPECT_TRUE(Mentions(Findings(), "focus"));
+TEST_F(Invariants, SeeAFocusMovedWhereItCannotBeSeen) {
+  EXPECT_EQ(Findings(), std::vector<std::string>{});
+  CElement* next = GetApplication().GetFocusItem(FOCUS_NEXT_ENABLED);
+  ASSERT_NE(next, nullptr);
+  next->SetVisible(false);
+  GetApplication().SetFocusAll(next);
+  EXPECT_TRUE(Mentions(Findings(), "focus moved"));
 }
 
 TEST_F(Invariants, SeeATextDrawnOutsideItsElement) {
