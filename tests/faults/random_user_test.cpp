@@ -1,14 +1,17 @@
-// A seeded user who presses and clicks anything. Findings show as sanitizer reports, and a hang as a time-out.
+// A seeded user who presses and clicks anything. After every event the screen and the settings must still make sense:
+// findings show as failed checks and sanitizer reports, and a hang as a time-out.
 #include <cstdio>
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "engine/fixtures/ifr_builder.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/support/nvram.h"
 #include "engine/variables/legacy_order.h"
 #include "faults/fault_rig.h"
+#include "faults/setup_invariants.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/page_lookup.h"
@@ -48,17 +51,46 @@ class RandomUser : public FaultRig {
     machine.Press(DELETE);
     ASSERT_TRUE(machine.RunUntil([] { return ShownPageNode != nullptr; }, 10'000)) << "setup did not open";
     Settle();
+    if (!invariantsNoted_) invariants_.NoteStartingValues();
+    invariantsNoted_ = true;
+  }
+
+  // Once what the event started has come to rest.
+  void CheckInvariants(uint64_t seed, uint64_t event) {
+    Settle();
+    if (!machine.Running() || !IsSetupOpen()) return;
+    for (const std::string& finding : invariants_.Check(machine.Screen().Pixels())) {
+      ADD_FAILURE() << "seed " << seed << ", event " << event << " (" << lastAction_ << "): " << finding;
+    }
   }
 
   void Act() {
     const int x = Below(1024), y = Below(768);
     const int kind = Below(100);
-    if (kind < 66) return machine.Press(KEYS[Below(std::size(KEYS))]);
-    if (kind < 70) return machine.Press(FUNCTION_KEYS[Below(std::size(FUNCTION_KEYS))]);
-    if (kind < 88) return machine.Click(x, y, kind == 70 ? sandbox::Button::RIGHT : sandbox::Button::LEFT);
-    if (kind < 93) return machine.MoveTo(x, y);
-    if (kind < 97) return machine.Wheel(Below(2) ? 2 : -2);
-    if (kind < 99) return machine.Drag(x, y, Below(1024), Below(768), 40);
+    const std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
+    if (kind < 70) {
+      const sandbox::Key key =
+          kind < 66 ? KEYS[Below(std::size(KEYS))] : FUNCTION_KEYS[Below(std::size(FUNCTION_KEYS))];
+      lastAction_ = "key " + std::to_string(key.scanCode) + "/" + std::to_string(static_cast<int>(key.character));
+      return machine.Press(key);
+    }
+    if (kind < 88) {
+      lastAction_ = "click" + at;
+      return machine.Click(x, y, kind == 70 ? sandbox::Button::RIGHT : sandbox::Button::LEFT);
+    }
+    if (kind < 93) {
+      lastAction_ = "move" + at;
+      return machine.MoveTo(x, y);
+    }
+    if (kind < 97) {
+      lastAction_ = "wheel";
+      return machine.Wheel(Below(2) ? 2 : -2);
+    }
+    if (kind < 99) {
+      lastAction_ = "drag" + at;
+      return machine.Drag(x, y, Below(1024), Below(768), 40);
+    }
+    lastAction_ = "long press" + at;
     machine.Click(x, y);
     machine.RunFor(1100);
   }
@@ -108,6 +140,9 @@ class RandomUser : public FaultRig {
 
   std::mt19937 random;
   bool poweredOn_ = false;
+  SetupInvariants invariants_;
+  bool invariantsNoted_ = false;
+  std::string lastAction_;
   std::unique_ptr<sandbox::LegacyBios> legacyBios_;
   const MenuNode* lastScreen_ = nullptr;
   const PageRecord* lastForm_ = nullptr;
@@ -126,6 +161,7 @@ TEST_F(RandomUser, FindsNothing) {
       for (uint64_t event = 0; event < EVENTS_PER_SEED && !HasFatalFailure(); ++event) {
         if (!machine.Running() || !IsSetupOpen()) ComeBack();
         Act();
+        CheckInvariants(seed, event);
         NoteScreen();
       }
       ReportScreens(seed);

@@ -3,10 +3,11 @@
 //   --jobs=N      tests at a time (4 unless SANDBOX_JOBS is set)
 //   --no-fork     run in this process, for a debugger; give a --gtest_filter that selects one test
 //   --verbose     show the output of passing tests too
-//   --timeout=S   seconds after which a test counts as hung
+//   --timeout=S   seconds of processor time after which a test counts as hung
 #include <fnmatch.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@
 #include "sandbox/host/fail.h"
 
 namespace {
+
+// A test that waits instead of working would never use up its processor time. The clock on the wall stops it too, late
+// enough that a host busy with other work does not.
+constexpr unsigned WALL_CLOCK_FACTOR = 10;
 
 struct Options {
   size_t jobs = 4;
@@ -106,11 +111,20 @@ class FailurePrinter : public testing::EmptyTestEventListener {
   }
 };
 
+// The limit is on processor time, so that a host busy with other work does not make a test look hung. Copies of the
+// process that a test makes (the fault rig's trials) inherit the limit and count their own time.
+void LimitTime(unsigned timeout) {
+  std::signal(SIGXCPU, [](int) { sandbox::Fail("hang: the test is out of processor time"); });
+  std::signal(SIGALRM, [](int) { sandbox::Fail("hang: the test is out of time"); });
+  const rlimit limit{.rlim_cur = timeout, .rlim_max = RLIM_INFINITY};
+  setrlimit(RLIMIT_CPU, &limit);
+  alarm(timeout * WALL_CLOCK_FACTOR);
+}
+
 [[noreturn]] void RunChild(const std::string& name, int log, unsigned timeout) {
   dup2(log, STDOUT_FILENO);
   dup2(log, STDERR_FILENO);
-  std::signal(SIGALRM, [](int) { sandbox::Fail("hang: the test is out of time"); });
-  alarm(timeout);
+  LimitTime(timeout);
   testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
   delete listeners.Release(listeners.default_result_printer());
   listeners.Append(new FailurePrinter);
