@@ -169,7 +169,7 @@ class RowBuilder {
   }
 
   void AddPlainValue() {
-    MenuNode& value = AddPart(WidgetType::Text, {0, 0, VALUE_WIDTH - TEXT_VALUE_MARGIN}, TEXT_VALUE);
+    MenuNode& value = AddPart(WidgetType::Text, {0, 0, VALUE_WIDTH - TEXT_VALUE_MARGIN}, PLAIN_VALUE);
     value.valueKind = VALUE_STRING;
     MenuItem& item = *value.item;
     item.focusable = false;
