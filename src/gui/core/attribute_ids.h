@@ -127,6 +127,7 @@ enum AttributeId : uint32_t {
   ATTR_REPORT_HOVER = 401,
   ATTR_COMMIT_ON_CHANGE = 355,
   ATTR_REPORT_PASSWORD = 410,  // Enter sends a password field's text to the owner
+  ATTR_ZERO_PAD = 412,         // edit box: a number is shown with as many digits as its limits have, as a clock reads
   ATTR_INDICATOR_IMAGE_ID = 604,
   ATTR_INDICATOR_IMAGE_ID_HOVER = 605,
 

@@ -39,6 +39,8 @@ inline constexpr auto TEXT_PROMPT =
 constexpr int TEXT_VALUE_MARGIN = 12;
 inline constexpr auto TEXT_VALUE =
     Extend(PROMPT, {{ATTR_MIN_HEIGHT, TEXT_ROW_HEIGHT}, {ATTR_MARGIN_X, TEXT_VALUE_MARGIN}});
+// A setting's value that cannot be changed, level with the setting's prompt.
+inline constexpr auto PLAIN_VALUE = Extend(PROMPT, {{ATTR_MARGIN_X, TEXT_VALUE_MARGIN}});
 inline constexpr auto SUBTITLE =
     Extend(PROMPT, {{ATTR_TEXT_COLOR, theme::ACCENT_TEXT}, {ATTR_MIN_HEIGHT, TEXT_ROW_HEIGHT}});
 

@@ -150,6 +150,7 @@ class RowBuilder {
     for (const DramInfoKind kind : readings) AddReading(kind);
 
     const ControlWidget widget = ClassifyControlForGui(question_);
+    if (ShowsPlainValue(widget)) return AddPlainValue();
     constexpr Box VALUE_BOX = {0, 0, VALUE_WIDTH, theme::ROW_HEIGHT};
     switch (widget.type) {
       case WidgetType::PopupSelect: return AddValue(widget, VALUE_BOX, theme::POPUP_SELECT);
@@ -159,6 +160,24 @@ class RowBuilder {
       case WidgetType::TimeEditor: return AddValue(widget, VALUE_BOX, theme::DATE_TIME_EDITOR);
       default: return;
     }
+  }
+
+  // A drop-down or a field says that it can be changed; what no one can change reads as the texts beside it do.
+  bool ShowsPlainValue(const ControlWidget& widget) const {
+    return question_.HasFlag(QUESTION_FLAG_READ_ONLY) &&
+           (widget.type == WidgetType::PopupSelect || widget.type == WidgetType::EditBox);
+  }
+
+  void AddPlainValue() {
+    MenuNode& value = AddPart(WidgetType::Text, {0, 0, VALUE_WIDTH - TEXT_VALUE_MARGIN}, PLAIN_VALUE);
+    value.valueKind = VALUE_STRING;
+    MenuItem& item = *value.item;
+    item.focusable = false;
+    item.value = [row = row_, &item] {
+      return item.conditionState == WIDGET_HIDDEN ? TypedValue()
+                                                  : TypedValue::Text(GetQuestionValueText(row->Question()));
+    };
+    StartLiveRefresh(item, row_);
   }
 
   MenuNode& list_;

@@ -156,3 +156,13 @@ ValueData GetQuestionValueData(const QuestionRecord& question) {
     default: return {};
   }
 }
+
+std::u16string GetQuestionValueText(const QuestionRecord& question) {
+  const TypedValue value = GetQuestionDisplayValue(question);
+  if (value.IsEmpty()) return {};
+  if (question.controlType == CONTROL_TYPE_POPUP) {
+    const std::vector<std::u16string> options = OptionTexts(question).options;
+    return value.AsNumber() < options.size() ? options[value.AsNumber()] : u"";
+  }
+  return FormatValue(value, ClassifyControlForGui(question).valueKind, DisplayFormatOf(question)).value_or(u"");
+}

@@ -18,6 +18,8 @@ ControlWidget ClassifyControlForGui(const QuestionRecord& question);
 // A one-of gives the index of its option. When the cached value is none of them, the smallest is put into the cache.
 TypedValue GetQuestionDisplayValue(const QuestionRecord& question);
 ValueData GetQuestionValueData(const QuestionRecord& question);
+// The value as its widget would read it: a one-of's option, a number in its format. Empty where there is none.
+std::u16string GetQuestionValueText(const QuestionRecord& question);
 
 // Its options are things to delete, so it has no value of its own.
 bool IsDeleteList(const QuestionRecord& question);

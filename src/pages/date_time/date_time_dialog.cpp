@@ -24,7 +24,8 @@ constexpr int FIELD_HEIGHT = 6 * theme::GRID;
 constexpr int SEPARATOR_WIDTH = 4 * theme::GRID;
 constexpr int LABEL_INDENT = 4;
 
-constexpr auto FIELD = Extend(theme::EDIT_BOX, {{ATTR_FONT_SIZE, theme::FONT_HEADING}, {ATTR_COMMIT_ON_CHANGE, true}});
+constexpr auto FIELD = Extend(
+    theme::EDIT_BOX, {{ATTR_FONT_SIZE, theme::FONT_HEADING}, {ATTR_COMMIT_ON_CHANGE, true}, {ATTR_ZERO_PAD, true}});
 constexpr auto SEPARATOR =
     Extend(theme::TITLE, {{ATTR_TEXT_ALIGN, ALIGN_CENTER}, {ATTR_TEXT_COLOR, theme::MUTED_TEXT}});
 

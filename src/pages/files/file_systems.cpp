@@ -5,6 +5,7 @@
 #include "gui/files/device_tables.h"
 #include "platform/byte_reader.h"
 #include "platform/firmware.h"
+#include "post/boot/drive_names.h"
 
 namespace {
 
@@ -22,7 +23,11 @@ bool IsUsbVolume(EFI_HANDLE handle) {
   return isUsb;
 }
 
-std::optional<uint64_t> ReadMegabytes(EFI_FILE_PROTOCOL& root) {
+// A volume is labelled with the size of the drive it is on, as the boot list names that drive, so that one stick
+// reads the same on every page; the file system's own count leaves out its tables and the space before the partition.
+// Only a volume with no disk below it, such as one in memory, tells its own size.
+std::optional<uint64_t> ReadMegabytes(EFI_HANDLE handle, EFI_FILE_PROTOCOL& root) {
+  if (const auto disk = GetDiskMegabytes(handle)) return disk;
   const PoolBuffer information = ReadFileInformation(root, EFI_FILE_SYSTEM_INFO::GUID);
   if (information.empty()) return std::nullopt;
   return ReadAt<uint64_t>(information, offsetof(EFI_FILE_SYSTEM_INFO, VolumeSize)) >> MEGABYTE_SHIFT;
@@ -35,7 +40,7 @@ FileSystemList EnumerateFileSystems() {
   for (const EFI_HANDLE handle : LocateHandles(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::GUID)) {
     const std::u16string name = Format(u"fs%d:\\", list.volumes.size());
     const OpenFile root = OpenRootDirectory(handle);
-    const std::optional<uint64_t> size = root ? ReadMegabytes(*root) : std::nullopt;
+    const std::optional<uint64_t> size = root ? ReadMegabytes(handle, *root) : std::nullopt;
     list.volumes.push_back({handle, name, size ? Format(u"%s [%ld MB]", name, *size) : name});
     if (!root || !IsUsbVolume(handle)) continue;
     const size_t ordinal = list.usbVolumes.size();

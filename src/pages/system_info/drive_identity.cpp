@@ -23,9 +23,15 @@ std::u16string ModelText(ByteSpan ascii) {
   return text;
 }
 
+// Binary and cut, as the boot list measures drives, so that one drive reads the same number everywhere. Below a
+// gigabyte a tenth is too coarse, and a small drive would read as none at all.
 std::u16string CapacityText(uint64_t bytes) {
-  constexpr uint64_t TENTH = 100'000'000;
-  return Format(u"%ld.%dGB", bytes / TENTH / 10, bytes / TENTH % 10);
+  constexpr unsigned MEGABYTE_SHIFT = 20;
+  constexpr uint64_t MEGABYTES_PER_GIGABYTE = 1024;
+  const uint64_t megabytes = bytes >> MEGABYTE_SHIFT;
+  if (megabytes < MEGABYTES_PER_GIGABYTE) return Format(u"%ldMB", megabytes);
+  const uint64_t tenths = megabytes * 10 / MEGABYTES_PER_GIGABYTE;
+  return Format(u"%ld.%dGB", tenths / 10, tenths % 10);
 }
 
 std::u16string AtaModel(const AtaIdentifyWords& words) {

@@ -9,7 +9,7 @@
 
 // Without its padding. What is not printable becomes a blank.
 std::u16string ModelText(ByteSpan ascii);
-// In decimal gigabytes, to a tenth.
+// In gigabytes of 2^30 bytes to a tenth, cut, or below one in whole megabytes of 2^20.
 std::u16string CapacityText(uint64_t bytes);
 
 std::u16string AtaModel(const AtaIdentifyWords& words);

@@ -127,7 +127,8 @@ void AddSummary(WizardPage& page) {
   addPart(0, PICTURE_WIZARD_PROCESSOR,
           Format(GetHiiString(STR_WIZARD_CPU_SUMMARY), ReadSummary(SUMMARY_CPU_SPEED), ReadSummary(SUMMARY_CPU_RATIO),
                  ReadSummary(SUMMARY_REFERENCE_CLOCK), ReadSummary(SUMMARY_CPU_TEMPERATURE)));
-  addPart(192, PICTURE_WIZARD_MEMORY, Format(GetHiiString(STR_WIZARD_DRAM_SUMMARY), ReadSummary(SUMMARY_MEMORY)));
+  // The line is labelled as the memory's frequency, so it takes the speed alone and not the size with it.
+  addPart(192, PICTURE_WIZARD_MEMORY, Format(GetHiiString(STR_WIZARD_DRAM_SUMMARY), ReadSummary(SUMMARY_MEMORY_SPEED)));
 }
 
 // The spinner's parent covers the summary, and goes when the time is up.

@@ -82,16 +82,17 @@ void NoteSlotBridge(const PCI_DEVICE_PATH& pci, DriveSlots& slots) {
   }
 }
 
+// An NVMe drive has its size shown as an ATA one has, or its entry alone in the list would read without one.
 bool IsDriveNode(const Node& node) {
   return node.Is(MESSAGING_DEVICE_PATH, MSG_ATAPI_DP) || node.Is(MESSAGING_DEVICE_PATH, MSG_USB_DP) ||
-         node.Is(MESSAGING_DEVICE_PATH, MSG_SATA_DP) || node.Is(BBS_DEVICE_PATH, BBS_DRIVE_DP);
+         node.Is(MESSAGING_DEVICE_PATH, MSG_SATA_DP) || node.Is(MESSAGING_DEVICE_PATH, MSG_NVME_NAMESPACE_DP) ||
+         node.Is(BBS_DEVICE_PATH, BBS_DRIVE_DP);
 }
 
 std::u16string GetSizeText(const Node* path) {
   EFI_HANDLE handle = LocatePathHandle(EFI_BLOCK_IO_PROTOCOL::GUID, path);
-  const auto* disk = handle ? HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(GetWholeDiskHandle(handle)) : nullptr;
-  if (!disk || !disk->Media->MediaPresent || disk->Media->BlockSize == UNKNOWN_BLOCK_SIZE) return {};
-  return Format(u" (%ldMB) ", (disk->Media->LastBlock + 1) * disk->Media->BlockSize >> MEGABYTE_SHIFT);
+  const std::optional<uint64_t> megabytes = handle ? GetDiskMegabytes(handle) : std::nullopt;
+  return megabytes ? Format(u" (%ldMB) ", *megabytes) : u"";
 }
 
 enum class ControllerKind { Unknown, Sata, Other, FirstSlot };
@@ -186,6 +187,12 @@ EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE handle) {
     if (parent && !IsPartition(parent)) return parent;
   }
   return handle;
+}
+
+std::optional<uint64_t> GetDiskMegabytes(EFI_HANDLE handle) {
+  const auto* disk = HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(GetWholeDiskHandle(handle));
+  if (!disk || !disk->Media->MediaPresent || disk->Media->BlockSize == UNKNOWN_BLOCK_SIZE) return std::nullopt;
+  return (disk->Media->LastBlock + 1) * disk->Media->BlockSize >> MEGABYTE_SHIFT;
 }
 
 std::optional<std::u16string> BuildBootOptionPortName(const Node* shortPath, std::u16string_view description) {

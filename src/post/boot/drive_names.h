@@ -15,12 +15,15 @@ struct DriveSlots {
 
 struct DriveSlotAndSize {
   DriveSlots slots;
-  std::u16string sizeText;  // empty unless the path leads to an ATA or USB drive with a medium
+  std::u16string sizeText;  // empty unless the path leads to an ATA, NVMe or USB drive with a medium
 };
 DriveSlotAndSize GetDriveSlotAndSize(const EFI_DEVICE_PATH_PROTOCOL* path);
 
 // The disk that a partition lies on; any other handle is its own answer.
 EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE handle);
+// The size of the whole disk under a block device or a partition of it, in megabytes of 2^20 bytes, cut to whole
+// ones: the one measure of a drive on every page. Nothing without a medium or a known block size.
+std::optional<uint64_t> GetDiskMegabytes(EFI_HANDLE handle);
 
 // The description with the drive's port and name. Nothing when the short-form path leads to no partition.
 std::optional<std::u16string> BuildBootOptionPortName(const EFI_DEVICE_PATH_PROTOCOL* shortPath,

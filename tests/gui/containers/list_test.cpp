@@ -33,7 +33,7 @@ TEST_F(VerticalListTest, KeysAndWheelKeepTheFocusInViewAndReachRowsThatCannotTak
   Focus(rows[1]);
   Press(key::DOWN);
   EXPECT_EQ(FocusedIndex(rows), 3);
-  EXPECT_EQ(Scrolled(), 20);
+  EXPECT_EQ(Scrolled(), 30) << "the first row, which the top would cut, goes out of view with it";
 
   for (int notch = 0; notch < 6; ++notch) machine.Wheel(-1);
   machine.RunFor(120);

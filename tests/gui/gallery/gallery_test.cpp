@@ -74,7 +74,8 @@ TEST(GalleryTest, RowsStayInPlaceAroundAnOpenPopup) {
   EXPECT_EQ(gallery.Focused(), gallery.popups[2]->GetElement());
 }
 
-TEST(GalleryTest, APopupListStaysInsideItsContainer) {
+// The middle one has room for all of its list on neither side, and takes the larger, above it.
+TEST(GalleryTest, APopupListStaysInsideItsContainerAndOffItsField) {
   Gallery gallery;
   gallery.BuildContainersPage();
   const kit::IntRect view = gallery.settings->GetElement()->GetScreenRect();
@@ -82,9 +83,11 @@ TEST(GalleryTest, APopupListStaysInsideItsContainer) {
     const CPopupSelect* popup = gallery.popups[index];
     gallery.Click(popup);
     const kit::IntRect list = popup->GetList()->GetElement()->GetScreenRect();
+    const kit::IntRect field = popup->GetElement()->GetScreenRect();
     EXPECT_GE(list.top, view.top) << index;
     EXPECT_LE(list.bottom, view.bottom) << index;
-    EXPECT_EQ(list.bottom <= popup->GetElement()->GetAbsoluteY(), index == 9);
+    EXPECT_TRUE(list.bottom <= field.top || list.top >= field.bottom) << index;
+    EXPECT_EQ(list.bottom <= field.top, index != 0) << index;
     gallery.machine.Press(key::ESC);
   }
 }

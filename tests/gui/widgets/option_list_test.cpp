@@ -1,6 +1,7 @@
 #include "gui/widgets/option_list/option_list.h"
 
 #include "engine/support/print.h"
+#include "gui/containers/group_container/group_container.h"
 #include "gui/gui_fixture.h"
 #include "gui/widgets/button/button.h"
 #include "gui/widgets/list_item/list_item.h"
@@ -238,6 +239,33 @@ TEST_F(PopupSelectTest, StatusAndMarkupLastOnlyAsLongAsTheirOption) {
   expectShown(u"On", 0xFF00FF00, true);
   popup->SetValue(TypedValue::Number(0));
   expectShown(u"Off", PLAIN, true);
+}
+
+// A view 300 high, with the field so far down that ten rows fit neither above nor below it.
+TEST_F(PopupSelectTest, WithRoomForAllOnNeitherSideItTakesTheLargerAndNeverCoversItsField) {
+  for (const auto& [fieldY, opensAbove] : {std::pair{130, false}, {150, true}}) {
+    auto* view = Place<CGroupContainer>(page, 0, 100, 400, 300);
+    auto* row = Place<CGroupContainer>(view->GetElement(), 0, fieldY, 400, 40);
+    auto* popup = Place<CPopupSelect>(row->GetElement(), 100, 0, 240, 40,
+                                      {{ATTR_FOCUSABLE, true}, {ATTR_FONT_SIZE, 16}, {ATTR_POPUP_BUTTON_WIDTH, 24}});
+    popup->SetDataKind(DATA_OPTIONS);
+    popup->SetValueData(OptionsData{Numbered(12)});
+    popup->SetValueKind(VALUE_ONE_OF);
+    popup->SetValue(TypedValue::Number(9));
+    Focus(popup);
+    machine.Press(key::ENTER);
+    ASSERT_TRUE(popup->IsOpen());
+
+    const kit::IntRect list = popup->GetList()->GetElement()->GetScreenRect();
+    const kit::IntRect field = popup->GetElement()->GetScreenRect();
+    const kit::IntRect room = view->GetElement()->GetScreenRect();
+    EXPECT_EQ(list.bottom <= field.top, opensAbove) << fieldY;
+    EXPECT_TRUE(list.bottom <= field.top || list.top >= field.bottom) << fieldY;
+    EXPECT_TRUE(list.top >= room.top && list.bottom <= room.bottom) << fieldY;
+    EXPECT_TRUE(IsInView(popup->GetList(), 9)) << fieldY;
+    machine.Press(key::ESC);
+    view->GetElement()->RemoveFromParent();
+  }
 }
 
 TEST_F(PopupSelectTest, MayBeDestroyedByItsOwnerOrWhileOpen) {

@@ -20,6 +20,12 @@ TEST(PlatformPages, TheHealthPageListsTheSickDriverAndRepairsIt) {
   rig.Activate(u"Secure Boot");
   rig.Screenshot("secure_boot");
   EXPECT_EQ(rig.ValueOf(u"Platform Key (PK)"), u"No Keys");
+  EXPECT_EQ(rig.ValueOf(u"Signature Checks"), u"Not Active");
+  // A drop-down would promise a choice that the read-only states do not offer.
+  for (const auto* prompt : {u"Signature Checks", u"Platform Key (PK)"}) {
+    EXPECT_EQ(rig.ValueNode(prompt)->type, WidgetType::Text) << testing::PrintToString(prompt);
+  }
+  EXPECT_EQ(rig.ValueNode(u"Secure Boot")->type, WidgetType::PopupSelect);
 }
 
 }  // namespace

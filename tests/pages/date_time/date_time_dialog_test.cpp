@@ -46,8 +46,18 @@ TEST_F(DateTimeDialogTest, FollowsTheClockUntilTheFirstEditAndCancelWritesNothin
   EXPECT_EQ(ClockDateAndHour(), (std::array{2024, 1, 31, 10}));
 }
 
+TEST_F(DateTimeDialogTest, ShowsTwoDigitsForEachPartButTheYearAsAClockReads) {
+  EXPECT_TRUE(Find(u"01"));
+  EXPECT_FALSE(Find(u"1"));
+  Replace(u"20", u"5");
+  EXPECT_TRUE(Find(u"05"));
+  Replace(u"05", u"0");
+  EXPECT_TRUE(Find(u"00"));
+  EXPECT_TRUE(Find(u"2024"));
+}
+
 TEST_F(DateTimeDialogTest, KeepsTheDateValidAndSavesIt) {
-  Replace(u"1", u"2");
+  Replace(u"01", u"2");
   EXPECT_TRUE(Find(u"29"));
   Replace(u"2024", u"1990");
   EXPECT_TRUE(Find(u"28"));

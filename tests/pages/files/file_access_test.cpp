@@ -4,6 +4,7 @@
 
 #include "engine/support/device_paths.h"
 #include "platform/firmware.h"
+#include "platform/uefi/block_io.h"
 #include "sandbox/machine.h"
 
 namespace {
@@ -17,10 +18,17 @@ std::vector<std::u16string> Names(const DirectoryListing& listing) {
   return names;
 }
 
-TEST(FileSystems, UsbLabelsCountUsbVolumesButPathsCountAll) {
+// The file system counts less than the drive holds, while the boot list names the drive by its whole size.
+void SetSizes(sandbox::Drive& drive, uint64_t diskBytes, uint64_t volumeBytes) {
+  EFI_BLOCK_IO_MEDIA& media = *HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(drive.DiskHandle())->Media;
+  media.LastBlock = diskBytes / media.BlockSize - 1;
+  drive.SetCapacity(volumeBytes);
+}
+
+TEST(FileSystems, UsbLabelsCountUsbVolumesButPathsCountAllAndGiveTheDrivesSize) {
   sandbox::Machine machine;
-  machine.AddDrive(Bus::SATA).SetCapacity(500 << 20);
-  machine.AddDrive(Bus::USB).SetCapacity(64 << 20);
+  SetSizes(machine.AddDrive(Bus::SATA), 500 << 20, 497 << 20);
+  SetSizes(machine.AddDrive(Bus::USB), 64 << 20, 62 << 20);
   machine.AddDrive(Bus::NVME);
 
   const FileSystemList list = EnumerateFileSystems();

@@ -23,7 +23,7 @@ namespace {
 
 using namespace sandbox::key;
 
-// A 1 TB drive that can fail its nth command.
+// A 1 TB (931.5 GB) drive that can fail its nth command.
 struct TestSataDrive : board::SecureSataDrive {
   explicit TestSataDrive(uint8_t port = 0) : SecureSataDrive(port, {}, nullptr) {
     std::memcpy(&words[27], "eTtsS DS", 8);
@@ -44,7 +44,7 @@ struct TestSataDrive : board::SecureSataDrive {
   size_t eraseSeconds = 0;
 };
 
-// One namespace of 512.1 GB, with sectors of 512 or 4096 bytes.
+// One namespace of 476.9 GB (512.1 decimal), with sectors of 512 or 4096 bytes.
 struct TestNvmeDrive : EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL, EFI_PCI_IO_PROTOCOL {
   using PassThruProtocol = EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL;
 
@@ -206,7 +206,7 @@ TEST_F(SecureErase, ListsSolidStateDrivesAndStaysUsableAfterFailures) {
   OpenPage();
   Screenshot("secure_erase");
   for (const auto* text :
-       {u"M.2", u"Test NVMe 512", u"512.1GB", u"P1", u"Test SSD", u"1000.2GB", u"M.2_2", u"8001.7GB"}) {
+       {u"M.2", u"Test NVMe 512", u"476.9GB", u"P1", u"Test SSD", u"931.5GB", u"M.2_2", u"7452.2GB"}) {
     EXPECT_TRUE(Find(text)) << testing::PrintToString(text);
   }
   EXPECT_FALSE(Find(u"P2"));
@@ -216,7 +216,7 @@ TEST_F(SecureErase, ListsSolidStateDrivesAndStaysUsableAfterFailures) {
   Press(ENTER);
 
   nvme.formatStatus = EFI_DEVICE_ERROR;
-  Click(u"512.1GB");
+  Click(u"476.9GB");
   EXPECT_TRUE(Find(u"512 B") && Find(u"4 KB (RAID mode can not be supported)"));
   Screenshot("secure_erase_formats");
   Press(ESC);

@@ -130,7 +130,7 @@ TEST_F(StartPage, TheBootOrderIsWrittenOnOkAndOutlivesTheNextSave) {
   Press(ESC);
   Click(u"Cancel");
   EXPECT_EQ(BootOrder(), Packed({1, 2, 3}));
-  Click(u"Loader");
+  Click(u"Loader (66MB) ");
   Press(u'+');
   machine.Click(64, 104);
   Click(u"Ok");
@@ -234,7 +234,7 @@ TEST_F(StartPage, TheBootMenuComesBackFromADeviceThatDoesNotBoot) {
   OpenSetup();
   machine.Start(ShowBootMenu);
   Screenshot("boot_menu");
-  Click(u"Loader");
+  Click(u"Loader (66MB) ");
   EXPECT_THAT(machine.StartedPrograms(), ElementsAre("loader"));
   EXPECT_EQ(machine.Screen().Pixel(2, 400) | kit::BLACK, theme::GROUND);
   EXPECT_TRUE(IsAdvancedPageShown());

@@ -6,6 +6,7 @@
 #include "engine/variables/variable_cache.h"
 #include "pages/board_info_rig.h"
 #include "pages/cached_settings.h"
+#include "pages/system_info/drive_identity.h"
 #include "pages/system_info/pcie_slots.h"
 #include "pages/system_info/providers.h"
 #include "pages/system_info/zy_profile.h"
@@ -159,20 +160,34 @@ TEST(StorageTexts, PortsModelsAndCapacities) {
   const auto text = [](size_t port) { return Readable(GetStorageText(port)); };
 
   BuildStorageTexts();
-  EXPECT_EQ(text(0), "<n>SATA6G_1: <v>HD (8.5GB)");
-  EXPECT_EQ(text(1), "<n>SATA6G_2: <v>HD (68.7GB)");
+  EXPECT_EQ(text(0), "<n>SATA6G_1: <v>HD (8.0GB)");
+  EXPECT_EQ(text(1), "<n>SATA6G_2: <v>HD (64.0GB)");
   EXPECT_EQ(text(2), "<n>SATA6G_3: <v>HD ATAPI");
   EXPECT_EQ(text(4), "<n>SATA6G_5: <v>N/A");
-  EXPECT_EQ(text(6), "<n>M.2: <v>HD (8.5GB)");
+  EXPECT_EQ(text(6), "<n>M.2: <v>HD (8.0GB)");
 
   PciConfigWrite32(CONTROLLER, 8, 0x0101 << 16);
   BuildStorageTexts();
-  EXPECT_EQ(text(1), "<n>SATA6G_2: <v>HD (68.7GB)") << "IDE mode";
+  EXPECT_EQ(text(1), "<n>SATA6G_2: <v>HD (64.0GB)") << "IDE mode";
   EXPECT_EQ(text(4), "<n>SATA6G_5: <v>HD ATAPI");
 
   PciConfigWrite32(CONTROLLER, 8, 0x0104 << 16);
   BuildStorageTexts();
   EXPECT_EQ(text(0), "<n>SATA6G_1: <v>N/A") << "RAID mode";
+}
+
+// The boot list names a drive of 976,773,168 sectors "(476940MB)": the pages must give it the same size.
+TEST(StorageTexts, CapacitiesAgreeWithTheBootListAndASmallDriveIsNoneOfZero) {
+  constexpr uint64_t MIB = uint64_t{1} << 20;
+  const std::pair<uint64_t, std::u16string_view> CASES[] = {
+      {976'773'168ull * 512, u"465.7GB"},
+      {64 * MIB, u"64MB"},
+      {1024 * MIB - 1, u"1023MB"},
+      {1024 * MIB, u"1.0GB"},
+      {MIB - 1, u"0MB"},
+      {uint64_t{8} << 40, u"8192.0GB"},
+  };
+  for (const auto& [bytes, shown] : CASES) EXPECT_EQ(CapacityText(bytes), shown) << bytes;
 }
 
 TEST(PcieSlots, CardsAreJudgedByTheirNumberAndPlace) {

@@ -38,6 +38,7 @@ TEST_F(Wizard, EstimatesWithoutChangingAnythingThenTunesAndResets) {
   Screenshot("wizard_detecting");
   machine.RunFor(2000);
   EXPECT_TRUE(Shows(u"Freq: 3600 MHz"));
+  EXPECT_TRUE(Shows(u"DRAM\n    Freq: 2400 MHz\n"));
   Screenshot("wizard_summary");
   Clicks({u"Next", u"Gaming/Media Editing", u"Next", u"Water cooler"});
   Screenshot("wizard_cooling");

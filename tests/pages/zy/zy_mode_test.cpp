@@ -82,8 +82,8 @@ TEST_F(ZyMode, ShowsTheMachineAndFollowsItsSensors) {
   machine.AddDrive(sandbox::Bus::SATA);
   AddOptions({1, 1, 1});
   Open();
-  for (const auto* text :
-       {u"VYR TREMBLOIR VII KARN BIOS Ver. 2501", u"Speed: 3600 MHz", u"DIMM_A2: ", u"GB)", u" RPM"}) {
+  for (const auto* text : {u"VYR TREMBLOIR VII KARN BIOS Ver. 2501", u"Speed: 3600 MHz", u"DIMM_A2: ",
+                           u"Virtual SATA SSD (66MB)", u" RPM"}) {
     EXPECT_TRUE(Shows(text));
   }
   EXPECT_FALSE(Shows(u"ASST1"));
@@ -134,7 +134,7 @@ TEST_F(ZyMode, ALongNameKeepsToItsOwnRowWithinItsPanel) {
   machine.AddDrive(sandbox::Bus::SATA);
   Open();
   for (const auto* shown : {u"Virtual Gen 2 Eight-Core Processor", u"Memory: 16384 MB (DDR4 2400MHz)",
-                            u"Virtual DDR4 8192MB 2400MHz", u"Virtual SATA SSD (0.0GB)"}) {
+                            u"Virtual DDR4 8192MB 2400MHz", u"Virtual SATA SSD (66MB)"}) {
     CElement* element = Find(shown);
     ASSERT_TRUE(element) << testing::PrintToString(shown);
     auto* label = ControlOf<CLabel>(element);

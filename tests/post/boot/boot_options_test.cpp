@@ -24,9 +24,9 @@ TEST_F(BootOptions, OrderIsNormalised) {
   EXPECT_EQ(nvram.GetValue<uint16_t>(u"BootManager", BootManagerGuid), 3);
   EXPECT_EQ(nvram.GetValue<uint16_t>(u"DriverManager", DriverManagerGuid), 1);
   EXPECT_EQ(ReadNvramValue<uint32_t>(u"BootOptionSupport", EFI_GLOBAL_VARIABLE), 0x301u);
-  EXPECT_EQ(GetBootDeviceName(0), u"Option 1");
-  EXPECT_EQ(GetBootDeviceName(0, DeviceOrder::BootOrder), u"Option 3");
-  EXPECT_EQ(GetBootDeviceName(2, DeviceOrder::BootOrder), u"Option 1");
+  EXPECT_EQ(GetBootDeviceName(0), u"Option 1 (66MB) ");
+  EXPECT_EQ(GetBootDeviceName(0, DeviceOrder::BootOrder), u"Option 3 (66MB) ");
+  EXPECT_EQ(GetBootDeviceName(2, DeviceOrder::BootOrder), u"Option 1 (66MB) ");
 }
 
 TEST_F(BootOptions, OnlyWellFormedGlobalOptionsLoadAndEachOnce) {
@@ -44,7 +44,7 @@ TEST_F(BootOptions, OnlyWellFormedGlobalOptionsLoadAndEachOnce) {
   SetOption(8, LoadOption(u"No path", {}));
   LoadOptions();
   EXPECT_THAT(Order(), ElementsAre(0xA, 2, 0xFFFF));
-  EXPECT_EQ(FindBootOption(0xA)->description, u"Good");
+  EXPECT_EQ(FindBootOption(0xA)->description, u"Good (66MB) ");
   EXPECT_EQ(BootDisabledMarker, 0xFFFE);
 }
 
@@ -87,17 +87,20 @@ TEST_F(BootOptions, NamesGainTheDrivesSizeAndPort) {
   const EFI_DISK_INFO_PROTOCOL info = {.WhichIde = Disk::WhichIde};
   sandbox::Drive& sata = machine.AddDrive(sandbox::Bus::SATA);
   sandbox::Drive& gone = machine.AddDrive(sandbox::Bus::USB);
+  sandbox::Drive& nvme = machine.AddDrive(sandbox::Bus::NVME);
   machine.Install(info.GUID, &info, sata.DiskHandle());
   SetOption(1, LoadOption(u"Full  ", sata.FilePath(u"\\a")));
   SetOption(2, LoadOption(u"Short", sata.ShortFilePath(u"\\a")));
   SetOption(3, LoadOption(u"Gone", gone.ShortFilePath(u"\\a")));
+  SetOption(4, LoadOption(u"Fast", nvme.FilePath(u"\\a")));
   gone.Unplug();
   const auto stored = Global(u"Boot0002");
   LoadOptions();
   ASSERT_EQ(UpdateBootNowCount(), EFI_SUCCESS);
   ASSERT_EQ(UpdateBootNowCount(), EFI_SUCCESS);
-  EXPECT_THAT(BootDeviceTable, ElementsAre(testing::FieldsAre(u"Full (66MB) ", 0),
-                                           testing::FieldsAre(u"Short (P3: )", 1), testing::FieldsAre(u"Gone", 2)));
+  EXPECT_THAT(BootDeviceTable,
+              ElementsAre(testing::FieldsAre(u"Full (66MB) ", 0), testing::FieldsAre(u"Short (P3: )", 1),
+                          testing::FieldsAre(u"Gone", 2), testing::FieldsAre(u"Fast (66MB) ", 3)));
   EXPECT_EQ(Global(u"Boot0002"), stored);
 
   Bytes setup = *nvram.Get(u"Setup", SetupVariableGuid);

@@ -158,8 +158,8 @@ TEST_F(OrderEditing, OrderQuestionsListTheOptionsWithoutPilingUpStrings) {
   QuestionRecord first = QuestionOn(VARIABLE_BOOT_ORDER), second = first;
   EXPECT_EQ(GetSpecialControlOptions(first)->variableIndex, VARIABLE_BOOT_OPTION_COUNT);
   BuildBootOptionOptions(first, 0);
-  EXPECT_THAT(Choices(first), ElementsAre(Choice(u"Option 1", 1), Choice(u"CD", 2), Choice(u"Disk", 3),
-                                          Choice(u"Option 4", 4), Choice(u"Disabled", M)));
+  EXPECT_THAT(Choices(first), ElementsAre(Choice(u"Option 1 (66MB) ", 1), Choice(u"CD", 2), Choice(u"Disk", 3),
+                                          Choice(u"Option 4 (66MB) ", 4), Choice(u"Disabled", M)));
   FindBootOption(1)->description = u"Renamed";
   BuildBootOptionOptions(second, 1);
   EXPECT_EQ(Choices(second)[0].first, u"Renamed");

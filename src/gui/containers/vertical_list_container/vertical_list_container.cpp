@@ -33,13 +33,41 @@ bool CVerticalListContainer::OnKey(ActionCode action) {
 void CVerticalListContainer::Step(Direction direction) {
   if (!GetCurrentItem()) return;
   CElement* target = FindNeighbour(direction);
-  if (target) {
-    Reveal(target, AXIS_VERTICAL, EdgeTowards(direction), SpacingAlong(AXIS_VERTICAL));
+  if (target && direction == Direction::FORWARD) {
+    RevealBelow(target);
+  } else if (target) {
+    Reveal(target, AXIS_VERTICAL, EDGE_LEADING, SpacingAlong(AXIS_VERTICAL));
   } else {
     // Rows that cannot take the focus may follow, and must still be readable.
     target = ScrollToEnd(direction);
   }
   GiveFocusTo(target);
+}
+
+// The row that the view's top would cut once the target is in view goes out of it too, so that the list never
+// starts with half a row. Where the content would run out first, it ends at the view's bottom as before.
+void CVerticalListContainer::RevealBelow(const CElement* target) {
+  const int margin = SpacingAlong(AXIS_VERTICAL);
+  if (!IsBeyondEdge(target, AXIS_VERTICAL, EDGE_TRAILING)) return;
+  const kit::IntRect view = GetInnerElement()->GetScreenRect();
+  const CElement* content = GetContentElement();
+  const int move = view.bottom - margin - target->GetScreenRect().bottom;
+  const int lowest = std::min(view.Height() - content->GetHeight(), 0);
+  bool cut = false;
+  for (const CElement* row : content->Children()) {
+    const kit::IntRect area = row->GetScreenRect();
+    if (!row->IsVisible() || area.bottom + move <= view.top) continue;
+    if (area.top + move < view.top) {
+      cut = true;
+      continue;
+    }
+    const int whole = view.top + margin - area.top;
+    if (cut && whole <= move && content->GetY() + whole >= lowest && area.top <= target->GetScreenRect().top) {
+      return SlideTo(row, AXIS_VERTICAL, EDGE_LEADING, margin);
+    }
+    break;
+  }
+  SlideTo(target, AXIS_VERTICAL, EDGE_TRAILING, margin);
 }
 
 CElement* CVerticalListContainer::ScrollToEnd(Direction direction) {

@@ -18,6 +18,7 @@ class CVerticalListContainer final : public CListContainer {
 
  private:
   void Step(Direction direction);
+  void RevealBelow(const CElement* target);
   // Gives what can take the focus at that end.
   CElement* ScrollToEnd(Direction direction);
   void VisitLastItem();

@@ -50,6 +50,7 @@ void CEditBox::ApplyAttributes(AttributeList attributes) {
         break;
       case ATTR_COMMIT_ON_CHANGE: commitOnChange_ = attribute.Flag(); break;
       case ATTR_REPORT_PASSWORD: reportPassword_ = attribute.Flag(); break;
+      case ATTR_ZERO_PAD: zeroPad_ = attribute.Flag(); break;
       default: break;
     }
   }
@@ -75,6 +76,12 @@ size_t CEditBox::MaxLength() const {
   return limits && (IsString() || IsPassword()) ? limits->maximum : 0;
 }
 
+std::u16string CEditBox::Padded(std::u16string text) const {
+  const bool negative = !text.empty() && text.front() == u'-';
+  if (zeroPad_ && IsNumber() && !negative && text.size() < MaxLength()) text.insert(0, MaxLength() - text.size(), u'0');
+  return text;
+}
+
 std::optional<uint64_t> CEditBox::ParseNumber(std::u16string_view text) const {
   const auto value = ParseValue(text, GetValueKind(), GetRange().format);
   return value ? std::optional(value->AsNumber()) : std::nullopt;
@@ -91,7 +98,7 @@ void CEditBox::SetValue(const TypedValue& value) {
   editText_.clear();
   if (!value.IsEmpty()) {
     ZeroAndFreeString(displayText_);
-    displayText_ = FormatBoundValue().value_or(u"");
+    displayText_ = Padded(FormatBoundValue().value_or(u""));
     RestoreEditText();
   }
 
@@ -129,7 +136,7 @@ size_t CEditBox::FirstShownCharacter(std::u16string_view text) const {
 }
 
 void CEditBox::ShowNumber(uint64_t value) {
-  const std::u16string text = FormatNumberValue(value, GetValueKind(), GetRange().format);
+  const std::u16string text = Padded(FormatNumberValue(value, GetValueKind(), GetRange().format));
   if (text.size() > MaxLength()) return;
   displayText_ = text;
   RestoreEditText();

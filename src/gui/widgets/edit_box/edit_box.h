@@ -43,6 +43,7 @@ class CEditBox : public CLeafWidget {
   void ShowEditText();
   size_t FirstShownCharacter(std::u16string_view text) const;
   void ShowNumber(uint64_t value);
+  std::u16string Padded(std::u16string text) const;
 
   bool TypeSpace();
   bool TypeBackspace();
@@ -64,5 +65,6 @@ class CEditBox : public CLeafWidget {
   std::u16string editText_;
   bool commitOnChange_ = false;  // the first key also replaces the shown value
   bool reportPassword_ = false;
+  bool zeroPad_ = false;
   bool typing_ = false;
 };

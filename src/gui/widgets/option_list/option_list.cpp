@@ -141,7 +141,7 @@ void COptionList::StyleRow(CListRow* row) const {
   }
   ApplyFontTo(row->GetLabel());
 
-  const int width = content_->GetWidth() - (GetRowCount() > MAX_VISIBLE_ROWS ? SCROLL_BAR_ROOM : 0);
+  const int width = content_->GetWidth() - (GetRowCount() > VisibleRows() ? SCROLL_BAR_ROOM : 0);
   if (row->GetElement()->GetWidth() != width) row->GetElement()->SetWidth(width);
   if (CElement* label = row->GetLabel()->GetElement(); label->GetWidth() != width - LABEL_X) {
     label->SetWidth(width - LABEL_X);
@@ -172,7 +172,22 @@ void COptionList::FitHeightToRows() {
   }
 }
 
-int COptionList::VisibleRows() const { return std::min(GetRowCount(), MAX_VISIBLE_ROWS); }
+int COptionList::VisibleRows() const { return std::min(GetRowCount(), rowLimit_); }
+
+void COptionList::FitWithin(int height) {
+  rowLimit_ = MAX_VISIBLE_ROWS;
+  if (height > 0) {
+    int total = 2 * FRAME_WIDTH;
+    int fitting = 0;
+    for (; fitting < std::min(GetRowCount(), MAX_VISIBLE_ROWS); ++fitting) {
+      total += rows_[fitting]->GetElement()->GetHeight();
+      if (total > height) break;
+    }
+    rowLimit_ = std::max(fitting, 1);
+  }
+  for (CListRow* row : rows_) StyleRow(row);
+  FitHeightToRows();
+}
 
 // ---- The selection and the highlight ----
 

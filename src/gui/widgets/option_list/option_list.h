@@ -25,6 +25,9 @@ class COptionList : public CWidget {
   int GetSelectedIndex() const { return selectedIndex_; }
   // Moves the highlight to the option in force and brings it into view at once.
   void FocusSelectedRow();
+  // Shows no more rows than fit into that height, frame included, though always one; the rest scroll. A height of
+  // 0 or less lets it show up to MAX_VISIBLE_ROWS again.
+  void FitWithin(int height);
 
   void ApplyAttributes(AttributeList attributes) override;
   void SetValue(const TypedValue& value) override;
@@ -77,5 +80,6 @@ class COptionList : public CWidget {
   int focusIndex_ = 0;
   bool cancelOnOutsideRelease_ = false;
   bool fitsRows_ = true;  // otherwise the list keeps the height that it was given
+  int rowLimit_ = MAX_VISIBLE_ROWS;
   bool heightIncludesFrame_ = false;
 };

@@ -250,11 +250,18 @@ void CPopupSelect::PlaceList() {
   const CElement* row = outer->GetListeningAncestor();
   const CElement* container = row && mayOpenUpward_ ? row->GetListeningAncestor() : nullptr;
 
+  list_->FitWithin(0);
   int y = outer->GetHeight() + ScaleY(GAP_BELOW);
   if (container) {
     const int top = outer->OffsetYOf(container);
-    // With no room on either side, covering the frame is better than being cut off.
-    if (y + list->GetHeight() > top + container->GetHeight()) y = std::max(-list->GetHeight() - ScaleY(GAP_ABOVE), top);
+    const int roomBelow = top + container->GetHeight() - y;
+    const int roomAbove = -top - ScaleY(GAP_ABOVE);
+    // With no room for all of it on either side, it takes the larger and scrolls: what it covers must never be the
+    // field that it belongs to, nor may the container cut it off.
+    if (list->GetHeight() > roomBelow) {
+      if (list->GetHeight() > roomAbove) list_->FitWithin(std::max(roomAbove, roomBelow));
+      if (roomAbove > roomBelow) y = -list->GetHeight() - ScaleY(GAP_ABOVE);
+    }
   }
   list->SetPosition(0, y);
 }
