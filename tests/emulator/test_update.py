@@ -175,6 +175,14 @@ def test_a_message_and_nothing_else(machine, network, tmp_path, fault, log):
     assert flash_holds(machine, b"") and not stick.files()
 
 
+def test_the_server_may_close_the_connection_while_the_offer_is_read(machine, network):
+    network.faults = {"short_keepalive"}
+    network.publish_update(2502, image())
+    connect(machine, network, "dhcp")
+    download_and_flash(machine)
+    assert "connecting again" in machine.log
+
+
 def test_esc_ends_a_wait_on_the_network(machine, network):
     network.faults = {"silent_server"}
     network.publish_update(2502, image())

@@ -20,8 +20,8 @@ SAMPLE_KEYS = BUILD / "generated/signing/sample.key", BUILD / "generated/signing
 
 UPDATE_FAULTS = {"missing_index", "missing_archive", "bad_crc"}
 PEER_FAULTS = {"cut_connection", "silent_server", "silent_resolver", "silent_dhcp", "silent_concentrator",
-               "silent_session", "hang_up"}
-SERVER_FAULTS = {"cut_connection", "silent_server"}
+               "silent_session", "hang_up", "short_keepalive"}
+SERVER_FAULTS = {"cut_connection", "silent_server", "short_keepalive"}
 
 
 def stranger_keys(folder):

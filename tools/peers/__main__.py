@@ -29,7 +29,7 @@ daemon off; master_process off; user root; pid nginx.pid;
 events {{}}
 http {{
   client_body_temp_path temp; proxy_temp_path temp; fastcgi_temp_path temp; uwsgi_temp_path temp; scgi_temp_path temp;
-  access_log access.log; gzip off; keepalive_timeout 1h; proxy_read_timeout 1h; proxy_buffering off;
+  access_log access.log; gzip off; keepalive_timeout {keepalive}; proxy_read_timeout 1h; proxy_buffering off;
   server {{ listen {server}:80; root www; {faulty} }}
 }}
 """
@@ -128,7 +128,10 @@ def start_busybox_httpd():
 def start_nginx(faults):
     proxy = "proxy_pass http://{}:{};".format(*FAULTY_SERVER)
     faulty = " ".join(f"location {FAULTY_LOCATIONS[fault]} {{ {proxy} }}" for fault in faults & FAULTY_LOCATIONS.keys())
-    Path("nginx.conf").write_text(NGINX_CONFIGURATION.format(server=addresses.SERVER, faulty=faulty))
+    # Shorter than the time in which a user reads the offer.
+    keepalive = "300ms" if "short_keepalive" in faults else "1h"
+    Path("nginx.conf").write_text(NGINX_CONFIGURATION.format(server=addresses.SERVER, faulty=faulty,
+                                                             keepalive=keepalive))
     subprocess.Popen(["nginx", "-p", os.getcwd(), "-c", "nginx.conf", "-e", "stderr"])
     server = ThreadingHTTPServer(FAULTY_SERVER, FaultyServer)
     server.is_silent = "silent_server" in faults
