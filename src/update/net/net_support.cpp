@@ -11,13 +11,7 @@ namespace {
 
 constexpr uint64_t CANCEL_CHECK_PERIOD = 100 * TIMER_UNITS_PER_MS;
 
-struct CancelState {
-  std::function<bool()> cancelled;
-  bool wasCancelled = false;
-  volatile bool checkDue = true;
-  EFI_EVENT tick = nullptr;
-};
-CancelState* cancelState = nullptr;
+CancellableNetWaits* innermostWaits = nullptr;
 volatile bool linkLost = false;
 
 std::optional<uint64_t> PlatformRandom() {
@@ -59,25 +53,23 @@ uint32_t NetRandom32() {
   return static_cast<uint32_t>(pool ^ pool >> 32);
 }
 
-CancellableNetWaits::CancellableNetWaits(std::function<bool()> cancelled) {
-  cancelState = new CancelState{.cancelled = std::move(cancelled)};
-  CreateTimerEvent(&cancelState->tick, SetFlagNotify, const_cast<bool*>(&cancelState->checkDue), TimerPeriodic,
-                   CANCEL_CHECK_PERIOD);
+CancellableNetWaits::CancellableNetWaits(std::function<bool()> cancelled)
+    : cancelled_(std::move(cancelled)), outer_(std::exchange(innermostWaits, this)) {
+  CreateTimerEvent(&tick_, SetFlagNotify, const_cast<bool*>(&checkDue_), TimerPeriodic, CANCEL_CHECK_PERIOD);
 }
 
 CancellableNetWaits::~CancellableNetWaits() {
-  CloseTimerEvent(&cancelState->tick);
-  delete std::exchange(cancelState, nullptr);
+  CloseTimerEvent(&tick_);
+  innermostWaits = outer_;
 }
 
-bool CancellableNetWaits::WasCancelled() const { return cancelState->wasCancelled; }
-
 bool NetWaitCancelled() {
-  if (!cancelState) return false;
+  CancellableNetWaits* waits = innermostWaits;
+  if (!waits) return false;
   // Without a timer, every time.
-  if (cancelState->wasCancelled || (!cancelState->checkDue && cancelState->tick)) return cancelState->wasCancelled;
-  cancelState->checkDue = false;
-  return cancelState->wasCancelled = cancelState->cancelled();
+  if (waits->wasCancelled_ || (!waits->checkDue_ && waits->tick_)) return waits->wasCancelled_;
+  waits->checkDue_ = false;
+  return waits->wasCancelled_ = waits->cancelled_();
 }
 
 std::u16string Ipv4ToText(EFI_IPv4_ADDRESS address) {

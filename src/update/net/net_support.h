@@ -80,7 +80,16 @@ class CancellableNetWaits {
   CancellableNetWaits& operator=(const CancellableNetWaits&) = delete;
   ~CancellableNetWaits();
 
-  bool WasCancelled() const;
+  bool WasCancelled() const { return wasCancelled_; }
+
+ private:
+  friend bool NetWaitCancelled();
+
+  std::function<bool()> cancelled_;
+  bool wasCancelled_ = false;
+  volatile bool checkDue_ = true;
+  EFI_EVENT tick_ = nullptr;
+  CancellableNetWaits* outer_;  // The one that this one stands in for until it ends.
 };
 
 // For the loops that wait on the network.
