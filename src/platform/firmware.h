@@ -51,6 +51,13 @@ inline EFI_TPL SwitchTpl(EFI_TPL level) {
   return previous;
 }
 
+// The level in force.
+inline EFI_TPL CurrentTpl() {
+  const EFI_TPL current = BootServices()->RaiseTPL(TPL_HIGH_LEVEL);
+  BootServices()->RestoreTPL(current);
+  return current;
+}
+
 // Holds notifications at or below a level off for the length of a scope.
 class ScopedTpl {
  public:

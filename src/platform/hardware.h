@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 uint8_t IoRead8(uint16_t port);
 void IoWrite8(uint16_t port, uint8_t value);
@@ -30,6 +31,8 @@ uint32_t PciConfigRead32(PciAddress address, uint16_t offset);
 void PciConfigWrite32(PciAddress address, uint16_t offset, uint32_t value);
 
 uint64_t ReadTimeStampCounter();
+// From the processor's random number generator; none when it has none, or when it has run dry.
+std::optional<uint64_t> ReadProcessorRandom();
 
 // Platform-configuration tokens; 0 when the platform does not have them.
 uint8_t ReadConfigToken8(uint32_t token);

@@ -12,6 +12,7 @@
 #include "update/flash_page.h"
 #include "update/flashing.h"
 #include "update/link_dialogs.h"
+#include "update/net/net_support.h"
 #include "update/network_stack.h"
 #include "update/update_dialogs.h"
 
@@ -45,6 +46,22 @@ void ShowNetMessage(const NetMessage& message) {
   ShowUpdateDialog(dialog, &ok);
 }
 
+// Esc ends every wait on the network; a link that is up stays up.
+class CancellableWait {
+ public:
+  CancellableWait() : waits_([this] { return escape_.Pressed(); }) {}
+  bool WasCancelled() const { return waits_.WasCancelled(); }
+
+ private:
+  EscapeWatch escape_;
+  CancellableNetWaits waits_;
+};
+
+void LeaveCancelled() {
+  DebugPrint("Update: cancelled\n");
+  GoBackToPreviousPage();
+}
+
 void ShowNetError(const NetMessage& message) {
   Link().ShutDown();
   CurrentFlashPage().ShowOnline(false);
@@ -60,8 +77,11 @@ EFI_STATUS DownloadWithProgress(const IndexEntry& entry, ByteSpan& image) {
 
 void DownloadAndFlash(const IndexEntry& entry) {
   ByteSpan image;
+  const CancellableWait wait;
   const EFI_STATUS status = DownloadWithProgress(entry, image);
-  if (status == EFI_SECURITY_VIOLATION) {
+  if (wait.WasCancelled()) {
+    LeaveCancelled();
+  } else if (status == EFI_SECURITY_VIOLATION) {
     DebugPrint("Update: not signed by us\n");
     MessageBoxIds(STR_FLASH_BOX_TITLE, STR_FLASH_NOT_FIRMWARE);
   } else if (IsError(status)) {
@@ -88,9 +108,10 @@ uint64_t RunningVersion() {
 // What was pressed during the wait goes to the waiting card, and does not answer the next dialog unseen.
 void EndWait() { RepaintOnce(); }
 
-void FetchUpdateIndex() {
+void FetchUpdateIndex(const CancellableWait& wait) {
   const IndexEntry* newest = Link().FetchIndex();
   EndWait();
+  if (wait.WasCancelled()) return LeaveCancelled();
   if (!newest) return ShowNetError(NO_INDEX);
   CurrentFlashPage().ShowOnline(true);
   newest->Version > RunningVersion() ? OfferDownload(*newest) : ShowNetMessage(UP_TO_DATE);
@@ -99,9 +120,10 @@ void FetchUpdateIndex() {
 template <ConnectionType TYPE>
 void Connect() {
   ShowWaitDialog(STR_NET_TITLE, STR_NET_CONNECTING);
-  if (!IsError(Link().ConnectUpdateServer(TYPE, RunState<InternetState>().settings))) return FetchUpdateIndex();
+  const CancellableWait wait;
+  if (!IsError(Link().ConnectUpdateServer(TYPE, RunState<InternetState>().settings))) return FetchUpdateIndex(wait);
   EndWait();
-  ShowNetError(NOT_CONNECTED);
+  wait.WasCancelled() ? LeaveCancelled() : ShowNetError(NOT_CONNECTED);
 }
 
 void AskConnectionType();
@@ -128,7 +150,8 @@ void EnterInternetUpdate() {
   if (!EnsureNetworkStack()) return;
   if (IsOnline()) {
     ShowWaitDialog(STR_NET_TITLE, STR_NET_CONNECTING);
-    return FetchUpdateIndex();
+    const CancellableWait wait;
+    return FetchUpdateIndex(wait);
   }
   LinkSettings& settings = RunState<InternetState>().settings;
   settings.account.clear();

@@ -6,6 +6,7 @@
 #include "pages/run_state.h"
 #include "pages/theme.h"
 #include "pictures/update.h"
+#include "platform/firmware.h"
 #include "platform/scope_exit.h"
 #include "strings/update.h"
 
@@ -58,6 +59,22 @@ MenuNode& AddTile(Dialog& dialog, const Box& box, const Choice& choice) {
 }
 
 }  // namespace
+
+EscapeWatch::EscapeWatch() { GetApplication().AddKeyListener(this); }
+
+EscapeWatch::~EscapeWatch() { GetApplication().RemoveKeyListener(this); }
+
+bool EscapeWatch::OnKey(ActionCode action) {
+  pressed_ = pressed_ || action == ACTION_ESCAPE;
+  return false;
+}
+
+bool EscapeWatch::Pressed() {
+  // A timer's pass of the modal loop reads the keyboard too, and must not run in the middle of this.
+  const ScopedTpl tpl(TPL_CALLBACK);
+  GetApplication().PollKeyboard();
+  return pressed_;
+}
 
 void RepaintOnce() {
   const ScopedValue onePass(FlashProgressFlag, true);

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "gui/core/listeners.h"
 #include "pages/dialogs/dialog.h"
 
 // One pass of the modal loop, so that the screen is up to date during a long operation.
@@ -11,6 +12,22 @@ void RepaintOnce();
 // For a root's onKey. The screen can still be captured.
 bool KeepFromFunctionKeys(const WidgetEvent& event);
 void IgnoreInput(MenuNode& root);
+
+// Hears Esc while it lives, whether the keys are read by Pressed or by a pass of the modal loop in between.
+class EscapeWatch : public CKeyListener {
+ public:
+  EscapeWatch();
+  EscapeWatch(const EscapeWatch&) = delete;
+  EscapeWatch& operator=(const EscapeWatch&) = delete;
+  ~EscapeWatch();
+
+  bool OnKey(ActionCode action) override;
+  // Reads the keyboard first; the other keys go where they would have gone.
+  bool Pressed();
+
+ private:
+  bool pressed_ = false;
+};
 
 // Shows the dialog in the place of the last one and returns at once.
 void ShowUpdateDialog(Dialog& dialog, MenuNode* focus);

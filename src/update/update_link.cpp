@@ -5,6 +5,7 @@
 #include "platform/firmware.h"
 #include "update/net/http_client.h"
 #include "update/net/net_settings.h"
+#include "update/net/net_support.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ LinkSettings::~LinkSettings() { ZeroAndFreeString(password); }
 
 EFI_STATUS UpdateLink::ConnectUpdateServer(ConnectionType type, const LinkSettings& settings) {
   ShutDown();
+  ClearLinkLost();
   clients_ = &InstallNetClientProtocols();
   type_ = type;
   usesUpdateHost_ = ReadNvramValue<uint8_t>(u"FTMActiveFlag", BoardVariableGuid).value_or(1) == 1;

@@ -135,12 +135,16 @@ def test_the_network_stack_is_enabled_on_the_way_to_an_update_by_dhcp(machine, n
     assert stick.read("UPDATE.CAP") == update
 
 
-@pytest.mark.parametrize("link, authentication", [("fixed", None), ("user secret", "pap"), ("user secret", "chap")],
-                         ids=["fixed", "pap", "chap"])
-def test_an_update_over_the_other_links(machine, network, link, authentication):
+@pytest.mark.parametrize("link, authentication, peers", [
+    ("fixed", None, "ours"), ("user secret", "pap", "ours"), ("user secret", "chap", "ours"),
+    # busybox httpd, udhcpd and unbound.
+    ("dhcp", None, "debian"),
+], ids=["fixed", "pap", "chap", "dhcp_debian"])
+def test_an_update_over_the_other_links(machine, network, link, authentication, peers):
     update = image()
     stick = machine.add_drive("usb")
     network.authentication = authentication
+    network.peers = peers
     network.publish_update(2502, update)
     connect(machine, network, link)
     download_and_flash(machine)
@@ -169,3 +173,23 @@ def test_a_message_and_nothing_else(machine, network, tmp_path, fault, log):
     machine.press("enter")
     assert dialog_card(machine.settle()) != card
     assert flash_holds(machine, b"") and not stick.files()
+
+
+def test_the_server_may_close_the_connection_while_the_offer_is_read(machine, network):
+    network.faults = {"short_keepalive"}
+    network.publish_update(2502, image())
+    connect(machine, network, "dhcp")
+    download_and_flash(machine)
+    assert "connecting again" in machine.log
+
+
+def test_esc_ends_a_wait_on_the_network(machine, network):
+    network.faults = {"silent_server"}
+    network.publish_update(2502, image())
+    connect(machine, network, "dhcp")
+    machine.wait_log("RemoteIP = ")
+    card = dialog_card(machine.settle())
+    machine.press("esc")
+    machine.wait_log("Update: cancelled", timeout=10)  # The server would have kept it waiting for 20 s.
+    assert "Update: no index" not in machine.log
+    assert dialog_card(machine.settle()) != card

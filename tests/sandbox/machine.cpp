@@ -24,6 +24,8 @@
 #include "sandbox/host/scheduler.h"
 
 uint64_t ReadTimeStampCounter() { return sandbox::TheClock().ReadTimeStamp(); }
+// The sandbox's processor has no random number generator, so what is drawn rests on the other sources.
+std::optional<uint64_t> ReadProcessorRandom() { return std::nullopt; }
 
 namespace sandbox {
 namespace {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/firmware.h"
 #include "platform/uefi/dhcp4.h"
+#include "platform/uefi/rng.h"
 #include "sandbox/machine.h"
 #include "update/net/dns_message.h"
 #include "update/net/http_client.h"
 #include "update/net/http_message.h"
+#include "update/net/net_support.h"
 
 namespace {
 
@@ -43,10 +47,45 @@ TEST(Dns, OnlyAWholeAnswerToOurQuestionCounts) {
   }
 }
 
+// A generator that counts its calls, and fails when told to.
+struct CountingRng {
+  static EFI_STATUS EFIAPI GetRNG(EFI_RNG_PROTOCOL*, const EFI_GUID*, UINTN size, uint8_t* value) {
+    ++calls;
+    if (fails) return EFI_NOT_READY;
+    std::fill_n(value, size, 0xA5);
+    return EFI_SUCCESS;
+  }
+  static inline int calls = 0;
+  static inline bool fails = false;
+  static inline EFI_RNG_PROTOCOL protocol = {nullptr, GetRNG};
+};
+
+// An id that is the time of day can be guessed by anyone off the path, who can then forge the answer.
+TEST(Dns, IdsAndMagicNumbersDoNotFollowTheClock) {
+  sandbox::Machine machine;
+  std::set<uint32_t> drawn;
+  std::set<uint16_t> ids;
+  for (int i = 0; i < 1000; ++i) {
+    const uint32_t value = NetRandom32();
+    drawn.insert(value);
+    ids.insert(static_cast<uint16_t>(value));
+  }
+  // In the same second, and with nothing but the counter and the clock to go on.
+  EXPECT_EQ(drawn.size(), 1000u);
+  EXPECT_GT(ids.size(), 980u);
+
+  machine.Install(EFI_RNG_PROTOCOL::GUID, &CountingRng::protocol);
+  for (const bool fails : {false, true}) {
+    CountingRng::calls = 0;
+    CountingRng::fails = fails;
+    EXPECT_NE(NetRandom32(), NetRandom32());
+    EXPECT_EQ(CountingRng::calls, 2);
+  }
+}
+
 TEST(Http, TheRequestIsExactAndAPathCannotAddToIt) {
   EXPECT_EQ(BuildHttpRequest("h.example.com", "/a%d.idx"),
-            "GET /a%d.idx HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: gzip, deflate\r\nHost: h.example.com\r\n"
-            "Connection: Keep-Alive\r\n\r\n");
+            "GET /a%d.idx HTTP/1.1\r\nAccept: */*\r\nHost: h.example.com\r\nConnection: Keep-Alive\r\n\r\n");
   EXPECT_EQ(BuildHttpRequest("h", "/a\rHost: other"), "");
   EXPECT_EQ(BuildHttpRequest("h", std::string(1000, 'a')), "");
 }
@@ -73,11 +112,31 @@ TEST(Http, TheHeaderDecides) {
       {"HTTP/1.1 200 OK\r\n\r\nbody", EFI_CONNECTION_FIN},
       {"HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551621\r\n\r\nhello", EFI_BAD_BUFFER_SIZE},
       {"HTTP/1.1 200 OK\r\n" + std::string(5000, 'x'), EFI_PROTOCOL_ERROR},
+      // Nothing here could decode it.
+      {"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello", EFI_UNSUPPORTED},
+      {"HTTP/1.1 200 OK\r\ncontent-encoding:  Identity \r\nContent-Length: 0\r\n\r\n", EFI_SUCCESS},
   };
   for (const auto& [text, status] : cases) {
     HttpResponse response;
     EXPECT_EQ(response.Feed(BytesIn(text)), status) << text;
     EXPECT_EQ(response.IsComplete(), status == EFI_SUCCESS);
+  }
+}
+
+TEST(Http, TheServerSaysWhetherTheConnectionStaysOpen) {
+  sandbox::Machine machine;
+  const std::pair<std::string, bool> cases[] = {
+      {"HTTP/1.1 200 OK\r\n", true},
+      {"HTTP/1.1 200 OK\r\nConnection: close\r\n", false},
+      {"HTTP/1.1 200 OK\r\nconnection: Keep-Alive, Close\r\n", false},
+      {"HTTP/1.0 200 OK\r\n", false},
+      {"HTTP/1.0 200 OK\r\nConnection: keep-alive\r\n", true},
+      {"HTTP/1.1 200 OK\r\nX-Connection: close\r\n", true},
+  };
+  for (const auto& [header, keeps] : cases) {
+    HttpResponse response;
+    ASSERT_EQ(response.Feed(BytesIn(header + "Content-Length: 0\r\n\r\n")), EFI_SUCCESS) << header;
+    EXPECT_EQ(response.KeepsConnection(), keeps) << header;
   }
 }
 

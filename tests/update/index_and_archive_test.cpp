@@ -91,18 +91,26 @@ TEST(UpdateArchive, EveryMismatchIsACrcError) {
   }
 }
 
-TEST(UsbCopy, ReplacesTheFileOnEveryUsbDriveAndLeavesNoPartOfOne) {
+// The copy is made before the user has said yes to the update, and a file of that name may be the user's way back.
+TEST(UsbCopy, GoesOnEveryUsbDriveWithoutSuchAFileAndLeavesNoPartOfOne) {
   sandbox::Machine machine;
   sandbox::Drive& full = machine.AddDrive(sandbox::Bus::USB);
   sandbox::Drive& internal = machine.AddDrive(sandbox::Bus::SATA);
+  sandbox::Drive& users = machine.AddDrive(sandbox::Bus::USB);
   sandbox::Drive& stick = machine.AddDrive(sandbox::Bus::USB);
   full.SetCapacity(100);
-  stick.Write(u"\\A.CAP", Bytes(9000, 'o'));
+  const Bytes mine(9000, 'o');
+  users.Write(u"\\a.cap", mine);
   EXPECT_EQ(CopyFileToUSB(u"A.CAP", CONTENTS), EFI_SUCCESS);
   EXPECT_EQ(stick.Read(u"\\A.CAP"), CONTENTS);
+  EXPECT_EQ(users.Read(u"\\a.cap"), mine);
+  EXPECT_EQ(users.Files().size(), 1u);
   EXPECT_TRUE(full.Files().empty());
   EXPECT_TRUE(internal.Files().empty());
-  EXPECT_EQ(stick.OpenFiles() + full.OpenFiles(), 0u);
+  EXPECT_EQ(stick.OpenFiles() + full.OpenFiles() + users.OpenFiles(), 0u);
+  // Nor is the copy itself replaced by the next.
+  EXPECT_EQ(CopyFileToUSB(u"A.CAP", mine), EFI_WRITE_PROTECTED);
+  EXPECT_EQ(stick.Read(u"\\A.CAP"), CONTENTS);
 }
 
 // The name comes from the server, which must not pick one of the user's files.

@@ -99,6 +99,12 @@ struct Internet : testing::Test {
     *size = current->rig.image.size();
     return Call(u"get %a", path);
   }
+  // Waits on the network as a client does, for longer than any test lasts.
+  static EFI_STATUS EFIAPI StalledDownload(KoltDownloadProtocol*, const char*, const char*, BOOLEAN, BOOLEAN, uint8_t**,
+                                           UINTN*) {
+    const EFI_STATUS status = PollUntil([] { return false; }, [] { BootServices()->Stall(10'000); }, 3600);
+    return Call(u"get %a", status == EFI_ABORTED ? "aborted" : "ended");
+  }
   static EFI_STATUS EFIAPI Progress(KoltDownloadProtocol*, uint64_t* total, uint64_t* received) {
     *total = 200;
     *received = 84;
@@ -218,6 +224,21 @@ TEST_F(Internet, AWrongSignatureKeepsTheSessionAndAFailedDownloadEndsIt) {
   rig.Click(u"OK");
   EXPECT_TRUE(rig.Shows(u"Internet (Offline)"));
   EXPECT_TRUE(rig.machine.StartedPrograms().empty());
+}
+
+TEST_F(Internet, EscEndsTheDownloadAndKeepsTheLink) {
+  OpenNetworkPage();
+  clients->koltdownload->Download_File = StalledDownload;
+  rig.PressTwice(u"DHCP");
+  TakeCalls();
+  rig.machine.QueueKey(key::ESC, 2000);
+  rig.Click(u"OK");
+  ASSERT_TRUE(rig.machine.RunUntil([&] { return !calls.empty(); }, 10'000));
+  rig.Settle();
+  EXPECT_EQ(TakeCalls(), Calls{"get aborted"});
+  EXPECT_FALSE(rig.Shows(u"File not found!"));
+  rig.Click(u"Internet (Online)");
+  EXPECT_EQ(TakeCalls(), Calls{"index"});
 }
 
 TEST_F(Internet, AResolverWithNothingToRunOnIsLetGo) {

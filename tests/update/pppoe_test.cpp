@@ -101,6 +101,32 @@ TEST_F(Pppoe, OnlyTheConcentratorGivesUsesAndEndsTheSession) {
   EXPECT_EQ(link.State(), PPPOEState::TERMINATED);
 }
 
+TEST_F(Pppoe, TheLinkIsClosedBeforeTheSessionEnds) {
+  OpenLink();
+  sent.clear();
+  ASSERT_TRUE(link.CloseLink());
+  EXPECT_FALSE(link.IsLinkClosed());
+  ASSERT_EQ(sent.size(), 1u);
+  const PppoeFrame request = *CheckPppoePacket(sent[0]);
+  EXPECT_EQ(request.etherType, ETHER_TYPE_SESSION);
+  EXPECT_EQ(Bytes(request.payload.begin(), request.payload.end()), (Bytes{0xC0, 0x21, 5, request.payload[3], 0, 4}));
+  Tell(LCP, {6, request.payload[3], 0, 4});
+  EXPECT_TRUE(link.IsLinkClosed());
+  sent.clear();
+  link.PPPOETerminate();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(LastFrame().code, PppoeCode::PADT);
+
+  // Ended at once, the session still closes its link first.
+  link.StartDiscovery();
+  OpenLink();
+  sent.clear();
+  link.PPPOETerminate();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(CheckPppoePacket(sent[0])->payload[2], 5);
+  EXPECT_EQ(LastFrame().code, PppoeCode::PADT);
+}
+
 TEST_F(Pppoe, AnswersQuoteOnlyWhatWasReceived) {
   OpenSession();
   const struct {

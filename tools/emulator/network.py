@@ -20,7 +20,8 @@ SAMPLE_KEYS = BUILD / "generated/signing/sample.key", BUILD / "generated/signing
 
 UPDATE_FAULTS = {"missing_index", "missing_archive", "bad_crc"}
 PEER_FAULTS = {"cut_connection", "silent_server", "silent_resolver", "silent_dhcp", "silent_concentrator",
-               "silent_session"}
+               "silent_session", "hang_up", "short_keepalive"}
+SERVER_FAULTS = {"cut_connection", "silent_server", "short_keepalive"}
 
 
 def stranger_keys(folder):
@@ -50,6 +51,7 @@ class Network:
         self.folder.mkdir()
         self.faults = set()  # Of UPDATE_FAULTS and PEER_FAULTS.
         self.authentication = "chap"  # Or "pap", or None.
+        self.peers = "ours"  # Or "debian": busybox httpd, udhcpd and unbound in the place of nginx and dnsmasq.
         self.account, self.password = "user", "secret"
         self.process = self.lifeline = self.tap = None
 
@@ -78,7 +80,9 @@ class Network:
         """Starts the peers and gives the board a controller on their network. They last as long as this process, or
         the emulator that it becomes."""
         assert self.faults <= UPDATE_FAULTS | PEER_FAULTS, self.faults
-        settings = {"faults": list(self.faults), "login": [self.authentication, self.account, self.password]}
+        assert self.peers == "ours" or not self.faults & SERVER_FAULTS, "only our server has these faults"
+        settings = {"faults": list(self.faults), "login": [self.authentication, self.account, self.password],
+                    "peers": self.peers}
         self.lifeline, theirs = socket.socketpair()
         command = ["unshare", "--map-root-user", "--net", "--pid", "--fork", "--kill-child", sys.executable, "-B", "-m",
                    "peers", self.folder, str(theirs.fileno()), json.dumps(settings)]

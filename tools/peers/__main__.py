@@ -29,11 +29,40 @@ daemon off; master_process off; user root; pid nginx.pid;
 events {{}}
 http {{
   client_body_temp_path temp; proxy_temp_path temp; fastcgi_temp_path temp; uwsgi_temp_path temp; scgi_temp_path temp;
-  access_log access.log; gzip off; keepalive_timeout 1h; proxy_read_timeout 1h; proxy_buffering off;
+  access_log access.log; gzip off; keepalive_timeout {keepalive}; proxy_read_timeout 1h; proxy_buffering off;
   server {{ listen {server}:80; root www; {faulty} }}
 }}
 """
 FAULTY_LOCATIONS = {"silent_server": "/", "cut_connection": r"~* \.zip$"}
+
+# Debian's own servers, in the place of dnsmasq and nginx: the client must not lean on what ours happen to do.
+UDHCPD_CONFIGURATION = """
+interface {interface}
+start {first}
+end {last}
+lease_file udhcpd.leases
+pidfile udhcpd.pid
+option subnet {netmask}
+option router {gateway}
+option dns {resolver}
+"""
+UNBOUND_CONFIGURATION = """
+server:
+  interface: 0.0.0.0
+  interface-automatic: yes  # answers from the address that was asked, which the client checks
+  access-control: 0.0.0.0/0 allow
+  do-ip6: no
+  do-daemonize: no
+  username: ""
+  chroot: ""
+  directory: "."
+  pidfile: "unbound.pid"
+  use-syslog: no
+  logfile: ""
+  module-config: "iterator"
+  local-zone: "{domain}." redirect
+  local-data: "{domain}. A {server}"
+"""
 
 
 class FaultyServer(BaseHTTPRequestHandler):
@@ -76,10 +105,33 @@ def start_dnsmasq(faults):
     subprocess.Popen(["dnsmasq", *options])
 
 
+def start_udhcpd(faults):
+    if "silent_dhcp" in faults:
+        return
+    Path("udhcpd.leases").touch()
+    Path("udhcpd.conf").write_text(UDHCPD_CONFIGURATION.format(
+        interface=LAN, first=addresses.DHCP_FIRST, last=addresses.DHCP_LAST, netmask=addresses.NETMASK,
+        gateway=addresses.GATEWAY, resolver=addresses.RESOLVER))
+    subprocess.Popen(["udhcpd", "-f", "udhcpd.conf"])
+
+
+def start_unbound():
+    Path("unbound.conf").write_text(UNBOUND_CONFIGURATION.format(domain=addresses.DOMAIN, server=addresses.SERVER))
+    subprocess.Popen(["unbound", "-d", "-c", "unbound.conf"])
+
+
+def start_busybox_httpd():
+    """It closes the connection after every response, and says so."""
+    subprocess.Popen(["busybox", "httpd", "-f", "-p", f"{addresses.SERVER}:80", "-h", "www"])
+
+
 def start_nginx(faults):
     proxy = "proxy_pass http://{}:{};".format(*FAULTY_SERVER)
     faulty = " ".join(f"location {FAULTY_LOCATIONS[fault]} {{ {proxy} }}" for fault in faults & FAULTY_LOCATIONS.keys())
-    Path("nginx.conf").write_text(NGINX_CONFIGURATION.format(server=addresses.SERVER, faulty=faulty))
+    # Shorter than the time in which a user reads the offer.
+    keepalive = "300ms" if "short_keepalive" in faults else "1h"
+    Path("nginx.conf").write_text(NGINX_CONFIGURATION.format(server=addresses.SERVER, faulty=faulty,
+                                                             keepalive=keepalive))
     subprocess.Popen(["nginx", "-p", os.getcwd(), "-c", "nginx.conf", "-e", "stderr"])
     server = ThreadingHTTPServer(FAULTY_SERVER, FaultyServer)
     server.is_silent = "silent_server" in faults
@@ -105,11 +157,17 @@ def main():
 
     tap, tunnel = open_device(LAN, IFF_TAP), open_device(TUNNEL, IFF_TUN)
     set_addresses(faults)
-    start_dnsmasq(faults)
-    start_nginx(faults)
+    if settings["peers"] == "debian":
+        start_udhcpd(faults)
+        start_unbound()
+        start_busybox_httpd()
+    else:
+        start_dnsmasq(faults)
+        start_nginx(faults)
     if "silent_concentrator" not in faults:
         concentrator = Concentrator(LAN, tunnel, *settings["login"])
         concentrator.ignores_session = "silent_session" in faults
+        concentrator.hangs_up_after = 300 if "hang_up" in faults else None
         threading.Thread(target=concentrator.run, daemon=True).start()
     for port in (53, 80):
         wait_until_listening(port)

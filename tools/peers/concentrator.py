@@ -13,7 +13,7 @@ VERSION_AND_TYPE = 0x11
 PADI, PADO, PADR, PADS, PADT = 0x09, 0x07, 0x19, 0x65, 0xA7
 SERVICE_NAME, AC_NAME, HOST_UNIQ, AC_COOKIE = 0x0101, 0x0102, 0x0103, 0x0104
 IP, IPCP, LCP, PAP, CHAP = 0x0021, 0x8021, 0xC021, 0xC023, 0xC223
-REQUEST, ACK, NAK, REJECT = 1, 2, 3, 4
+REQUEST, ACK, NAK, REJECT, TERMINATE_REQUEST, TERMINATE_ACK = 1, 2, 3, 4, 5, 6
 CHALLENGE, RESPONSE, SUCCESS, FAILURE = 1, 2, 3, 4
 MRU_OPTION, AUTHENTICATION_OPTION, MAGIC_OPTION = 1, 3, 5
 ADDRESS_OPTION, PRIMARY_DNS_OPTION = 3, 129
@@ -62,6 +62,7 @@ class Concentrator:
         self.link_acks = set()
         self.logged_in = False
         self.ignores_session = False
+        self.hangs_up_after = None  # Packets to the client, after which a PADT ends the session.
 
     def run(self):
         while True:
@@ -72,8 +73,18 @@ class Concentrator:
                 packet = os.read(self.tunnel, 2048)
                 if self.logged_in:
                     self.send_ppp(IP, packet)
+                    self.count_down()
             if not ready and self.unanswered:
                 self.send_control(*self.unanswered)
+
+    def count_down(self):
+        if self.hangs_up_after is None:
+            return
+        self.hangs_up_after -= 1
+        if self.hangs_up_after == 0:
+            print("concentrator: hung up", flush=True)
+            self.send(self.client, DISCOVERY, PADT, self.session, b"")
+            self.client, self.unanswered, self.logged_in = None, None, False
 
     def send(self, client, ether_type, code, session, payload):
         header = struct.pack(">6s6sHBBHH", client, self.mac, ether_type, VERSION_AND_TYPE, code, session, len(payload))
@@ -121,6 +132,10 @@ class Concentrator:
         data = packet[4:length]
         if protocol == LCP and code in (REQUEST, ACK):
             self.on_link_control(code, identifier, data)
+        elif protocol == LCP and code == TERMINATE_REQUEST:
+            print("concentrator: the client closed the link", flush=True)
+            self.send_control(LCP, TERMINATE_ACK, identifier, data)
+            self.logged_in = False
         elif protocol == PAP and code == REQUEST:
             right = data == counted(self.account) + counted(self.password)
             self.finish_login(right, PAP, ACK if right else NAK, identifier)

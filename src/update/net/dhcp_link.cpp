@@ -34,6 +34,7 @@ EFI_STATUS AwaitCompletion(const FlagEvent& done) {
     const uint8_t now = ClockSecond();
     if (std::exchange(second, now) != now) ++seconds;
     if (seconds > WAIT_SECONDS || stalls == MAX_STALLS) return EFI_TIMEOUT;
+    if (NetWaitCancelled()) return EFI_ABORTED;
     BootServices()->Stall(STALL_MICROSECONDS);
   }
   return EFI_SUCCESS;

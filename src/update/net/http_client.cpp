@@ -12,8 +12,11 @@
 
 namespace {
 
-// The channel ends a silence; this ends a server that keeps trickling.
-constexpr unsigned TRANSFER_LIMIT_SECONDS = 30 * 60;
+// A transfer ends when a stretch passes in which less than a fragment arrives, so that a server that trickles cannot
+// hold the screen; a slow link that keeps delivering finishes, however long the file. The channel itself ends a
+// silence sooner.
+constexpr unsigned STALL_SECONDS = 30;
+constexpr size_t MIN_BYTES_PER_STRETCH = 4096;
 
 std::unique_ptr<HttpRecord> recordInUse;
 
@@ -53,25 +56,61 @@ EFI_STATUS HTTP_GET(HttpRecord& http, const char* host, const char* path) {
   return LogFailure("GET Fail = %r\n", http.channel.HttpTransmit(std::move(request)));
 }
 
-EFI_STATUS HTTP_RecieveFile(Tcp4pack& channel, PoolBuffer& body) {
-  HttpResponse response;
-  FlagEvent limit;
-  EFI_STATUS status = limit.SetAfter(TRANSFER_LIMIT_SECONDS);
+// Counts what arrives in each stretch.
+class StallWatch {
+ public:
+  EFI_STATUS Start() { return stretch_.SetAfter(STALL_SECONDS); }
+  EFI_STATUS Count(size_t bytes) {
+    inStretch_ += bytes;
+    if (!stretch_.IsSet()) return EFI_SUCCESS;
+    if (std::exchange(inStretch_, 0) < MIN_BYTES_PER_STRETCH) return EFI_TIMEOUT;
+    return Start();
+  }
+
+ private:
+  FlagEvent stretch_;
+  size_t inStretch_ = 0;
+};
+
+EFI_STATUS HTTP_RecieveFile(Tcp4pack& channel, PoolBuffer& body, HttpResponse& response) {
+  StallWatch watch;
+  EFI_STATUS status = watch.Start();
   while (!IsError(status) && !response.IsComplete()) {
     ByteSpan fragment;
-    status = limit.IsSet() ? EFI_TIMEOUT : LogFailure("HTTP Receive Fail: %r\n", channel.Receive(fragment));
+    status = LogFailure("HTTP Receive Fail: %r\n", channel.Receive(fragment));
     if (!IsError(status)) status = response.Feed(fragment);
+    if (!IsError(status)) status = LogFailure("HTTP transfer stalled = %r\n", watch.Count(fragment.size()));
     PublishProgress({response.Total(), response.Received()});
   }
   PublishProgress({});
   DebugPrint("ReceiveFile fin, Status = %r\n", status);
-  if (IsError(status)) {
-    // What is left of this response must not be taken for the next one.
-    channel.Tcp4Close();
-    return status;
-  }
+  // After an error, what is left of this response must not be taken for the next one; and a server that closes after
+  // its response takes no further request on this connection.
+  if (IsError(status) || !response.KeepsConnection()) channel.Tcp4Close();
+  if (IsError(status)) return status;
   body = response.TakeBody();
   return EFI_SUCCESS;
+}
+
+bool EndedTheConnection(EFI_STATUS status) {
+  return status == EFI_CONNECTION_FIN || status == EFI_CONNECTION_RESET || status == EFI_NOT_STARTED;
+}
+
+// One request and its response. A connection that the server closed is opened again; one that it closes while the
+// request is on its way, as a server does when its time for keeping it open runs out, is opened again once.
+EFI_STATUS Fetch(HttpRecord& http, const char* host, const char* path, PoolBuffer& body) {
+  bool reused = http.channel.IsOpen();
+  for (;;) {
+    EFI_STATUS status = EFI_SUCCESS;
+    if (!http.channel.IsOpen()) status = LogFailure("HTTP reconnect fail = %r\n", http.channel.Reconnect());
+    if (IsError(status)) return status;
+    HttpResponse response;
+    status = HTTP_GET(http, host, path);
+    if (!IsError(status)) status = HTTP_RecieveFile(http.channel, body, response);
+    if (!std::exchange(reused, false) || !EndedTheConnection(status) || response.HasBegun()) return status;
+    DebugPrint("HTTP server closed the connection, connecting again\n");
+    http.channel.Tcp4Close();
+  }
 }
 
 EFI_STATUS UnpackImage(HttpRecord& http) {
@@ -106,10 +145,13 @@ EFI_STATUS EFIAPI HTTPConnect(KoltHttpProtocol*, EFI_HANDLE device, const EFI_IP
 
 EFI_STATUS EFIAPI GET_Idx(KoltHttpProtocol*, HttpRecord* http, const char* host, const char* path) {
   PoolBuffer text;
-  EFI_STATUS status = LogFailure("HTTP_GET cmd fail = %r\n", HTTP_GET(*http, host, path));
-  if (!IsError(status)) status = HTTP_RecieveFile(http->channel, text);
-  if (!IsError(status)) http->index = AnalyzeIdx({reinterpret_cast<const char*>(text.data()), text.size()});
-  return status;
+  const EFI_STATUS status = LogFailure("HTTP_GET cmd fail = %r\n", Fetch(*http, host, path, text));
+  if (IsError(status)) return status;
+  UpdateIndex index = AnalyzeIdx({reinterpret_cast<const char*>(text.data()), text.size()});
+  // A page that is not an index, such as a portal's sign-in page, says nothing about the versions there are.
+  if (index.count == 0) return LogFailure("Update index unreadable = %r\n", EFI_PROTOCOL_ERROR);
+  http->index = std::move(index);
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS EFIAPI HttpDisconnect(KoltHttpProtocol*, HttpRecord* http) { return http->channel.Disconnect(); }
@@ -121,9 +163,7 @@ EFI_STATUS EFIAPI Download_File(KoltDownloadProtocol* self, const char* host, co
   HttpRecord& http = *recordInUse;
   http.zipRom = {};
   http.rom = {};
-  EFI_STATUS status = LogFailure("HTTP_GET File cmd Fail = %r\n", HTTP_GET(http, host, path));
-  if (!IsError(status))
-    status = LogFailure("HTTP_RecieveFile Fail = %r\n", HTTP_RecieveFile(http.channel, http.zipRom));
+  EFI_STATUS status = LogFailure("HTTP_RecieveFile Fail = %r\n", Fetch(http, host, path, http.zipRom));
   if (!IsError(status) && unzip) status = UnpackImage(http);
   if (IsError(status)) return status;
 

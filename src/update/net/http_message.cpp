@@ -15,15 +15,40 @@ bool HasControlCharacter(std::string_view text) {
   return std::ranges::any_of(text, [](unsigned char character) { return character < ' '; });
 }
 
-std::optional<uint64_t> ContentLength(std::string_view header) {
+bool IsNamed(std::string_view text, std::u16string_view name) {
+  return EqualsIgnoringCase(AsciiToUnicodeDup(text), name);
+}
+
+// The value of the first field of that name, without the blanks around it.
+std::optional<std::string_view> HeaderField(std::string_view header, std::u16string_view name) {
   for (std::string_view line : SplitList(header, '\n')) {
-    constexpr std::u16string_view FIELD = u"Content-Length:";
-    if (!EqualsIgnoringCase(AsciiToUnicodeDup(line.substr(0, FIELD.size())), FIELD)) continue;
-    line.remove_prefix(FIELD.size());
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos || !IsNamed(line.substr(0, colon), name)) continue;
+    line.remove_prefix(colon + 1);
     SkipAny(line, " \t");
-    return TakeDecimal(line).value_or(0);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    return line;
   }
   return std::nullopt;
+}
+
+std::optional<uint64_t> ContentLength(std::string_view header) {
+  auto value = HeaderField(header, u"Content-Length");
+  return value ? std::optional(TakeDecimal(*value).value_or(0)) : std::nullopt;
+}
+
+bool HasToken(std::string_view list, std::u16string_view token) {
+  return std::ranges::any_of(SplitList(list, ','), [&](std::string_view item) {
+    SkipAny(item, " \t");
+    while (item.ends_with(' ') || item.ends_with('\t')) item.remove_suffix(1);
+    return IsNamed(item, token);
+  });
+}
+
+bool SaysItKeepsConnection(std::string_view header) {
+  const std::string_view connection = HeaderField(header, u"Connection").value_or("");
+  if (HasToken(connection, u"close")) return false;
+  return header.starts_with("HTTP/1.1") || HasToken(connection, u"keep-alive");
 }
 
 }  // namespace
@@ -33,7 +58,6 @@ std::string BuildHttpRequest(std::string_view host, std::string_view path) {
   const std::string request =
       UnicodeToAsciiDup(Format(u"GET %a HTTP/1.1\r\n"
                                u"Accept: */*\r\n"
-                               u"Accept-Encoding: gzip, deflate\r\n"
                                u"Host: %a\r\n"
                                u"Connection: Keep-Alive\r\n"
                                u"\r\n",
@@ -60,6 +84,12 @@ EFI_STATUS HttpResponse::FeedHeader(ByteSpan& fragment) {
   if (const int code = GetResponseCode(header_); code != HTTP_OK) {
     DebugPrint("HTTP response code %d\n", code);
     return EFI_PROTOCOL_ERROR;
+  }
+  keepsConnection_ = SaysItKeepsConnection(header_);
+  // The body is taken as it stands, and nothing here could decode it.
+  if (const auto coding = HeaderField(header_, u"Content-Encoding"); coding && !IsNamed(*coding, u"identity")) {
+    DebugPrint("HTTP content coding %a\n", *coding);
+    return EFI_UNSUPPORTED;
   }
   // Only the closing of the connection could end such a body, and that cannot be told from a cut.
   const auto length = ContentLength(header_);

@@ -21,7 +21,9 @@ class MnpChannel {
   // Frames are whole in both directions, with their Ethernet header.
   EFI_STATUS StartReceiving(std::function<void(ByteSpan)> handler);
   void PPPOE_Send_Frame(std::vector<uint8_t> frame);
-  void Poll() { mnp_->Poll(mnp_.get()); }
+  void Poll() {
+    if (mnp_) mnp_->Poll(mnp_.get());
+  }
 
  private:
   // Its frame may carry a password, and is wiped when it is done with.

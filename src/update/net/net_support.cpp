@@ -4,12 +4,72 @@
 
 #include "engine/support/print.h"
 #include "platform/firmware.h"
+#include "platform/hardware.h"
+#include "platform/uefi/rng.h"
 
-uint32_t NetRandom32() {
+namespace {
+
+constexpr uint64_t CANCEL_CHECK_PERIOD = 100 * TIMER_UNITS_PER_MS;
+
+CancellableNetWaits* innermostWaits = nullptr;
+volatile bool linkLost = false;
+
+std::optional<uint64_t> PlatformRandom() {
+  auto* rng = LocateProtocol<EFI_RNG_PROTOCOL>();
+  uint64_t value = 0;
+  if (!rng || IsError(rng->GetRNG(rng, nullptr, sizeof(value), reinterpret_cast<uint8_t*>(&value)))) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+uint64_t TimeOfDay() {
   EFI_TIME time = {};
   RuntimeServices()->GetTime(&time, nullptr);
-  const uint32_t clock = ((time.Day | ~uint32_t{time.Hour} << 8) << 8 | time.Minute) << 8 | time.Second;
-  return clock ^ time.Year << 7 ^ time.Nanosecond;
+  return uint64_t{time.Year} << 40 ^ uint64_t { time.Month } << 32 ^ uint64_t { time.Day } << 24 ^ time.Hour << 16 ^
+         time.Minute << 8 ^ time.Second ^ uint64_t { time.Nanosecond } << 20;
+}
+
+// A finaliser that spreads every input bit over the whole word, so that the counter's fast-moving low bits reach the
+// low half that the ids take.
+uint64_t Mix(uint64_t value) {
+  value ^= value >> 33;
+  value *= 0xFF51AFD7ED558CCDull;
+  value ^= value >> 33;
+  value *= 0xC4CEB9FE1A85EC53ull;
+  return value ^ value >> 33;
+}
+
+}  // namespace
+
+uint32_t NetRandom32() {
+  // Successive draws must differ even when the counter and the clock are coarse.
+  static uint64_t pool = 0;
+  pool = Mix(pool ^ ReadTimeStampCounter());
+  pool = Mix(pool ^ TimeOfDay());
+  for (const auto source : {PlatformRandom, ReadProcessorRandom}) {
+    if (const auto value = source()) pool = Mix(pool ^ *value);
+  }
+  return static_cast<uint32_t>(pool ^ pool >> 32);
+}
+
+CancellableNetWaits::CancellableNetWaits(std::function<bool()> cancelled)
+    : cancelled_(std::move(cancelled)), outer_(std::exchange(innermostWaits, this)) {
+  CreateTimerEvent(&tick_, SetFlagNotify, const_cast<bool*>(&checkDue_), TimerPeriodic, CANCEL_CHECK_PERIOD);
+}
+
+CancellableNetWaits::~CancellableNetWaits() {
+  CloseTimerEvent(&tick_);
+  innermostWaits = outer_;
+}
+
+bool NetWaitCancelled() {
+  CancellableNetWaits* waits = innermostWaits;
+  if (!waits) return false;
+  // Without a timer, every time.
+  if (waits->wasCancelled_ || (!waits->checkDue_ && waits->tick_)) return waits->wasCancelled_;
+  waits->checkDue_ = false;
+  return waits->wasCancelled_ = waits->cancelled_();
 }
 
 std::u16string Ipv4ToText(EFI_IPv4_ADDRESS address) {
@@ -56,12 +116,18 @@ EFI_STATUS FlagEvent::SetAfter(unsigned seconds) {
                           seconds * TIMER_UNITS_PER_SECOND);
 }
 
+void ReportLinkLost() { linkLost = true; }
+
+void ClearLinkLost() { linkLost = false; }
+
 EFI_STATUS PollUntil(const std::function<bool()>& done, const std::function<void()>& poll, unsigned seconds) {
   if (done()) return EFI_SUCCESS;
   FlagEvent limit;
   if (const EFI_STATUS status = limit.SetAfter(seconds); IsError(status)) return status;
   while (!done()) {
     if (limit.IsSet()) return EFI_TIMEOUT;
+    if (NetWaitCancelled()) return EFI_ABORTED;
+    if (linkLost) return EFI_NO_MEDIA;
     poll();
   }
   return EFI_SUCCESS;

@@ -8,7 +8,8 @@
 #include "engine/support/events.h"
 #include "platform/uefi/ip4.h"
 
-// Mixed from the time of day: good for telling packets apart, not for secrets.
+// For ids and magic numbers that someone off the path must not guess: the platform's random number generator or the
+// processor's where there is one, always mixed with the time-stamp counter and the time of day.
 uint32_t NetRandom32();
 
 std::u16string Ipv4ToText(EFI_IPv4_ADDRESS address);
@@ -70,7 +71,36 @@ class FlagEvent {
   volatile bool set_ = false;
 };
 
-// Calls `poll` until `done` holds; EFI_TIMEOUT when that takes too long.
+// While one lives, the user may end every wait on the network: once `cancelled` has said yes, each ends at once with
+// EFI_ABORTED, until the scope ends. `cancelled` is asked about ten times a second, and only during a wait.
+class CancellableNetWaits {
+ public:
+  explicit CancellableNetWaits(std::function<bool()> cancelled);
+  CancellableNetWaits(const CancellableNetWaits&) = delete;
+  CancellableNetWaits& operator=(const CancellableNetWaits&) = delete;
+  ~CancellableNetWaits();
+
+  bool WasCancelled() const { return wasCancelled_; }
+
+ private:
+  friend bool NetWaitCancelled();
+
+  std::function<bool()> cancelled_;
+  bool wasCancelled_ = false;
+  volatile bool checkDue_ = true;
+  EFI_EVENT tick_ = nullptr;
+  CancellableNetWaits* outer_;  // The one that this one stands in for until it ends.
+};
+
+// For the loops that wait on the network.
+bool NetWaitCancelled();
+
+// The link beneath has gone, so every wait on the network ends at once with EFI_NO_MEDIA until a new link is made.
+void ReportLinkLost();
+void ClearLinkLost();
+
+// Calls `poll` until `done` holds; EFI_TIMEOUT when that takes too long, EFI_ABORTED when the user ends the wait,
+// EFI_NO_MEDIA when the link has gone.
 EFI_STATUS PollUntil(const std::function<bool()>& done, const std::function<void()>& poll, unsigned seconds);
 
 // Adds the routes that have a gateway to a UDP or TCP instance. No configuration means no routes.

@@ -37,6 +37,11 @@ void LCPService::LCP_Send_Config_Req() {
   sender_.Request(PppProtocol::LCP, PPP_CONFIGURE_REQUEST, options.Bytes());
 }
 
+void LCPService::LCP_Send_Terminate_Req() {
+  sender_.Request(PppProtocol::LCP, PPP_TERMINATE_REQUEST);
+  state = CLOSING;
+}
+
 void LCPService::Renegotiate() {
   LCP_Send_Config_Req();
   state = REQ_SENT;

@@ -8,6 +8,8 @@ class LCPService {
   explicit LCPService(PppSender& sender);
 
   void LCP_Send_Config_Req();
+  // Asks the peer to close the link; its Terminate-Ack then leaves it Closed.
+  void LCP_Send_Terminate_Req();
   void PPP_LCP_Interpret(const PppPacket& packet);
   // PAP or CHAP, if the peer asked for either.
   std::optional<PppProtocol> Authentication() const { return authentication_; }

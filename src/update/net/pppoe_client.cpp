@@ -21,12 +21,17 @@ class PPPOEService {
  private:
   static void EFIAPI PppoeTimerNotify(EFI_EVENT event, void* context);
   void OnFrame(ByteSpan frame);
+  // Closes the link in good order, and waits a little for the peer to agree.
+  void CloseLink();
   // Does `start`, then waits for `reached`. False when the link fails or the peer takes too long.
   bool RunPhase(const std::function<void()>& start, const std::function<bool()>& reached);
   EFI_STATUS LogIn();
   EFI_STATUS Init_MnpConfig();
 
+  // Discovery frames, a PADT among them, come on the first for as long as the session lasts.
   MnpChannel channel_;
+  MnpChannel sessionChannel_;
+  EFI_HANDLE controller_ = nullptr;
   ServiceChild<EFI_IP4_PROTOCOL> ip_;
   EFI_EVENT timer_ = nullptr;
   std::optional<PppoeLink> link_;
@@ -37,6 +42,8 @@ namespace {
 constexpr uint64_t TICK_PERIOD = 500 * TIMER_UNITS_PER_MS;
 // Peers resend every three seconds, so this leaves them several tries.
 constexpr unsigned PHASE_SECONDS = 10;
+// A peer answers a Terminate-Request at once; one that does not is not waited for long.
+constexpr unsigned TERMINATE_ACK_SECONDS = 1;
 constexpr uint16_t DELAY_PORT = 0xEB;
 constexpr int DELAY_READS = 10;
 
@@ -52,6 +59,7 @@ EFI_STATUS Fail(const char* message, EFI_STATUS status) {
 }  // namespace
 
 EFI_STATUS PPPOEService::Init(EFI_HANDLE controller, const PppoeConfig& config) {
+  controller_ = controller;
   EFI_STATUS status = channel_.Open(controller, ETHER_TYPE_DISCOVERY);
   if (!IsError(status)) status = LogFailure("Open Ip Protocol Fail= %r\n", ip_.Open(controller));
   if (IsError(status)) return status;
@@ -69,9 +77,19 @@ void EFIAPI PPPOEService::PppoeTimerNotify(EFI_EVENT, void* context) {
 }
 
 void PPPOEService::OnFrame(ByteSpan frame) {
-  const bool wasInSession = link_->State() == PPPOEState::SESSION;
+  const PPPOEState before = link_->State();
   link_->Receive_PPPOE_Frame(frame);
-  if (!wasInSession && link_->State() == PPPOEState::SESSION) channel_.PppoeSetEtherType(ETHER_TYPE_SESSION);
+  const PPPOEState after = link_->State();
+  if (before != PPPOEState::SESSION && after == PPPOEState::SESSION) {
+    EFI_STATUS status = sessionChannel_.Open(controller_, ETHER_TYPE_SESSION);
+    if (!IsError(status)) status = sessionChannel_.StartReceiving([this](ByteSpan next) { OnFrame(next); });
+    LogFailure("Mnp Configuration Data Fail = %r\n", status);
+  }
+  if (before == PPPOEState::SESSION && after == PPPOEState::TERMINATED) {
+    DebugPrint("PPPoE session ended by the concentrator\n");
+    if (auto* data = LocateProtocol<KoltPppoeData>()) data->sessionUp = false;
+    ReportLinkLost();
+  }
 }
 
 bool PPPOEService::RunPhase(const std::function<void()>& start, const std::function<bool()>& reached) {
@@ -157,14 +175,26 @@ EFI_STATUS PPPOEService::Init_MnpConfig() {
   return EFI_SUCCESS;
 }
 
+void PPPOEService::CloseLink() {
+  {
+    const ScopedTpl tpl(TPL_CALLBACK);
+    if (!link_ || !link_->CloseLink()) return;
+  }
+  const auto closed = [&] {
+    const ScopedTpl tpl(TPL_CALLBACK);
+    return link_->IsLinkClosed();
+  };
+  PollUntil(
+      closed, [&] { sessionChannel_.Poll(); }, TERMINATE_ACK_SECONDS);
+}
+
 void PPPOEService::Stop() {
+  if (CurrentTpl() < TPL_CALLBACK) CloseLink();
   const ScopedTpl tpl(TPL_CALLBACK);
   if (auto* data = LocateProtocol<KoltPppoeData>()) data->sessionUp = false;
   CloseTimerEvent(&timer_);
-  if (link_) {
-    channel_.PppoeSetEtherType(ETHER_TYPE_DISCOVERY);
-    link_->PPPOETerminate();
-  }
+  if (link_) link_->PPPOETerminate();
+  sessionChannel_.Close();
   channel_.Close();
   ip_.Close();
   link_.reset();

@@ -49,7 +49,18 @@ void PppoeLink::SendPADT(uint16_t sessionId) {
   sendFrame_(BuildPppoeFrame({concentratorMac_, ownMac_, ETHER_TYPE_DISCOVERY, PppoeCode::PADT, sessionId}));
 }
 
+bool PppoeLink::CloseLink() {
+  LCPService& lcp = ppp_.lcp;
+  // Only a link that negotiates or is open has anything to close.
+  if (state_ != PPPOEState::SESSION || lcp.state < PppState::REQ_SENT) return false;
+  lcp.LCP_Send_Terminate_Req();
+  return true;
+}
+
+bool PppoeLink::IsLinkClosed() const { return state_ != PPPOEState::SESSION || ppp_.lcp.state < PppState::CLOSING; }
+
 void PppoeLink::PPPOETerminate() {
+  if (state_ == PPPOEState::SESSION && ppp_.lcp.state != PppState::CLOSING) CloseLink();
   if (state_ == PPPOEState::SESSION) SendPADT(sessionId_);
   state_ = PPPOEState::IDLE;
   acCookie_.reset();

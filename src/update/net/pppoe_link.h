@@ -15,6 +15,12 @@ class PppoeLink {
   // Every half second: resends during discovery, and afterwards notices a link that has gone down.
   void Tick();
   void Receive_PPPOE_Frame(ByteSpan frame);
+  // Asks the peer to close the link that the session carries, before the session itself ends. False when there is
+  // nothing to close.
+  bool CloseLink();
+  // Whether the peer has acknowledged that, or the session has ended anyway.
+  bool IsLinkClosed() const;
+  // Ends the session with a PADT, closing its link first when that was not done.
   void PPPOETerminate();
 
   PPPOEState State() const { return state_; }

@@ -25,9 +25,24 @@ constexpr EFI_TCP4_OPTION CONTROL_OPTIONS = {
 }  // namespace
 
 EFI_STATUS Tcp4pack::Connect(EFI_HANDLE device, const EFI_IP4_IPCONFIG_DATA* config, EFI_IPv4_ADDRESS server) {
-  EFI_STATUS status = LogFailure("Open Tcp4 Protocol Fail = %r\n", tcp_.Open(device));
+  device_ = device;
+  server_ = server;
+  config_.reset();
+  routes_.clear();
+  if (config) {
+    routes_.assign(config->RouteTable, config->RouteTable + config->RouteTableSize);
+    config_ = *config;
+  }
+  return Reconnect();
+}
+
+EFI_STATUS Tcp4pack::Reconnect() {
+  if (!device_) return EFI_NOT_STARTED;
+  if (config_) config_->RouteTable = routes_.data();
+  const EFI_IP4_IPCONFIG_DATA* config = config_ ? &*config_ : nullptr;
+  EFI_STATUS status = LogFailure("Open Tcp4 Protocol Fail = %r\n", tcp_.Open(device_));
   if (!IsError(status)) status = InitializeInstanceData();
-  if (!IsError(status)) status = LogFailure("TCP Configure Fail = %r\n", Tcp4ConfigureSession(server));
+  if (!IsError(status)) status = LogFailure("TCP Configure Fail = %r\n", Tcp4ConfigureSession(server_));
   if (!IsError(status)) status = LogFailure("HTTP add route table fail = %r\n", AddGatewayRoutes(tcp_.get(), config));
   if (!IsError(status)) {
     connectionToken_ = {{connected_.Arm(), EFI_NOT_READY}};
@@ -95,7 +110,8 @@ EFI_STATUS Tcp4pack::Receive(ByteSpan& fragment) {
 }
 
 EFI_STATUS Tcp4pack::Disconnect() {
-  if (!tcp_) return EFI_NOT_STARTED;
+  // The server may have closed it already.
+  if (!tcp_) return EFI_SUCCESS;
   closeToken_ = {.CompletionToken = {closed_.Arm(), EFI_NOT_READY}, .AbortOnClose = false};
   const EFI_STATUS status = Await(tcp_->Close(tcp_.get(), &closeToken_), closed_, closeToken_.CompletionToken);
   return IsError(status) ? status : Tcp4Close();

@@ -1,6 +1,9 @@
 // The TCP connection beneath the HTTP client.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "platform/bytes.h"
 #include "platform/uefi/tcp4.h"
 #include "update/net/net_support.h"
@@ -11,11 +14,14 @@ class Tcp4pack {
   ~Tcp4pack() { Tcp4Close(); }
 
   EFI_STATUS Connect(EFI_HANDLE device, const EFI_IP4_IPCONFIG_DATA* config, EFI_IPv4_ADDRESS server);
+  // To the server of the last Connect, by the same routes, after the connection has been closed.
+  EFI_STATUS Reconnect();
+  bool IsOpen() const { return static_cast<bool>(tcp_); }
   // Queues the request and does not wait: receiving the response drives it out.
   EFI_STATUS HttpTransmit(std::string request);
   // Waits for the next piece of the stream, which lasts until the following call.
   EFI_STATUS Receive(ByteSpan& fragment);
-  // Closes in good order.
+  // Closes in good order; nothing to do when it is closed already.
   EFI_STATUS Disconnect();
   // Drops the connection at once, and with it every pending token.
   EFI_STATUS Tcp4Close();
@@ -30,6 +36,11 @@ class Tcp4pack {
 
   EFI_IPv4_ADDRESS station_;
   EFI_IPv4_ADDRESS subnetMask_;
+  // Of the last Connect. The routes are copied, since the caller's may not outlive the connection.
+  EFI_HANDLE device_ = nullptr;
+  EFI_IPv4_ADDRESS server_ = {};
+  std::optional<EFI_IP4_IPCONFIG_DATA> config_;
+  std::vector<EFI_IP4_ROUTE_TABLE> routes_;
   ServiceChild<EFI_TCP4_PROTOCOL> tcp_;
   FlagEvent connected_, transmitted_, received_, closed_;
   EFI_TCP4_CONNECTION_TOKEN connectionToken_ = {};

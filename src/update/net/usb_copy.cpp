@@ -17,24 +17,18 @@ bool IsUsbDrive(EFI_HANDLE volume) {
          nodes[1]->Is(HARDWARE_DEVICE_PATH, HW_PCI_DP) && nodes[2]->Is(MESSAGING_DEVICE_PATH, MSG_USB_DP);
 }
 
-EFI_STATUS Truncate(EFI_FILE_PROTOCOL& file) {
-  PoolBuffer buffer = ReadFileInformation(file, EFI_FILE_INFO::GUID);
-  if (buffer.size() < sizeof(EFI_FILE_INFO)) return EFI_DEVICE_ERROR;
-  auto& info = *reinterpret_cast<EFI_FILE_INFO*>(buffer.data());
-  if (info.Attribute & EFI_FILE_DIRECTORY) return EFI_ACCESS_DENIED;
-  if (info.FileSize == 0) return EFI_SUCCESS;
-  info.FileSize = 0;
-  return file.SetInfo(&file, &EFI_FILE_INFO::GUID, buffer.size(), &info);
-}
-
 EFI_STATUS WriteToRoot(EFI_HANDLE volume, const std::u16string& name, ByteSpan contents) {
   const OpenFile root = OpenRootDirectory(volume);
   if (!root) return EFI_DEVICE_ERROR;
   EFI_FILE_PROTOCOL* opened = nullptr;
+  // A file of that name is the user's, perhaps the very image that the user keeps to go back to: it stays as it is.
+  if (!IsError(root->Open(root.get(), &opened, name.c_str(), EFI_FILE_MODE_READ, 0))) {
+    OpenFile existing(opened);
+    return LogFailure("Copy to USB: %r, the drive has a file of that name\n", EFI_WRITE_PROTECTED);
+  }
   EFI_STATUS status = root->Open(root.get(), &opened, name.c_str(), FILE_MODE_CREATE, 0);
   if (IsError(status)) return status;
   OpenFile file(opened);
-  if (status = Truncate(*file); IsError(status)) return status;
   status = WriteWholeFile(*file, contents);
   // Half an image must not lie about to be flashed.
   if (IsError(status)) DeleteOpenFile(std::move(file));

@@ -6,6 +6,6 @@
 #include "platform/bytes.h"
 #include "platform/uefi/base.h"
 
-// Writes the file into the root of every drive on a port of a USB controller. Gives the last drive's status. Only a
-// plain name that ends in ".cap", in either case, is written.
+// Writes the file into the root of every drive on a port of a USB controller that has no file of that name yet. Gives
+// the last drive's status. Only a plain name that ends in ".cap", in either case, is written.
 EFI_STATUS CopyFileToUSB(const std::u16string& name, ByteSpan contents);
