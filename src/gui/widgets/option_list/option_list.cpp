@@ -166,10 +166,15 @@ void COptionList::FitHeightToRows() {
   if (fitsRows_) {
     int total = 0;
     for (int index = 0; index < VisibleRows(); ++index) total += rows_[index]->GetElement()->GetHeight();
-    if (total > 0) outer->SetHeight(total + 2 * FRAME_WIDTH);
+    const int height = total + 2 * FRAME_WIDTH;
+    if (total > 0) outer->SetHeight(maxHeight_ > 0 ? std::min(height, maxHeight_) : height);
   } else if (!std::exchange(heightIncludesFrame_, true)) {
     outer->SetHeight(GetInnerElement()->GetHeight() + 2 * FRAME_WIDTH);
   }
+}
+
+void COptionList::LimitHeight(int maxHeight) {
+  if (std::exchange(maxHeight_, maxHeight) != maxHeight) FitHeightToRows();
 }
 
 int COptionList::VisibleRows() const { return std::min(GetRowCount(), MAX_VISIBLE_ROWS); }

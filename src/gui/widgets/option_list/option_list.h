@@ -25,6 +25,8 @@ class COptionList : public CWidget {
   int GetSelectedIndex() const { return selectedIndex_; }
   // Moves the highlight to the option in force and brings it into view at once.
   void FocusSelectedRow();
+  // At most this tall, frame included, however many rows would show; 0 lifts the limit. The rows scroll within it.
+  void LimitHeight(int maxHeight);
 
   void ApplyAttributes(AttributeList attributes) override;
   void SetValue(const TypedValue& value) override;
@@ -78,4 +80,5 @@ class COptionList : public CWidget {
   bool cancelOnOutsideRelease_ = false;
   bool fitsRows_ = true;  // otherwise the list keeps the height that it was given
   bool heightIncludesFrame_ = false;
+  int maxHeight_ = 0;
 };

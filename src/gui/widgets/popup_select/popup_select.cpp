@@ -253,6 +253,8 @@ void CPopupSelect::PlaceList() {
   int y = outer->GetHeight() + ScaleY(GAP_BELOW);
   if (container) {
     const int top = outer->OffsetYOf(container);
+    // Wrapped options can make ten rows taller than the container: then fewer show, and the rest scroll.
+    list_->LimitHeight(container->GetHeight());
     // With no room on either side, covering the frame is better than being cut off.
     if (y + list->GetHeight() > top + container->GetHeight()) y = std::max(-list->GetHeight() - ScaleY(GAP_ABOVE), top);
   }
