@@ -257,7 +257,7 @@ void DrawTextLayout(TextLayout& layout, kit::Canvas& canvas) {
     const TextLine& line = layout.lines.emplace_back(TextLine{start, end, static_cast<float>(kit::Floor(baseline))});
     const std::u16string_view shown = text.substr(start, end - start);
     const int32_t ellipsisWidth = cutEnd ? MeasureTextWidth(ELLIPSIS, layout.paint) : 0;
-    kit::Point pen = {LineLeft(layout, MeasureTextWidth(shown, layout.paint) + ellipsisWidth), baseline};
+    const kit::Point pen = {LineLeft(layout, MeasureTextWidth(shown, layout.paint) + ellipsisWidth), baseline};
     if (baseline + metrics.descent + metrics.leading > 0) {
       const int32_t width = painter.Draw(line, pen);
       if (cutEnd) painter.DrawEllipsis(line, {pen.x + static_cast<float>(width), pen.y});
