@@ -4,7 +4,7 @@ import struct
 from uuid import UUID
 
 import pytest
-from setup_screen import PROMPT_X, VALUE_X, SetupScreen, area_of
+from setup_screen import CHOSEN, FORM, PROMPT_X, VALUE_X, SetupScreen, area_of
 from test_post_screen import LOADER
 from test_setup import stored_clock
 from test_zy_mode import keep, shows_zy_mode
@@ -72,7 +72,8 @@ def test_many_long_boot_options_wrap_and_can_all_be_chosen(machine, setup):
     setup.power_on().click_tab("Boot")
     machine.press(*["down"] * 4, "enter")  # the first boot option's drop-down
     machine.press("end", "up", "up", "up")  # past "Disabled" and the two sticks
-    look(machine, "long_boot_drop_down")
+    highlight = area_of(look(machine, "long_boot_drop_down"), CHOSEN)
+    assert highlight and FORM[1] <= highlight[1] and highlight[3] <= FORM[3], "the highlight is on the form"
     machine.press("enter", "f7")
     machine.wait_screen(shows_zy_mode, "the ZY Mode page")
     keep(machine, "long_boot_zy_mode")  # whose clock and chart never rest
