@@ -36,8 +36,14 @@ bool ClosesText(char32_t codePoint) {
   return CLOSING.find(codePoint) != std::u32string_view::npos;
 }
 
+// And marks that belong to the character after them, so that no line may end with one.
+bool OpensText(char32_t codePoint) {
+  constexpr std::u32string_view OPENING = U"（「『【〈《〔([{";
+  return OPENING.find(codePoint) != std::u32string_view::npos;
+}
+
 bool MayBreakBetween(char32_t before, char32_t after) {
-  return (IsIdeograph(before) || IsIdeograph(after)) && !ClosesText(after);
+  return (IsIdeograph(before) || IsIdeograph(after)) && !ClosesText(after) && !OpensText(before);
 }
 
 // Ends a line that cuts the text short.

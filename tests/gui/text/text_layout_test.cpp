@@ -134,11 +134,12 @@ TEST_F(TextLayoutTest, DrawingStopsBelowTheBoxOrAfterOneLineAndEndsTextItCutsInA
   EXPECT_EQ(InkArea(bitmap), 0);
 }
 
-TEST_F(TextLayoutTest, IdeographsBreakBetweenThemselvesButNotBeforeClosingMarks) {
+TEST_F(TextLayoutTest, IdeographsBreakBetweenThemselvesButNotAroundTheirMarks) {
   const std::u16string_view text = u"启动设备。管理";
   const float width = WidthOf(u"启动设备");
   EXPECT_EQ(FitWordsToWidth(text, PAINT, width), 3u) << "the full stop stays with the ideograph before it";
   EXPECT_EQ(FitWordsToWidth(text, PAINT, WidthOf(u"启动设备。管")), 6u);
+  EXPECT_EQ(FitWordsToWidth(u"启动「设备」", PAINT, WidthOf(u"启动「")), 2u) << "the bracket goes with what it opens";
   EXPECT_EQ(FitWordsToWidth(u"Linux启动", PAINT, WidthOf(u"Linux") + 1), 5u) << "Latin text before an ideograph";
   EXPECT_EQ(FitWordsToWidth(u"Boot Linux", PAINT, WidthOf(u"Boot Lin")), 5u) << "a Latin word stays whole";
 }
