@@ -4,9 +4,10 @@ import struct
 from uuid import UUID
 
 import pytest
-from setup_screen import PROMPT_X, VALUE_X, SetupScreen, area_of
+from setup_screen import CHOSEN, FORM, PROMPT_X, VALUE_X, SetupScreen, area_of
 from test_post_screen import LOADER
 from test_setup import stored_clock
+from test_zy_mode import keep, shows_zy_mode
 
 from emulator.board import ROOT, program, volume
 from emulator.drives import file_nodes, node
@@ -57,6 +58,36 @@ def test_f8_at_power_on_boots_the_chosen_drive(machine, setup):
     setup.dialog("boot_popup")
     machine.press("down", "enter")
     machine.wait_log("sample boot: BootCurrent: 0002")
+
+
+def test_many_long_boot_options_wrap_and_can_all_be_chosen(machine, setup):
+    """Forty-four options of 115 characters, which wrap in lists and are cut short on buttons."""
+    drive = machine.add_drive("usb", {LOADER: program("sample_boot")})
+    machine.add_drive("usb", {})  # two blank sticks, for which the board writes options of one name
+    machine.add_drive("usb", {})
+    text = "Linux Boot Manager {:02} for the archive system on the second partition of the drive, kept as a fallback kernel"
+    for number in range(1, 45):
+        machine.nvram.set_boot_option(number, text.format(number), drive.full_path(None))
+    machine.nvram.boot_order = [5, *range(1, 5), *range(6, 45)]
+    setup.power_on().click_tab("Boot")
+    machine.press(*["down"] * 4, "enter")  # the first boot option's drop-down
+    machine.press("end", "up", "up", "up")  # past "Disabled" and the two sticks
+    highlight = area_of(look(machine, "long_boot_drop_down"), CHOSEN)
+    assert highlight and FORM[1] <= highlight[1] and highlight[3] <= FORM[3], "the highlight is on the form"
+    machine.press("enter", "f7")
+    machine.wait_screen(shows_zy_mode, "the ZY Mode page")
+    keep(machine, "long_boot_zy_mode")  # whose clock and chart never rest
+    setup.save_and_reset()
+    machine.wait_log("starting the post flow")
+    assert machine.nvram.boot_order[0] == 44
+
+    machine.settle()
+    machine.press("f8")
+    setup.dialog()
+    machine.press("end")
+    look(machine, "long_boot_popup")
+    machine.press("esc")  # boots by BootOrder, not the first option in NVRAM
+    machine.wait_log("sample boot: BootCurrent: 002C")
 
 
 def test_the_start_page_keeps_its_layout_and_leads_to_the_boot_pages(machine, setup):

@@ -1,6 +1,7 @@
 #include "gui/text/label.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gui/text/font_table.h"
 #include "kit/glyph_cache.h"
@@ -98,11 +99,17 @@ float CLabel::TextHeight() const { return multiLine_ ? MeasureLayoutHeight(layou
 
 void CLabel::AlignLayout(int width) {
   kit::Rect& box = layout_.box;
+  float shownHeight = TextHeight();
+  if (multiLine_ && shownHeight > box.Height()) {
+    // Of a text that is too long for the box, the first lines matter most. They are shown whole, and the last of them
+    // ends in an ellipsis.
+    shownHeight = std::max(std::floor(box.Height() / LineHeight()), 1.0f) * LineHeight();
+  }
   if (verticalAlignment_ == ALIGN_CENTER || verticalAlignment_ == ALIGN_END) {
-    // Of a text that is too long for the box, the first lines matter most.
-    const float spare = box.Height() - std::min(TextHeight(), std::max(box.Height(), LineHeight()));
+    const float spare = std::max(box.Height() - shownHeight, 0.0f);
     box.top += static_cast<float>(kit::Floor(verticalAlignment_ == ALIGN_CENTER ? spare / 2 : spare));
   }
+  if (multiLine_) box.bottom = std::min(box.bottom, box.top + shownHeight);
   if (horizontalAlignment_ == ALIGN_CENTER || horizontalAlignment_ == ALIGN_END) {
     const bool centered = horizontalAlignment_ == ALIGN_CENTER;
     const float spare = static_cast<float>(width) - box.Width();

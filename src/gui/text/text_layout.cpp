@@ -1,6 +1,7 @@
 #include "gui/text/text_layout.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "gui/text/escape_colors.h"
 #include "kit/glyph_cache.h"
@@ -14,6 +15,39 @@ constexpr float MAX_LINE_WIDTH = 1 << 24;
 
 // Fonts have no glyphs for line feeds, tabs and the like: they are measured and drawn as spaces.
 bool IsSpace(char32_t codePoint) { return codePoint <= U' '; }
+
+// Chinese and Japanese put no spaces between words: a line may break before or after any of these.
+bool IsIdeograph(char32_t codePoint) {
+  constexpr std::pair<char32_t, char32_t> RANGES[] = {
+      {0x2E80, 0x303F},    // radicals and CJK punctuation
+      {0x3040, 0x30FF},    // kana
+      {0x3400, 0x9FFF},    // unified ideographs
+      {0xF900, 0xFAFF},    // compatibility ideographs
+      {0xFF00, 0xFF60},    // full-width forms
+      {0x20000, 0x3FFFF},  // the supplementary ideographs
+  };
+  return std::ranges::any_of(RANGES,
+                             [&](const auto& range) { return codePoint >= range.first && codePoint <= range.second; });
+}
+
+// Marks that belong to the character before them, so that no line may start with one.
+bool ClosesText(char32_t codePoint) {
+  constexpr std::u32string_view CLOSING = U"、。，．：；？！）」』】〉》〕ー・)]}.,:;!?%";
+  return CLOSING.find(codePoint) != std::u32string_view::npos;
+}
+
+// And marks that belong to the character after them, so that no line may end with one.
+bool OpensText(char32_t codePoint) {
+  constexpr std::u32string_view OPENING = U"（「『【〈《〔([{";
+  return OPENING.find(codePoint) != std::u32string_view::npos;
+}
+
+bool MayBreakBetween(char32_t before, char32_t after) {
+  return (IsIdeograph(before) || IsIdeograph(after)) && !ClosesText(after) && !OpensText(before);
+}
+
+// Ends a line that cuts the text short.
+constexpr char16_t ELLIPSIS[] = u"\u2026";
 
 char32_t TakeShownCharacter(std::u16string_view& text) { return std::max(kit::TakeCodePoint(text), U' '); }
 
@@ -59,9 +93,9 @@ float FirstLineTop(const TextLayout& layout) {
   return layout.box.top + (layout.verticalAlignment == LayoutAlignment::Center ? room / 2 : room);
 }
 
-float LineLeft(const TextLayout& layout, std::u16string_view line) {
+float LineLeft(const TextLayout& layout, int32_t lineWidth) {
   if (layout.paint.textAlign == kit::TextAlign::Left) return layout.box.left;
-  const float room = layout.box.Width() - static_cast<float>(MeasureTextWidth(line, layout.paint));
+  const float room = layout.box.Width() - static_cast<float>(lineWidth);
   return layout.box.left + (layout.paint.textAlign == kit::TextAlign::Center ? room / 2 : room);
 }
 
@@ -71,7 +105,8 @@ class LinePainter {
   LinePainter(const TextLayout& layout, kit::Canvas& canvas)
       : layout_(layout), canvas_(canvas), paint_(layout.paint), changes_(layout.colorChanges) {}
 
-  void Draw(const TextLine& line, kit::Point pen) {
+  // Gives the width drawn.
+  int32_t Draw(const TextLine& line, kit::Point pen) {
     WidthMeter meter(paint_);
     std::u16string_view rest = std::u16string_view(layout_.displayText).substr(line.start, line.end - line.start);
     while (!rest.empty()) {
@@ -80,6 +115,13 @@ class LinePainter {
       canvas_.DrawGlyph(codePoint, {pen.x + static_cast<float>(meter.Pixels()), pen.y}, paint_);
       meter.Add(codePoint);
     }
+    return meter.Pixels();
+  }
+
+  // In the colour of the text that it stands for.
+  void DrawEllipsis(const TextLine& line, kit::Point pen) {
+    ApplyColorChanges(line.end);
+    for (std::u16string_view rest = ELLIPSIS; !rest.empty();) canvas_.DrawGlyph(kit::TakeCodePoint(rest), pen, paint_);
   }
 
   // For the line that the caret is on, or at whose break it is.
@@ -118,6 +160,26 @@ std::pair<size_t, size_t> BreakLine(const TextLayout& layout, size_t start) {
   return {start + count - (endsInBreak ? 1 : 0), start + count};
 }
 
+// The end of a line that is the last to be shown although text follows it: as much as leaves room for the ellipsis,
+// without the spaces before it. Null when the rest is only spaces, or when the caret needs the lines as they are.
+std::optional<size_t> CutShortEnd(const TextLayout& layout, size_t start, size_t next, bool lastShown) {
+  const std::u16string_view text = layout.displayText;
+  if (!lastShown || layout.caretVisible || text.find_first_not_of(u" \t\r\n", next) == std::u16string_view::npos) {
+    return std::nullopt;
+  }
+  const int64_t room = ToFixed(layout.box.Width() - static_cast<float>(MeasureTextWidth(ELLIPSIS, layout.paint)));
+  std::u16string_view rest = text.substr(start);
+  if (const size_t lineFeed = rest.find(u'\n'); lineFeed != std::u16string_view::npos) rest = rest.substr(0, lineFeed);
+  WidthMeter meter(layout.paint);
+  size_t count = 0;
+  for (std::u16string_view left = rest; !left.empty(); count = rest.size() - left.size()) {
+    meter.Add(TakeShownCharacter(left));
+    if (meter.Pixels() * FIXED_ONE > room) break;
+  }
+  while (count > 0 && IsSpace(rest[count - 1])) --count;
+  return start + count;
+}
+
 }  // namespace
 
 void SetLayoutText(TextLayout& layout, std::u16string_view text, const kit::Paint& paint) {
@@ -151,11 +213,13 @@ size_t FitWordsToWidth(std::u16string_view text, const kit::Paint& paint, float 
   WidthMeter meter(paint);
   size_t wordStart = 0;
   bool afterSpace = true;
+  char32_t previous = U' ';
   for (std::u16string_view rest = text; !rest.empty();) {
     const size_t index = text.size() - rest.size();
     const char32_t codePoint = TakeShownCharacter(rest);
-    if (afterSpace && !IsSpace(codePoint)) wordStart = index;
+    if (!IsSpace(codePoint) && (afterSpace || MayBreakBetween(previous, codePoint))) wordStart = index;
     afterSpace = IsSpace(codePoint);
+    previous = codePoint;
     meter.Add(codePoint);
     if (meter.Fixed() <= limit) continue;
 
@@ -190,10 +254,20 @@ void DrawTextLayout(TextLayout& layout, kit::Canvas& canvas) {
   float baseline = FirstLineTop(layout) - metrics.ascent;
   size_t start = 0;
   do {
-    const auto [end, next] = BreakLine(layout, start);
+    auto [end, next] = BreakLine(layout, start);
+    const bool lastShown =
+        !HasManyLines(layout.wrapMode) || baseline + LineHeight(layout) + metrics.ascent >= layout.box.bottom;
+    const std::optional<size_t> cutEnd =
+        next < text.size() ? CutShortEnd(layout, start, next, lastShown) : std::nullopt;
+    if (cutEnd) end = *cutEnd;
     const TextLine& line = layout.lines.emplace_back(TextLine{start, end, static_cast<float>(kit::Floor(baseline))});
-    const kit::Point pen = {LineLeft(layout, text.substr(start, end - start)), baseline};
-    if (baseline + metrics.descent + metrics.leading > 0) painter.Draw(line, pen);
+    const std::u16string_view shown = text.substr(start, end - start);
+    const int32_t ellipsisWidth = cutEnd ? MeasureTextWidth(ELLIPSIS, layout.paint) : 0;
+    const kit::Point pen = {LineLeft(layout, MeasureTextWidth(shown, layout.paint) + ellipsisWidth), baseline};
+    if (baseline + metrics.descent + metrics.leading > 0) {
+      const int32_t width = painter.Draw(line, pen);
+      if (cutEnd) painter.DrawEllipsis(line, {pen.x + static_cast<float>(width), pen.y});
+    }
     if (caretPending && layout.caretIndex <= next) {
       painter.DrawLayoutCaret(line, pen);
       caretPending = false;

@@ -40,7 +40,10 @@ void BuildBootPopupList() {
   const EFI_STATUS status =
       GuiSelectPopup(SetupHiiHandle, STR_BOOT_POPUP_TITLE, STR_BOOT_POPUP_HELP, items.data(), items.size(), &chosen);
   if (status == EFI_ABORTED || status == EFI_UNSUPPORTED) ContinueBootHook();
-  if (IsError(status)) return;
+  if (IsError(status)) {
+    SelectedBootDevice = TakeDefaultBootDevice();
+    return;
+  }
   if (chosen == deviceCount) {
     SetupRequested = true;
   } else {

@@ -19,11 +19,14 @@ constexpr int LIST_TOP = 80;
 constexpr int LIST_LEFT = PADDING - 3;  // a button's frame lies inside its box
 constexpr int ROW_WIDTH = BOOT_BOX.width - 2 * LIST_LEFT;
 constexpr int ROW_HEIGHT = 50;
+// Keeps the ellipsis of a long name clear of the row's frame.
+constexpr int ROW_TEXT_INSET = 8;
 constexpr int KEYS_HEIGHT = 28;
 constexpr int SIZE_BUTTON_WIDTH = 112;
 
 constexpr auto ROW = Extend(SMALL_BUTTON, {{ATTR_TEXT_ALIGN, ALIGN_START},
                                            {ATTR_LABEL_WRAPS, true},
+                                           {ATTR_LABEL_INSET, ROW_TEXT_INSET},
                                            {ATTR_ICON_PLACEMENT, ICON_BEFORE_TEXT},
                                            {ATTR_ICON_SIZE, 40}});
 

@@ -52,6 +52,24 @@ std::optional<BootDevice> FindBootDevice(size_t index, DeviceOrder deviceOrder) 
   return std::nullopt;
 }
 
+// The list-order index of the option's first device.
+std::optional<uint16_t> FirstDeviceOf(uint16_t number) {
+  size_t index = 0;
+  for (const BootOption& option : BootOptionList) {
+    if (option.number == number) return static_cast<uint16_t>(index);
+    index += option.DeviceCount();
+  }
+  return std::nullopt;
+}
+
+std::optional<uint16_t> TakeBootNextDevice() {
+  const PoolBuffer next = GetVariableAlloc(u"BootNext", EFI_GLOBAL_VARIABLE);
+  if (next.size() != sizeof(uint16_t)) return std::nullopt;
+  const std::optional<uint16_t> device = FirstDeviceOf(ReadAt<uint16_t>(next, 0));
+  if (device) DeleteNvram(u"BootNext", EFI_GLOBAL_VARIABLE);
+  return device;
+}
+
 }  // namespace
 
 std::vector<BootDeviceEntry> BootDeviceTable;
@@ -92,6 +110,15 @@ bool IsBootDeviceDisabled(uint16_t index, DeviceOrder order, DisabledSource sour
 
 std::u16string GetBootOptionDescription(const BootOption& option) {
   return GetLegacyGroupDisplayName(option).value_or(option.description);
+}
+
+uint16_t TakeDefaultBootDevice() {
+  if (const auto next = TakeBootNextDevice()) return *next;
+  for (const uint16_t number : ReadBootOrder()) {
+    const auto device = FirstDeviceOf(number);
+    if (device && !IsBootDeviceDisabled(*device, DeviceOrder::List, DisabledSource::Loaded)) return *device;
+  }
+  return 0;
 }
 
 EFI_STATUS UpdateBootNowCount() {

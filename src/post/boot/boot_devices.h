@@ -39,6 +39,9 @@ struct BootDeviceEntry {
 extern std::vector<BootDeviceEntry> BootDeviceTable;
 // The device that the user chose in a boot menu.
 extern uint16_t SelectedBootDevice;
+// What the post flow would boot first, in list order: BootNext's option, which it then deletes as the post flow does,
+// else the first enabled device of BootOrder. For a boot menu that is left without a choice.
+uint16_t TakeDefaultBootDevice();
 
 // Readies a boot from a menu: PrepareBootFromSetup, a fresh variable cache and a fresh BootDeviceTable.
 EFI_STATUS UpdateBootNowCount();

@@ -82,6 +82,53 @@ void AppendDriveSize(BootOption& option) {
   if (!size.empty()) option.description = WithoutTrailingSpaces(option.description) + size;
 }
 
+// Where on the board the option's drive is plugged in, as far as its path tells: "USB 2.1" for port 1 of a hub in port
+// 2, "SATA 3", "NVMe 1"; empty for a path without such a node.
+std::u16string DriveLocation(const EFI_DEVICE_PATH_PROTOCOL* path) {
+  std::u16string usbPorts;
+  for (const EFI_DEVICE_PATH_PROTOCOL* node : DevicePathNodes(path)) {
+    if (const auto* usb =
+            node->Is(MESSAGING_DEVICE_PATH, MSG_USB_DP) ? DevicePathNodeAs<USB_DEVICE_PATH>(node) : nullptr) {
+      usbPorts += Format(usbPorts.empty() ? u"%d" : u".%d", usb->ParentPortNumber + 1);
+    } else if (const auto* sata =
+                   node->Is(MESSAGING_DEVICE_PATH, MSG_SATA_DP) ? DevicePathNodeAs<SATA_DEVICE_PATH>(node) : nullptr) {
+      return Format(u"SATA %d", sata->HBAPortNumber + 1);
+    } else if (const auto* nvme = node->Is(MESSAGING_DEVICE_PATH, MSG_NVME_NAMESPACE_DP)
+                                      ? DevicePathNodeAs<NVME_NAMESPACE_DEVICE_PATH>(node)
+                                      : nullptr) {
+      return Format(u"NVMe %d", static_cast<uint32_t>(nvme->NamespaceId));
+    }
+  }
+  return usbPorts.empty() ? usbPorts : u"USB " + usbPorts;
+}
+
+// Two sticks of one make and size would be listed alike, and the user could not tell which one to boot. Each option
+// that is shown like another for somewhere else gets where its drive is, or else its place among those alike. Only the
+// copy in memory changes: the description in NVRAM may be another program's.
+void TellApartAlikeOptions(OptionList& list) {
+  std::vector<std::u16string> suffixes(list.size());
+  for (size_t index = 0; index < list.size(); ++index) {
+    std::vector<size_t> alike;
+    for (size_t other = 0; other < list.size(); ++other) {
+      if (!list[other].IsLegacy() && list[other].description == list[index].description) alike.push_back(other);
+    }
+    const auto leadsElsewhere = [&](size_t other) {
+      return !std::ranges::equal(list[other].devicePath, list[index].devicePath);
+    };
+    if (list[index].IsLegacy() || std::ranges::none_of(alike, leadsElsewhere)) continue;
+    const std::u16string location = DriveLocation(list[index].Path());
+    const bool located = !location.empty() && std::ranges::none_of(alike, [&](size_t other) {
+      return other != index && DriveLocation(list[other].Path()) == location;
+    });
+    const size_t place = std::ranges::find(alike, index) - alike.begin() + 1;
+    suffixes[index] = located ? location : Format(u"#%d", place);
+  }
+  for (size_t index = 0; index < list.size(); ++index) {
+    if (!suffixes[index].empty())
+      list[index].description = WithoutTrailingSpaces(list[index].description) + u" [" + suffixes[index] + u"]";
+  }
+}
+
 uint16_t HighestUnusedNumber(OptionList& list) {
   uint16_t number = HIGHEST_OPTION_NUMBER;
   while (number > 0 && FindOption(list, number)) --number;
@@ -138,6 +185,7 @@ EFI_STATUS LoadBootOptions() {
   BootHotKeyList.clear();
   status = firstOnly ? LoadFirstOption() : LoadAllOptions(variables);
   for (BootOption& option : BootOptionList) AppendDriveSize(option);
+  TellApartAlikeOptions(BootOptionList);
   BootDisabledMarker = HighestUnusedNumber(BootOptionList);
   DriverDisabledMarker = HighestUnusedNumber(DriverOptionList);
   if (IsError(status) || firstOnly) return status;

@@ -69,7 +69,7 @@ EFI_STATUS ShowBbsPopupMenu() {
   for (BootDeviceEntry& entry : BootDeviceTable) entry.name = EllipsizeToColumns(entry.name, NAME_WIDTH);
 
   const auto chosen = ChooseEntry();
-  SelectedBootDevice = chosen ? BootDeviceTable[*chosen].index : 0;
+  SelectedBootDevice = chosen ? BootDeviceTable[*chosen].index : TakeDefaultBootDevice();
   if (!chosen) ContinueBootHook();
   return EFI_SUCCESS;
 }

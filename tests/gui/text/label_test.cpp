@@ -10,11 +10,11 @@ constexpr int LINE = 22;  // at the default size of 18
 struct LabelTest : GuiTest {
   LabelTest() { element->SetForegroundColor(kit::WHITE); }
 
-  // The bounding box of all that is not the page, in the label's coordinates.
-  kit::IntRect Ink() {
+  // The bounding box of all that is not the page, in the label's coordinates, from that height down.
+  kit::IntRect Ink(int fromY = 0) {
     Settle();
     kit::IntRect ink;
-    for (int y = 0; y < 300; ++y) {
+    for (int y = fromY; y < 300; ++y) {
       for (int x = 0; x < 500; ++x) {
         if (machine.Screen().Pixel(x, y) != (PAGE_COLOR & 0xFFFFFF)) ink = ink.Union({x, y, x + 1, y + 1});
       }
@@ -68,6 +68,27 @@ TEST_F(LabelTest, TheTextIsPlacedByItsAlignments) {
     EXPECT_NEAR((ink.left + ink.right) / 2, x, 2) << +alignment;
     EXPECT_NEAR((ink.top + ink.bottom) / 2, y, 3) << +alignment;
   }
+}
+
+TEST_F(LabelTest, ATextTallerThanTheBoxShowsWholeLinesCentredAndEndsInAnEllipsis) {
+  element->SetSize(200, 2 * LINE + 10);
+  label->SetText(u"one two three four five six seven eight nine ten eleven twelve thirteen");
+  for (const Alignment alignment : {ALIGN_START, ALIGN_CENTER, ALIGN_END}) {
+    label->SetVerticalAlignment(alignment);
+    const kit::IntRect ink = Ink();
+    const std::vector<TextLine>& lines = label->GetTextLayout().lines;
+    ASSERT_EQ(lines.size(), 2u) << +alignment;
+    EXPECT_GE(ink.top, 0) << +alignment;
+    EXPECT_LE(ink.bottom, element->GetHeight()) << "no line cut through, " << +alignment;
+    EXPECT_NEAR(ink.top, alignment == ALIGN_START ? 4 : 9, 4) << +alignment;
+    const std::u16string_view text = label->GetTextLayout().displayText;
+    EXPECT_LT(lines[1].end, text.find(u"thirteen"));
+  }
+  // What an ellipsis adds beyond the last shown character of the second line.
+  const int secondLine = 9 + LINE + 2;
+  const kit::IntRect cut = Ink(secondLine);
+  label->SetText(std::u16string(label->GetTextLayout().displayText.substr(0, label->GetTextLayout().lines[1].end)));
+  EXPECT_GT(cut.right, Ink(secondLine).right + 5);
 }
 
 TEST_F(LabelTest, AnEmptyLabelShowsOnlyItsCaretAndAnUnchangedOneIsNotRepainted) {

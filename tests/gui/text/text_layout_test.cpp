@@ -84,26 +84,32 @@ TEST_F(TextLayoutTest, HeightCountsWrappedLinesInEveryMode) {
   EXPECT_EQ(MeasureLayoutHeight(layout), 0);
 }
 
-TEST_F(TextLayoutTest, DrawingStopsBelowTheBoxOrAfterOneLineAndCutsNothingShort) {
+TEST_F(TextLayoutTest, DrawingStopsBelowTheBoxOrAfterOneLineAndEndsTextItCutsInAnEllipsis) {
   using Texts = std::vector<std::u16string>;
   layout.box.right = WidthOf(u"one two");
   Draw(u"one two one\ntwo\n");
   EXPECT_EQ(Lines(), (Texts{u"one two", u"one", u"two", u""}));
   EXPECT_EQ(layout.lines[3].baseline, 19 + 3 * 24);
 
-  // The second line's top is at 24. Whatever is left out, the text itself is never shortened or marked.
+  // The second line's top is at 24. A line after which text is left out makes room for the ellipsis, without the
+  // spaces before it; the text itself is kept.
+  const std::u16string spaced = u"one" + std::u16string(20, u' ') + u"two";
   const struct {
     WrapMode mode;
     float bottom;
     std::u16string_view text;
     Texts lines;
+    bool cut;
   } cases[] = {
-      {WrapMode::ManyLinesAtWords, 24, u"one two one\ntwo", {u"one two"}},
-      {WrapMode::ManyLinesAtWords, 25, u"one two one\ntwo", {u"one two", u"one"}},
-      {WrapMode::ManyLinesAtCharacters, 24, u"one twoone", {u"one two"}},
-      {WrapMode::ManyLinesAtCharacters, 25, u"one twoone", {u"one two", u"one"}},
-      {WrapMode::OneLineAtWords, 120, u"one two one\ntwo", {u"one two"}},
-      {WrapMode::OneLineAtCharacters, 120, u"one twoone", {u"one two"}},
+      {WrapMode::ManyLinesAtWords, 24, u"one two one\ntwo", {u"one t"}, true},
+      {WrapMode::ManyLinesAtWords, 25, u"one two one\ntwo", {u"one two", u"one"}, true},
+      {WrapMode::ManyLinesAtWords, 25, u"one two one", {u"one two", u"one"}, false},
+      {WrapMode::ManyLinesAtCharacters, 24, u"one twoone", {u"one t"}, true},
+      {WrapMode::ManyLinesAtCharacters, 25, u"one twoone", {u"one two", u"one"}, false},
+      {WrapMode::OneLineAtWords, 120, u"one two one\ntwo", {u"one t"}, true},
+      {WrapMode::OneLineAtWords, 120, u"one two   ", {u"one two   "}, false},
+      {WrapMode::OneLineAtWords, 120, spaced, {u"one"}, true},
+      {WrapMode::OneLineAtCharacters, 120, u"one twoone", {u"one t"}, true},
   };
   for (const auto& c : cases) {
     layout.wrapMode = c.mode;
@@ -111,14 +117,31 @@ TEST_F(TextLayoutTest, DrawingStopsBelowTheBoxOrAfterOneLineAndCutsNothingShort)
     Draw(c.text);
     EXPECT_EQ(Lines(), c.lines) << &c - cases;
     EXPECT_EQ(layout.displayText, c.text) << &c - cases;
-    const int lines = static_cast<int>(c.lines.size());
-    EXPECT_EQ(InkBounds(bitmap).bottom, 19 + 24 * (lines - 1)) << "drawn whole, " << &c - cases;
+    EXPECT_LE(InkBounds(bitmap).right, layout.box.right) << &c - cases;
+    const std::vector<uint32_t> drawn(bitmap.Pixels().begin(), bitmap.Pixels().end());
+
+    std::u16string shown;
+    for (const std::u16string& line : c.lines) shown += (shown.empty() ? u"" : u"\n") + line;
+    const TextLayout cutLayout = std::exchange(layout, {.box = {0, 0, 200, 120}, .spacingExtra = 4});
+    Draw(shown + (c.cut ? u"\u2026" : u""));
+    EXPECT_TRUE(std::ranges::equal(drawn, bitmap.Pixels())) << "drawn whole, ellipsis and all: " << &c - cases;
+    layout = cutLayout;
   }
 
   layout = {.box = {0, 0, 200, 5000}};
   Draw(std::u16string(80, u'\n') + u"\t\r");
   EXPECT_EQ(layout.lines.size(), 81u);
   EXPECT_EQ(InkArea(bitmap), 0);
+}
+
+TEST_F(TextLayoutTest, IdeographsBreakBetweenThemselvesButNotAroundTheirMarks) {
+  const std::u16string_view text = u"启动设备。管理";
+  const float width = WidthOf(u"启动设备");
+  EXPECT_EQ(FitWordsToWidth(text, PAINT, width), 3u) << "the full stop stays with the ideograph before it";
+  EXPECT_EQ(FitWordsToWidth(text, PAINT, WidthOf(u"启动设备。管")), 6u);
+  EXPECT_EQ(FitWordsToWidth(u"启动「设备」", PAINT, WidthOf(u"启动「")), 2u) << "the bracket goes with what it opens";
+  EXPECT_EQ(FitWordsToWidth(u"Linux启动", PAINT, WidthOf(u"Linux") + 1), 5u) << "Latin text before an ideograph";
+  EXPECT_EQ(FitWordsToWidth(u"Boot Linux", PAINT, WidthOf(u"Boot Lin")), 5u) << "a Latin word stays whole";
 }
 
 TEST_F(TextLayoutTest, AlignmentMovesTheWholeBlock) {

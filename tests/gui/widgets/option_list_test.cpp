@@ -96,6 +96,23 @@ TEST_F(OptionListTest, KeysMoveOneHighlightAndKeepItInView) {
   EXPECT_THAT(events, IsEmpty());
 }
 
+TEST_F(OptionListTest, RowsThatWrapScrollWithinTheHeightLimitToTheLast) {
+  Texts options;
+  for (const std::u16string& number : Numbered(30)) options.push_back(number + u" of a name too long for one line");
+  auto* list = Make<COptionList>(options);
+  EXPECT_GT(list->GetRow(0)->GetElement()->GetHeight(), list->GetRow(0)->GetLabel()->GetElement()->GetHeight() / 2);
+  EXPECT_GT(list->GetElement()->GetHeight(), 300) << "ten wrapped rows";
+  list->FitWithin(300);
+  EXPECT_LE(list->GetElement()->GetHeight(), 300);
+  for (const sandbox::Key pressed : {key::END, key::UP}) {
+    machine.Press(pressed);
+    machine.RunFor(150);
+    const int row = HighlightedRows(list).at(0);
+    EXPECT_TRUE(IsInView(list, row)) << row;
+  }
+  EXPECT_THAT(HighlightedRows(list), ElementsAre(28));
+}
+
 TEST_F(OptionListTest, ReportsRowsAndCancelling) {
   auto* list = Make<COptionList>({u"Off", u"On", u"[:N,00,W,,,,]"});
   ASSERT_EQ(list->GetRowCount(), 2);

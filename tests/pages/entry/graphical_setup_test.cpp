@@ -6,6 +6,7 @@
 #include "gui/core/application.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/setup_rig.h"
+#include "platform/byte_writer.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
 #include "platform/uefi/hii_database.h"
@@ -121,6 +122,33 @@ TEST(GraphicalSetup, BootPopupBootsTheChosenDeviceOrOpensSetup) {
     rig.Press(answer);
     EXPECT_EQ(rig.machine.StartedPrograms().size(), 1u);
   }
+}
+
+TEST(GraphicalSetup, EscapeInTheBootPopupBootsWhatThePostFlowWouldBoot) {
+  SetupRig rig;
+  sandbox::Drive& drive = rig.machine.AddDrive(sandbox::Bus::NVME);
+  sandbox::Nvram& nvram = rig.machine.Nvram();
+  for (const auto& [number, name] : {std::pair{1, "first"}, {2, "second"}}) {
+    const std::u16string file = number == 1 ? u"\\1.efi" : u"\\2.efi";
+    drive.Write(file, rig.machine.AddProgram(name));
+    const sandbox::Bytes path = drive.FilePath(file);
+    ByteWriter option;
+    option.Write(LOAD_OPTION_ACTIVE).Write(static_cast<uint16_t>(path.size())).WriteUcs2String(u"System");
+    nvram.Set(number == 1 ? u"Boot0001" : u"Boot0002", EFI_GLOBAL_VARIABLE, option.WriteBytes(path).Take());
+  }
+  const auto escapeFromPopup = [&](std::vector<uint16_t> order, std::optional<uint16_t> next) {
+    nvram.Set(u"BootOrder", EFI_GLOBAL_VARIABLE, {BytesIn(order).begin(), BytesIn(order).end()});
+    if (next) nvram.SetValue(u"BootNext", EFI_GLOBAL_VARIABLE, *next);
+    rig.machine.PowerCycle();
+    rig.machine.Press(key::F8);
+    rig.machine.RunFor(2000);
+    EXPECT_TRUE(rig.Shows(u"Please select boot device:"));
+    rig.Press(key::ESC);
+    return rig.machine.StartedPrograms().empty() ? std::string() : rig.machine.StartedPrograms().front();
+  };
+  EXPECT_EQ(escapeFromPopup({2, 1}, std::nullopt), "second");
+  EXPECT_EQ(escapeFromPopup({2, 1}, 1), "first") << "BootNext comes first, and once";
+  EXPECT_FALSE(nvram.Get(u"BootNext", EFI_GLOBAL_VARIABLE));
 }
 
 }  // namespace

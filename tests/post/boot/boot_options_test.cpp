@@ -109,6 +109,27 @@ TEST_F(BootOptions, NamesGainTheDrivesSizeAndPort) {
   EXPECT_EQ(BuildBootOptionPortName(FindBootOption(2)->Path(), u"Short"), u"Short");
 }
 
+TEST_F(BootOptions, OptionsShownAlikeForDifferentTargetsAreToldApartInMemoryOnly) {
+  sandbox::Drive& first = machine.AddDrive(sandbox::Bus::USB);
+  sandbox::Drive& second = machine.AddDrive(sandbox::Bus::USB);
+  SetOption(1, LoadOption(u"UEFI: USB drive", first.FilePath(u"\\a")));
+  SetOption(2, LoadOption(u"UEFI: USB drive", second.FilePath(u"\\a")));
+  SetOption(3, LoadOption(u"System", first.FilePath(u"\\a")));
+  SetOption(4, LoadOption(u"System", first.FilePath(u"\\b")));
+  SetOption(5, LoadOption(u"Twice", drive.FilePath(u"\\a")));
+  SetOption(6, LoadOption(u"Twice", drive.FilePath(u"\\a")));
+  const auto stored = Global(u"Boot0002");
+  LoadOptions();
+  const auto description = [](uint16_t number) { return FindBootOption(number)->description; };
+  // The sticks are in ports 1 and 2, counted from 0.
+  EXPECT_EQ(description(1), u"UEFI: USB drive (66MB) [USB 2]");
+  EXPECT_EQ(description(2), u"UEFI: USB drive (66MB) [USB 3]");
+  EXPECT_EQ(description(3), u"System (66MB) [#1]") << "one drive: told apart by their place";
+  EXPECT_EQ(description(4), u"System (66MB) [#2]");
+  EXPECT_EQ(description(5), u"Twice") << "one target: nothing to tell apart";
+  EXPECT_EQ(Global(u"Boot0002"), stored);
+}
+
 TEST_F(BootOptions, SlotsFollowTheProcessorGenerationAndTheStraps) {
   constexpr uint32_t GENERATION_1 = 0x00660F51, GENERATION_3 = 0x00810F10, GENERATION_5 = 0x00800F82,
                      GENERATION_6 = 0x00870F10;

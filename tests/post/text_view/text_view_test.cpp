@@ -11,6 +11,7 @@
 #include "engine/support/nvram.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/byte_writer.h"
 #include "platform/firmware.h"
 #include "post/boot/boot_devices.h"
 #include "post/page_calls.h"
@@ -497,7 +498,7 @@ TEST_F(TextViewTest, TheSetupEntryPatchSilencesNumericControls) {
   EXPECT_EQ(CachedValue(0)[2], 100);
 }
 
-TEST_F(TextViewTest, TheBootPopupGivesTheChoiceOrTheFirstDevice) {
+TEST_F(TextViewTest, TheBootPopupGivesTheChoiceOrTheFirstDeviceOfBootOrder) {
   for (uint32_t i = 0; i < 10; ++i) BootDeviceTable.push_back({std::u16string(20 + i, u'A' + i), i});
   const auto popup = [] { ShowBootPopupHook(); };
   machine.Start(popup);
@@ -513,7 +514,20 @@ TEST_F(TextViewTest, TheBootPopupGivesTheChoiceOrTheFirstDevice) {
   machine.Start(popup);
   Press({DOWN, ESC});
   EXPECT_FALSE(machine.Running());
-  EXPECT_EQ(SelectedBootDevice, 0);
+  EXPECT_EQ(SelectedBootDevice, 0) << "no options";
+
+  // Escape leaves the device that BootOrder names first.
+  constexpr uint8_t END_OF_PATH[] = {0x7F, 0xFF, 4, 0};
+  for (const char16_t* name : {u"Boot0001", u"Boot0002"}) {
+    ByteWriter option;
+    option.Write(LOAD_OPTION_ACTIVE).Write(static_cast<uint16_t>(sizeof(END_OF_PATH))).WriteUcs2String(name);
+    WriteNvram(name, EFI_GLOBAL_VARIABLE, VARIABLE_NV_BS_RT, option.WriteBytes(END_OF_PATH).Bytes());
+  }
+  WriteNvram(u"BootOrder", EFI_GLOBAL_VARIABLE, VARIABLE_NV_BS_RT, BytesIn(std::vector<uint16_t>{2, 1}));
+  ASSERT_EQ(LoadBootOptions(), EFI_SUCCESS);
+  machine.Start(popup);
+  Press({ESC});
+  EXPECT_EQ(SelectedBootDevice, 1);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ bool CButton::ApplyOwnAttribute(const AttributeRecord& attribute) {
       label->SetAutoSizeBoth(false);
       label->SetAutoSizeHeight(true);
       break;
+    case ATTR_LABEL_INSET: GetLabel()->SetRightInset(attribute.Int()); break;
     case ATTR_ACTIVATE_ON_FOCUS: activateOnFocus_ = attribute.Flag(); break;
     case ATTR_CLICK_WHEN_NOT_FOCUSABLE: clickWhenNotFocusable_ = attribute.Flag(); break;
     case ATTR_REPORT_HOVER: reportHover_ = attribute.Flag(); break;

@@ -116,6 +116,8 @@ void CIconTextWidget::PlaceIconBesideText() {
   second->SetX(first->GetWidth() + ICON_GAP);
 
   const int height = GetElement()->GetHeight();
+  // A text that wraps to more lines than the widget has room for shows those that fit.
+  if (height > 0 && label->GetHeight() > height) label->SetHeight(height);
   label->SetY(height / 2 - label->GetHeight() / 2);
   if (icon_->GetHeight() < height) icon_->SetY(height / 2 - icon_->GetHeight() / 2);
 }

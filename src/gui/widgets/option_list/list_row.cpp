@@ -15,7 +15,6 @@ CListRow::CListRow(CElement& parent, int width) : CTextItem(parent) {
   outer->SetFocusable(true);
 
   GetLabel()->SetVerticalAlignment(ALIGN_CENTER);
-  GetLabel()->SetWordWrap(false);
   GetLabel()->SetRightInset(TRAILING_INSET);
   GetLabel()->GetElement()->SetForegroundColor(kit::WHITE);
   AppearanceOf(LOOK_NORMAL).textColor = kit::WHITE;
