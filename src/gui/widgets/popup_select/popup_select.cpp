@@ -34,8 +34,8 @@ CPopupSelect::CPopupSelect(CElement& parent)
       button_(GetInnerElement()->Add<CButton>()),
       list_(GetElement()->Add<COptionList>()) {
   GetInnerElement()->SetClipChildren(false);
-  SetBorderColor(kit::WHITE);
-  GetElement()->SetDrawBorder(true);
+  SetOutlineColor(kit::WHITE);
+  GetElement()->SetDrawFilling(true);
   UpdateFrameAndButton();
   SaveColors();
 
@@ -197,7 +197,7 @@ void CPopupSelect::OverrideTextColor(kit::Color color) {
 void CPopupSelect::UpdateFrameAndButton() {
   CElement* outer = GetElement();
   if (outer->GetDrawShadow() == statusMode_) outer->SetDrawShadow(!statusMode_);
-  if (outer->GetDrawFill() == statusMode_) outer->SetDrawFill(!statusMode_);
+  if (outer->GetDrawOutline() == statusMode_) outer->SetDrawOutline(!statusMode_);
   button_->SetState(statusMode_ ? WIDGET_HIDDEN : GetState());
   ShowGreyedAsFaded(button_->GetElement());
 }
@@ -219,7 +219,7 @@ Look CPopupSelect::ShownLook() const {
 void CPopupSelect::UpdateAppearance() {
   const Look look = ShownLook();
   const Appearance& appearance = AppearanceOf(look);
-  if (appearance.borderColor != 0) SetBorderColor(appearance.borderColor);
+  if (appearance.outlineColor != 0) SetOutlineColor(appearance.outlineColor);
   if (appearance.fillColor != 0) SetFillColor(appearance.fillColor);
 
   kit::Color color = appearance.textColor;
