@@ -19,7 +19,7 @@ bool IsForList(const AttributeRecord& attribute) {
     case ATTR_FONT_SIZE:
     case ATTR_TEXT_COLOR_GREYED:
     case ATTR_FRAME_RADIUS:
-    case ATTR_BORDER_COLOR: return true;
+    case ATTR_OUTLINE_COLOR: return true;
     // The list hides what it opens over.
     case ATTR_FILL_COLOR: return kit::AlphaOf(attribute.Color()) == 0xFF;
     default: return attribute.id >= ATTR_LIST_TEXT_COLOR && attribute.id <= ATTR_ROW_BACKGROUND_HOVER_FOCUSED;
