@@ -38,6 +38,9 @@ struct LegacyOptionGroup {
 // Nothing unless the option exists and is a BBS option.
 std::optional<LegacyOptionGroup> GetLegacyOptionGroup(uint16_t number);
 void SetLegacyGroupOffset(uint16_t number, size_t offset);
+// What VARIABLE_BOOT_OVERRIDE holds for the group that the legacy device-order page edits: its device count. Nothing
+// while no group is selected or once its option is gone.
+std::optional<uint16_t> GetBootOverrideEntry();
 // Replaces `cached` with the default's groups, laid out in boot order.
 void RebuildLegacyBootOrder(PoolBuffer& cached, std::span<const uint8_t> defaultOrder);
 // Whether there is a legacy BIOS that gives its BBS table.

@@ -82,11 +82,11 @@ inline constexpr auto FRAMED = Extend(CONTROL, {
                                                    {ATTR_FILL_COLOR_GREYED, PANEL},
                                                    {ATTR_FILL_COLOR_HOVER, HOVER},
                                                    {ATTR_FILL_COLOR_HOVER_FOCUSED, HOVER},
-                                                   {ATTR_BORDER_COLOR, OUTLINE},
-                                                   {ATTR_BORDER_COLOR_FOCUSED, BRIGHT_TEXT},
-                                                   {ATTR_BORDER_COLOR_GREYED, LINE},
-                                                   {ATTR_BORDER_COLOR_HOVER, MUTED_TEXT},
-                                                   {ATTR_BORDER_COLOR_HOVER_FOCUSED, BRIGHT_TEXT},
+                                                   {ATTR_OUTLINE_COLOR, OUTLINE},
+                                                   {ATTR_OUTLINE_COLOR_FOCUSED, BRIGHT_TEXT},
+                                                   {ATTR_OUTLINE_COLOR_GREYED, LINE},
+                                                   {ATTR_OUTLINE_COLOR_HOVER, MUTED_TEXT},
+                                                   {ATTR_OUTLINE_COLOR_HOVER_FOCUSED, BRIGHT_TEXT},
                                                });
 
 inline constexpr auto SECONDARY_BUTTON = Extend(FRAMED, {
@@ -97,15 +97,15 @@ inline constexpr auto SECONDARY_BUTTON = Extend(FRAMED, {
                                                         });
 // Only the focused button is filled with the accent, so that there is no doubt what Enter does.
 inline constexpr auto PRIMARY_BUTTON =
-    Extend(SECONDARY_BUTTON, {{ATTR_FILL_COLOR, ACCENT_WASH}, {ATTR_BORDER_COLOR, ACCENT}});
+    Extend(SECONDARY_BUTTON, {{ATTR_FILL_COLOR, ACCENT_WASH}, {ATTR_OUTLINE_COLOR, ACCENT}});
 // Shows its frame only under the pointer or the focus: for bars, tabs and lists of buttons.
 constexpr kit::Color NO_PAINT = 0x01000000;  // a frame colour of 0 would keep the last one
 inline constexpr auto FLAT_BUTTON = Extend(SECONDARY_BUTTON, {
                                                                  {ATTR_FILL_COLOR, NO_PAINT},
                                                                  {ATTR_FILL_COLOR_GREYED, NO_PAINT},
-                                                                 {ATTR_BORDER_COLOR, NO_PAINT},
-                                                                 {ATTR_BORDER_COLOR_GREYED, NO_PAINT},
-                                                                 {ATTR_BORDER_COLOR_HOVER, NO_PAINT},
+                                                                 {ATTR_OUTLINE_COLOR, NO_PAINT},
+                                                                 {ATTR_OUTLINE_COLOR_GREYED, NO_PAINT},
+                                                                 {ATTR_OUTLINE_COLOR_HOVER, NO_PAINT},
                                                              });
 
 inline constexpr auto EDIT_BOX = Extend(FRAMED, {{ATTR_TEXT_ALIGN, ALIGN_CENTER}, {ATTR_LABEL_X, 12}});

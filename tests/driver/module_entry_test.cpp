@@ -60,14 +60,25 @@ TEST_F(ModuleEntry, WithoutSetupDataLeavesNothingBehind) {
   EXPECT_EQ(LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>(), &stockBrowser);
 }
 
+// The firmware refuses to watch this protocol.
+EFI_GUID refused;
+decltype(EFI_BOOT_SERVICES::RegisterProtocolNotify) registerNotify;
+EFI_STATUS EFIAPI RefusingRegister(const EFI_GUID* protocol, EFI_EVENT event, void** registration) {
+  return *protocol == refused ? EFI_OUT_OF_RESOURCES : registerNotify(protocol, event, registration);
+}
+
+TEST_F(ModuleEntry, AConsoleThatCannotBeWatchedIsLeftOut) {
+  refused = PointerCursorProtocol::GUID;
+  registerNotify = std::exchange(BootServices()->RegisterProtocolNotify, RefusingRegister);
+  ASSERT_EQ(machine.LoadDriver(), EFI_SUCCESS);
+  EXPECT_TRUE(IsPostScreenStarted());
+  EXPECT_TRUE(LocateProtocol<PostServicesProtocol>());
+}
+
 TEST_F(ModuleEntry, FailedNotificationGivesThePlatformItsBrowserBack) {
-  struct Refusing {
-    static EFI_STATUS EFIAPI Register(const EFI_GUID* protocol, EFI_EVENT, void**) {
-      return *protocol == PointerCursorProtocol::GUID ? EFI_OUT_OF_RESOURCES : EFI_SUCCESS;
-    }
-  };
+  refused = EFI_GRAPHICS_OUTPUT_PROTOCOL::GUID;
+  registerNotify = std::exchange(BootServices()->RegisterProtocolNotify, RefusingRegister);
   machine.Install(stockBrowser.GUID, &stockBrowser);
-  BootServices()->RegisterProtocolNotify = Refusing::Register;
   const auto published = Published();
   EXPECT_EQ(machine.LoadDriver(), EFI_OUT_OF_RESOURCES);
   EXPECT_EQ(Published(), published);

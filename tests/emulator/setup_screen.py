@@ -121,7 +121,8 @@ class SetupScreen:
             return self.click_ok()
         self.machine.press("home", *["down"] * row, "enter")
         self.dialog()
-        self.machine.press("enter")
+        # A question that could lose settings opens with neither button focused; Home picks the first, Ok.
+        self.machine.press("home", "enter")
 
     def click_button(self, from_right):
         _, _, right, bottom = self.dialog()

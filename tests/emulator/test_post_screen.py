@@ -92,6 +92,14 @@ def test_each_password_gives_its_own_access(machine, password, system_access):
     machine.wait_log("sample boot: waiting for a key")
 
 
+@pytest.mark.parametrize("size", [80, 82])
+def test_a_record_that_the_system_rewrote_at_another_size_keeps_its_password(machine, size):
+    record = encode("user") + encode("") + bytes([CENTRED_LOGO, 0])
+    machine.nvram.set("QELOVMSetup", record[:size], PASSWORDS)
+    machine.nvram.set("SetupTimeout", struct.pack("<H", 0), SETUP)
+    machine.start().wait_text("Enter Password")
+
+
 def test_three_wrong_passwords_lock_the_console(machine):
     configure(machine, first="user", timeout=0)
     machine.start().wait_text("Enter Password")

@@ -131,6 +131,10 @@ TEST_F(DecoderTest, BadHeadersAreRefusedBeforeAnythingIsAllocated) {
       {"24.bmp", 18, {0, 0, 0, 0}},                // No width.
       {"24.bmp", 22, {0xEB, 0xFF, 0xFF, 0xFF}},    // Top-down.
       {"24.bmp", 10, {0xF0, 0xFF, 0xFF, 0xFF}},    // Rows far beyond the file.
+      {"24.bmp", 10, {0, 0, 0, 0}},                // Rows over the headers.
+      {"24.bmp", 14, {0xF0, 0xFF, 0, 0}},          // An information header longer than the file.
+      {"24.bmp", 14, {12, 0, 0, 0}},               // One too short to hold the fields.
+      {"8.bmp", 10, {54, 0, 0, 0}},                // Colour indexes without a colour table.
       {"444.jpg", frame + 5, {0, 0}},              // No height.
       {"444.jpg", frame + 5, {0x70, 0, 0x70, 0}},  // Far more pixels than data.
       {"444.jpg", frame + 2, {0, 1}},              // A segment shorter than its length field.

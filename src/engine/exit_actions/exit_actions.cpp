@@ -14,8 +14,6 @@
 #include "platform/uefi/post_services.h"
 #include "strings/exit_actions.h"
 
-std::optional<uint16_t> BootOverrideOption;
-
 namespace {
 
 struct ConfirmationTexts {
@@ -45,9 +43,10 @@ constexpr uint32_t KEPT_BY_DEFAULTS[] = {
     VARIABLE_BOOT_OVERRIDE,      VARIABLE_ADD_DRIVER_OPTION, VARIABLE_DELETE_DRIVER_OPTION,
 };
 
+// A reload must not lose the group that the user has selected; without one, VARIABLE_BOOT_OVERRIDE keeps its value.
 void ReselectBootOverride() {
-  if (!RefreshBootOverride()) return;
-  WriteVariablePart(VARIABLE_BOOT_OVERRIDE, 0, sizeof(*BootOverrideOption), &*BootOverrideOption);
+  const std::optional<uint16_t> entry = GetBootOverrideEntry();
+  if (entry) WriteVariablePart(VARIABLE_BOOT_OVERRIDE, 0, sizeof(*entry), &*entry);
 }
 
 bool DriverSetsDefault(const QuestionRecord& question) {
@@ -83,11 +82,7 @@ MessageRecord GetConfirmationRecord(Confirmation confirmation) {
   return {.titleId = texts.titleId, .hiiHandle = OWN_HII_PACKAGE, .messageId = texts.questionId};
 }
 
-bool RefreshBootOverride() {
-  if (!BootOverrideOption || !GetBootOptionAttributes(*BootOverrideOption)) BootOverrideOption = 0;
-  if (!GetBootOptionAttributes(*BootOverrideOption)) BootOverrideOption.reset();
-  return BootOverrideOption.has_value();
-}
+bool HasBootOverride() { return GetBootOverrideEntry() || GetBootOptionAttributes(0); }
 
 EFI_STATUS DiscardChanges(Ask ask) {
   if (ask == Ask::Yes) {

@@ -1,8 +1,6 @@
 // The actions on all settings at once: going back to the stored values, and loading defaults.
 #pragma once
 
-#include <optional>
-
 #include "engine/variables/variable_cache.h"
 #include "platform/uefi/setup_services.h"
 
@@ -23,10 +21,9 @@ enum class Confirmation {
 };
 MessageRecord GetConfirmationRecord(Confirmation confirmation);
 
-// The number of the boot option that VARIABLE_BOOT_OVERRIDE names. It survives a reload of the cache.
-extern std::optional<uint16_t> BootOverrideOption;
-// Falls back to option 0 when that option is gone; false when there is then no override.
-bool RefreshBootOverride();
+// Whether a driver's new LegacyDevOrder is taken: a legacy group must be selected or, while none is, option 0 must
+// exist.
+bool HasBootOverride();
 
 // Both ask in a text box first when told to, and return its non-zero answer when the user declines.
 enum class Ask { No, Yes };

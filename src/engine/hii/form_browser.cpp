@@ -94,7 +94,7 @@ EFI_STATUS SetResults(uint32_t index, const char16_t* results) {
   PoolBuffer value = GetCachedVariable(index);
   if (!value) return EFI_OUT_OF_RESOURCES;
   if (!results || !DecodeConfigBlocks(results, 0, value)) return EFI_INVALID_PARAMETER;
-  if (index == VARIABLE_LEGACY_DEV_ORDER && !RefreshBootOverride()) return EFI_SUCCESS;
+  if (index == VARIABLE_LEGACY_DEV_ORDER && !HasBootOverride()) return EFI_SUCCESS;
   // The driver has given the value in its cached form, so none of WriteVariablePart's conversions applies.
   const EFI_STATUS status = SetCachedValue(index, value);
   if (!IsError(status)) NoteVariableChanged(index);

@@ -34,6 +34,22 @@ struct PasswordOverride {
 };
 constexpr PasswordOverride PASSWORD_OVERRIDES[] = {{}};
 
+// Stands for a record that exists but cannot be read: both passwords are set, and no typed text matches them.
+constexpr PasswordRecord UNREADABLE_RECORD = [] {
+  PasswordRecord record = {};
+  record.first.fill(UINT8_MAX);
+  record.second.fill(UINT8_MAX);
+  return record;
+}();
+
+// A record of another size still holds its passwords, or the operating system could switch them off by rewriting it:
+// a longer one is read by its first bytes, a shorter one is completed with zeroes as preparing setup completes it.
+PasswordRecord ToPasswordRecord(ByteSpan bytes) {
+  PasswordRecord record = {};
+  std::ranges::copy(bytes.first(std::min(bytes.size(), sizeof(record))), MutableBytesOf(record).begin());
+  return record;
+}
+
 bool IsSet(ByteSpan field) {
   return std::ranges::any_of(field, [](uint8_t byte) { return byte != 0; });
 }
@@ -47,10 +63,15 @@ bool IsSet(ByteSpan field) {
   }
 }
 
+// A level that the external prompt may answer with but that we do not know grants no more than the restricted one.
+Access ToAccess(uint32_t answer) {
+  return answer == ACCESS_NONE || answer == ACCESS_FULL ? static_cast<Access>(answer) : ACCESS_RESTRICTED;
+}
+
 void RequirePassword(ExternalPromptKind kind) {
   uint64_t attempts = PASSWORD_ATTEMPTS;
   if (ExternalPostUiProtocol* ui = ConnectExternalUi()) {
-    AccessLevel = static_cast<Access>(ui->PromptPassword(kind, &attempts, 0));
+    AccessLevel = ToAccess(ui->PromptPassword(kind, &attempts, 0));
   } else {
     AccessLevel = PromptPostPassword(attempts);
   }
@@ -67,16 +88,18 @@ bool PlatformWaivesPrompt() {
 
 std::optional<PasswordRecord> LoadPasswordVariable() {
   const ByteSpan cached = CachedValue(VARIABLE_PASSWORDS);
-  if (cached.size() == sizeof(PasswordRecord)) return ReadAt<PasswordRecord>(cached, 0);
+  if (!cached.empty()) return ToPasswordRecord(cached);
 
   // Straight into the record: running out of memory must not pass for having no password.
   const VariableRecord* variable = GetVariableRecord(VARIABLE_PASSWORDS);
   if (!variable) return std::nullopt;
   PasswordRecord record = {};
-  size_t size = 0;
-  const EFI_STATUS status = ReadNvram(variable->name.c_str(), variable->guid, MutableBytesOf(record), &size);
-  if (IsError(status) || size != sizeof(record)) return std::nullopt;
-  return record;
+  const EFI_STATUS status = ReadNvram(variable->name.c_str(), variable->guid, MutableBytesOf(record));
+  if (status == EFI_NOT_FOUND) return std::nullopt;
+  if (status != EFI_BUFFER_TOO_SMALL) return IsError(status) ? UNREADABLE_RECORD : record;
+  PoolBuffer whole;
+  if (IsError(ReadVariableToPool(variable->name.c_str(), variable->guid, nullptr, whole))) return UNREADABLE_RECORD;
+  return ToPasswordRecord(whole);
 }
 
 uint32_t GetPasswordState() {

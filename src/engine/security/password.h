@@ -32,7 +32,8 @@ struct PasswordRecord {
 static_assert(sizeof(PasswordRecord) == 81);
 constexpr size_t PASSWORD_FIELDS_SIZE = 2 * PASSWORD_FIELD_SIZE;
 
-// From the cache, else from the store; nothing unless it has exactly the record's size.
+// From the cache, else from the store, whatever its size; nothing when there is none. One that cannot be read has
+// both passwords set.
 std::optional<PasswordRecord> LoadPasswordVariable();
 
 constexpr uint32_t FIRST_PASSWORD_SET = 0x01;

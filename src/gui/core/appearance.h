@@ -27,7 +27,7 @@ struct Picture {
 struct Appearance {
   kit::Color textColor = 0;
   kit::Color backgroundColor = 0;
-  kit::Color borderColor = 0;  // for these two, 0 keeps the colour that is showing
+  kit::Color outlineColor = 0;  // for these two, 0 keeps the colour that is showing
   kit::Color fillColor = 0;
   Picture image = {};
   Picture icon = {};

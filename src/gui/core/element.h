@@ -183,13 +183,13 @@ class CElement final : public RefCounted {
   kit::Color GetForegroundColor() const { return foregroundColor_; }
   void SetForegroundColor(kit::Color color);
 
-  // The passes of a frame control. Mind the names: DrawFill gates the outline and DrawBorder the fill.
+  // The passes of a frame control: its shadow, its one-pixel outline and its filling.
   bool GetDrawShadow() const { return drawShadow_; }
-  bool GetDrawFill() const { return drawFill_; }
-  bool GetDrawBorder() const { return drawBorder_; }
+  bool GetDrawOutline() const { return drawOutline_; }
+  bool GetDrawFilling() const { return drawFilling_; }
   void SetDrawShadow(bool draw);
-  void SetDrawFill(bool draw);
-  void SetDrawBorder(bool draw);
+  void SetDrawOutline(bool draw);
+  void SetDrawFilling(bool draw);
 
   // The picture is stretched over the element while DrawImage is set. It belongs to the image cache and may be null.
   bool GetDrawImage() const { return drawImage_; }
@@ -404,8 +404,8 @@ class CElement final : public RefCounted {
   uint8_t alpha_ = 255;
 
   bool visible_ = true;
-  bool drawFill_ = true;
-  bool drawBorder_ = true;
+  bool drawOutline_ = true;
+  bool drawFilling_ = true;
   bool drawShadow_ = false;
   bool drawImage_ = false;
   bool needsRender_ = false;

@@ -55,8 +55,8 @@ void CElement::SetPaintPass(bool& pass, bool draw) {
 }
 
 void CElement::SetDrawShadow(bool draw) { SetPaintPass(drawShadow_, draw); }
-void CElement::SetDrawFill(bool draw) { SetPaintPass(drawFill_, draw); }
-void CElement::SetDrawBorder(bool draw) { SetPaintPass(drawBorder_, draw); }
+void CElement::SetDrawOutline(bool draw) { SetPaintPass(drawOutline_, draw); }
+void CElement::SetDrawFilling(bool draw) { SetPaintPass(drawFilling_, draw); }
 void CElement::SetDrawImage(bool draw) { SetPaintPass(drawImage_, draw); }
 
 void CElement::SetImage(const kit::Bitmap* image) {

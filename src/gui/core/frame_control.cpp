@@ -30,8 +30,8 @@ void CFrameControl::SetFillColor(kit::Color color) {
   if (std::exchange(frame_.fillColor, color) != color) GetElement()->MarkDirty();
 }
 
-void CFrameControl::SetBorderColor(kit::Color color) {
-  if (std::exchange(frame_.borderColor, color) != color) GetElement()->MarkDirty();
+void CFrameControl::SetOutlineColor(kit::Color color) {
+  if (std::exchange(frame_.outlineColor, color) != color) GetElement()->MarkDirty();
 }
 
 void CFrameControl::Paint(CSurface& surface) {
@@ -49,8 +49,8 @@ void CFrameControl::Paint(CSurface& surface) {
   const CElement* outer = GetElement();
   const kit::Blur shadow{static_cast<float>(frame_.inset - SHADOW_CLEARANCE), kit::BlurStyle::Outer};
   pass(outer->GetDrawShadow() && shadow.radius > 0, {.color = frame_.shadowColor, .blur = shadow});
-  pass(outer->GetDrawFill(), {.color = frame_.borderColor, .style = kit::PaintStyle::Stroke, .strokeWidth = 1});
-  pass(outer->GetDrawBorder(), {.color = frame_.fillColor});
+  pass(outer->GetDrawOutline(), {.color = frame_.outlineColor, .style = kit::PaintStyle::Stroke, .strokeWidth = 1});
+  pass(outer->GetDrawFilling(), {.color = frame_.fillColor});
 }
 
 void CFrameControl::OnPointerDown(const PointerEvent& event) {

@@ -5,10 +5,10 @@
 #include "gui/core/control.h"
 #include "gui/core/trackers.h"
 
-// Which passes are painted is up to the outer element: DrawShadow, DrawFill (the outline) and DrawBorder (the fill).
+// Which passes are painted is up to the outer element: DrawShadow, DrawOutline and DrawFilling.
 struct FrameStyle {
   kit::Color fillColor = 0x80FFFFFF;
-  kit::Color borderColor = 0xFF404040;  // the one-pixel outline
+  kit::Color outlineColor = 0xFF404040;  // the one-pixel outline
   kit::Color shadowColor = kit::BLACK;
   int cornerRadius = 5;
   int inset = 10;  // from the outer element's edges; the shadow lies in this margin
@@ -30,7 +30,7 @@ class CFrameControl : public CControl {
   void SetFrameStyle(const FrameStyle& style);
   // These repaint only when the colour changes.
   void SetFillColor(kit::Color color);
-  void SetBorderColor(kit::Color color);
+  void SetOutlineColor(kit::Color color);
   void SetCornerRadius(int radius) { frame_.cornerRadius = radius; }
 
   // A press starts the first of these gestures that is on.

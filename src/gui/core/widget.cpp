@@ -5,16 +5,16 @@
 
 namespace {
 
-constexpr FrameStyle WIDGET_FRAME = {.fillColor = 0, .borderColor = 0, .cornerRadius = 0, .inset = 3};
+constexpr FrameStyle WIDGET_FRAME = {.fillColor = 0, .outlineColor = 0, .cornerRadius = 0, .inset = 3};
 
 constexpr kit::Color HIGHLIGHT = 0xFFF2B700;
 constexpr kit::Color VEIL = 0x33FFFFFF;
 constexpr std::array<Appearance, LOOK_COUNT> DEFAULT_APPEARANCES = {{
-    {.textColor = 0xFF404040, .borderColor = kit::WHITE, .fillColor = VEIL},  // normal
-    {.borderColor = HIGHLIGHT, .fillColor = VEIL},                            // focused
-    {.fillColor = 0x0CFFFFFF},                                                // greyed
-    {.borderColor = HIGHLIGHT, .fillColor = VEIL},                            // hover
-    {},                                                                       // hover and focused
+    {.textColor = 0xFF404040, .outlineColor = kit::WHITE, .fillColor = VEIL},  // normal
+    {.outlineColor = HIGHLIGHT, .fillColor = VEIL},                            // focused
+    {.fillColor = 0x0CFFFFFF},                                                 // greyed
+    {.outlineColor = HIGHLIGHT, .fillColor = VEIL},                            // hover
+    {},                                                                        // hover and focused
 }};
 
 constexpr std::pair<ActionCode, Notification> NAVIGATION_KEYS[] = {
@@ -44,8 +44,8 @@ CWidget::CWidget(CElement& parent) : CFrameControl(parent), appearances_(DEFAULT
   SetContentOffset(0, 0);
   CElement* outer = GetElement();
   outer->SetAcceptsPointer(true);
-  outer->SetDrawBorder(false);
-  outer->SetDrawFill(false);
+  outer->SetDrawFilling(false);
+  outer->SetDrawOutline(false);
 }
 
 void CWidget::SetCallback(WidgetContext* context, WidgetCallback callback) {
@@ -101,7 +101,7 @@ void CWidget::SetStateImage(Look look, const EFI_GUID& guid, uint16_t id) {
 
 void CWidget::UpdateAppearance() {
   const Appearance& appearance = appearances_[CurrentLook()];
-  if (appearance.borderColor != 0) SetBorderColor(appearance.borderColor);
+  if (appearance.outlineColor != 0) SetOutlineColor(appearance.outlineColor);
   if (appearance.fillColor != 0) SetFillColor(appearance.fillColor);
 }
 

@@ -16,9 +16,9 @@ constexpr std::pair<kit::Color Appearance::*, IdsByLook> COLOR_IDS[] = {
     {&Appearance::backgroundColor,
      {ATTR_BACKGROUND, ATTR_BACKGROUND_FOCUSED, ATTR_BACKGROUND_GREYED, ATTR_BACKGROUND_HOVER,
       ATTR_BACKGROUND_HOVER_FOCUSED}},
-    {&Appearance::borderColor,
-     {ATTR_BORDER_COLOR, ATTR_BORDER_COLOR_FOCUSED, ATTR_BORDER_COLOR_GREYED, ATTR_BORDER_COLOR_HOVER,
-      ATTR_BORDER_COLOR_HOVER_FOCUSED}},
+    {&Appearance::outlineColor,
+     {ATTR_OUTLINE_COLOR, ATTR_OUTLINE_COLOR_FOCUSED, ATTR_OUTLINE_COLOR_GREYED, ATTR_OUTLINE_COLOR_HOVER,
+      ATTR_OUTLINE_COLOR_HOVER_FOCUSED}},
     {&Appearance::fillColor,
      {ATTR_FILL_COLOR, ATTR_FILL_COLOR_FOCUSED, ATTR_FILL_COLOR_GREYED, ATTR_FILL_COLOR_HOVER,
       ATTR_FILL_COLOR_HOVER_FOCUSED}},
@@ -79,8 +79,8 @@ bool CWidget::ApplyElementAttribute(const AttributeRecord& attribute) {
     case ATTR_FOCUSABLE: outer->SetFocusable(attribute.Flag()); break;
     case ATTR_SELECTION_ENABLED: outer->SetSelectionEnabled(attribute.Flag()); break;
     case ATTR_PASS_KEYS_TO_NEXT: outer->SetPassKeysToNext(attribute.Flag()); break;
-    case ATTR_FRAME_FILLED: outer->SetDrawBorder(attribute.Flag()); break;
-    case ATTR_FRAME_OUTLINED: outer->SetDrawFill(attribute.Flag()); break;
+    case ATTR_FRAME_FILLED: outer->SetDrawFilling(attribute.Flag()); break;
+    case ATTR_FRAME_OUTLINED: outer->SetDrawOutline(attribute.Flag()); break;
     case ATTR_FRAME_SHADOW: outer->SetDrawShadow(attribute.Flag()); break;
     case ATTR_FRAME_RADIUS: SetCornerRadius(attribute.Int()); break;
     default: return false;

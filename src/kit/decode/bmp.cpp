@@ -26,6 +26,10 @@ static_assert(sizeof(BmpHeader) == 54);
 
 constexpr uint16_t BMP_SIGNATURE = 'B' | 'M' << 8;
 constexpr size_t COLOR_ENTRY_SIZE = 4;
+constexpr size_t FILE_HEADER_SIZE = offsetof(BmpHeader, infoSize);
+constexpr size_t MIN_INFO_HEADER_SIZE = sizeof(BmpHeader) - FILE_HEADER_SIZE;
+// Up to this depth a pixel is an index into the colour table.
+constexpr uint16_t MAX_INDEXED_DEPTH = 8;
 
 bool IsSupportedDepth(uint16_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32; }
 
@@ -33,7 +37,7 @@ uint32_t ColorAt(const uint8_t* blueGreenRed) { return Argb(0, blueGreenRed[2], 
 
 uint32_t PixelOfRow(const BmpPicture& picture, const uint8_t* row, size_t x) {
   const size_t bit = x * picture.bitsPerPixel;
-  if (picture.bitsPerPixel > 8) return ColorAt(row + bit / 8);
+  if (picture.bitsPerPixel > MAX_INDEXED_DEPTH) return ColorAt(row + bit / 8);
   const size_t index = row[bit / 8] >> (8 - picture.bitsPerPixel - bit % 8) & ((1 << picture.bitsPerPixel) - 1);
   const bool inTable = index < picture.colorTable.size() / COLOR_ENTRY_SIZE;
   return inTable ? ColorAt(&picture.colorTable[index * COLOR_ENTRY_SIZE]) : 0;
@@ -47,6 +51,12 @@ std::optional<BmpPicture> ParseBmp(ByteSpan file) {
       !IsUsablePictureSize(header.width, header.height)) {
     return std::nullopt;
   }
+  // There are longer versions of the information header, but none shorter that has these fields. The rows may not
+  // overlap the headers.
+  const size_t headersSize = FILE_HEADER_SIZE + size_t{header.infoSize};
+  if (header.infoSize < MIN_INFO_HEADER_SIZE || headersSize > file.size() || header.rowsOffset < headersSize) {
+    return std::nullopt;
+  }
 
   // Some writers leave out the padding of the last row.
   const size_t usedRowSize = (size_t{header.width} * header.bitsPerPixel + 7) / 8;
@@ -56,9 +66,9 @@ std::optional<BmpPicture> ParseBmp(ByteSpan file) {
   const ByteSpan rows = reader.ReadBytes(rowSize * (header.height - 1) + usedRowSize);
   if (reader.Failed()) return std::nullopt;
 
-  // The colour table follows the information header, of which there are longer versions.
-  const size_t tableOffset = std::max(offsetof(BmpHeader, infoSize) + header.infoSize, sizeof(BmpHeader));
-  const ByteSpan colorTable = file.first(header.rowsOffset).subspan(std::min<size_t>(tableOffset, header.rowsOffset));
+  // The colour table lies between the headers and the rows. A picture of colour indexes cannot do without one.
+  const ByteSpan colorTable = file.subspan(headersSize, header.rowsOffset - headersSize);
+  if (header.bitsPerPixel <= MAX_INDEXED_DEPTH && colorTable.size() < COLOR_ENTRY_SIZE) return std::nullopt;
   return BmpPicture{header.width, header.height, header.bitsPerPixel, rowSize, colorTable, rows};
 }
 

@@ -45,7 +45,7 @@ constexpr ExitAction EXIT_ACTION_TABLE[] = {
 
 void Confirm(Confirmation confirmation, void (*action)()) {
   const MessageRecord record = GetConfirmationRecord(confirmation);
-  ShowConfirmDialog(record.titleId, record.messageId, action);
+  ConfirmAction(record.titleId, record.messageId, action);
 }
 
 void ReportFailure(EFI_STATUS status, uint16_t textId) {
@@ -142,7 +142,7 @@ void ConfirmSaveAndReset() { Confirm(Confirmation::SaveAndReset, SaveAndExitWith
 void ConfirmLeaveAdvancedMode() { Confirm(Confirmation::ExitWithoutSaving, DiscardAndLeaveAdvancedMode); }
 
 void OnRestoreUserDefaultsAction() {
-  ShowConfirmDialog(STR_RESTORE_USER_DEFAULTS, STR_RESTORE_USER_DEFAULTS_QUESTION, RestoreUserDefaults);
+  ConfirmAction(STR_RESTORE_USER_DEFAULTS, STR_RESTORE_USER_DEFAULTS_QUESTION, RestoreUserDefaults);
 }
 
 bool SaveAllSettings() {

@@ -1,6 +1,7 @@
 #include "pages/dialogs/message_box.h"
 
 #include "engine/hii/hii_strings.h"
+#include "gui/core/application.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/dialogs/dialog.h"
 #include "strings/post_dialogs.h"
@@ -54,4 +55,10 @@ void ShowConfirmDialog(std::u16string_view title, std::u16string_view text, std:
 
 void ShowConfirmDialog(uint16_t titleId, uint16_t textId, std::function<void()> onOk, std::function<void()> onCancel) {
   ShowConfirmDialog(GetHiiString(titleId), GetHiiString(textId), std::move(onOk), std::move(onCancel));
+}
+
+void ConfirmAction(uint16_t titleId, uint16_t textId, std::function<void()> onOk) {
+  ShowConfirmDialog(titleId, textId, std::move(onOk));
+  CApplication& application = GetApplication();
+  application.ClearFocusAll(application.GetFocusItem(FOCUS_CURRENT));
 }

@@ -36,7 +36,7 @@ constexpr AttributeRecord STOP[] = {{ATTR_IMAGE_ID, PICTURE_PROFILE_STOP}};
 constexpr AttributeRecord KNOB[] = {{ATTR_IMAGE_ID, PICTURE_PROFILE_KNOB}};
 constexpr AttributeRecord EDITOR[] = {
     {ATTR_BACKGROUND, theme::GROUND},
-    {ATTR_BORDER_COLOR, theme::RAISED},
+    {ATTR_OUTLINE_COLOR, theme::RAISED},
     {ATTR_TEXT_COLOR, theme::MUTED_TEXT},
     {ATTR_FONT_SIZE, 13},
     {ATTR_PLOT_OFFSET_X, 56},

@@ -11,7 +11,7 @@ inline constexpr AttributeRecord BACKDROP[] = {{ATTR_IMAGE_ID, PICTURE_START_GRO
 // A button that is also dragged: filling it with the accent would drown its picture.
 inline constexpr auto TILE = Extend(theme::FRAMED, {{ATTR_FILL_COLOR_FOCUSED, theme::ACCENT_WASH},
                                                     {ATTR_FILL_COLOR_HOVER_FOCUSED, theme::ACCENT_WASH},
-                                                    {ATTR_BORDER_COLOR_FOCUSED, theme::ACCENT},
-                                                    {ATTR_BORDER_COLOR_HOVER_FOCUSED, theme::ACCENT_TEXT}});
+                                                    {ATTR_OUTLINE_COLOR_FOCUSED, theme::ACCENT},
+                                                    {ATTR_OUTLINE_COLOR_HOVER_FOCUSED, theme::ACCENT_TEXT}});
 
 }  // namespace start

@@ -64,6 +64,12 @@ constexpr PageTemplateRow TEMPLATE[] = {
 };
 // clang-format on
 
+// The USB drives, which a profile is usually carried on; without one, every volume, so that a board with internal
+// drives alone can still keep its profiles.
+const std::vector<FileSystemVolume>& Drives(const FileSystemList& volumes) {
+  return volumes.usbVolumes.empty() ? volumes.volumes : volumes.usbVolumes;
+}
+
 void LeaveUserProfile() {
   if (MessageBoxIdText(STR_PROFILE_EXIT_QUESTION, u"", MESSAGE_BOX_YES_NO) == ANSWER_OK)
     GetApplication().EndModalLoop();
@@ -71,7 +77,7 @@ void LeaveUserProfile() {
 
 class UserProfilePage {
  public:
-  // There is at least one USB volume.
+  // There is at least one volume.
   UserProfilePage(FileSystemList volumes, UserProfileCallback callback);
 
   void Run();
@@ -86,7 +92,7 @@ class UserProfilePage {
   const UserProfileCallback callback_;
   FolderView folder_{volumes_, u".cmo", u".CMO"};
   FileChooser chooser_{
-      volumes_.usbVolumes,
+      Drives(volumes_),
       FileChooser::DriveText::PATH,
       folder_,
       {[this] { ShowFolder(); }, [this](const std::u16string& path) { LoadProfile(volumes_, path, callback_); }}};
@@ -148,7 +154,7 @@ void UserProfilePage::Export() {
 
 bool RunUserProfilePage(UserProfileCallback callback) {
   FileSystemList volumes = EnumerateFileSystems();
-  if (volumes.usbVolumes.empty()) return false;
+  if (volumes.volumes.empty()) return false;
   const PageBookmark beneath;
   UserProfilePage(std::move(volumes), callback).Run();
   // A profile may have changed any setting.

@@ -52,7 +52,7 @@ constexpr auto CHOSEN = Extend(CHOICE, {{ATTR_FILL_COLOR, theme::ACCENT_WASH},
                                         {ATTR_FILL_COLOR_FOCUSED, theme::ACCENT_WASH},
                                         {ATTR_FILL_COLOR_HOVER, theme::ACCENT_WASH},
                                         {ATTR_FILL_COLOR_HOVER_FOCUSED, theme::ACCENT_WASH},
-                                        {ATTR_BORDER_COLOR, theme::ACCENT}});
+                                        {ATTR_OUTLINE_COLOR, theme::ACCENT}});
 
 using enum WidgetType;
 

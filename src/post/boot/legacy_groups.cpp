@@ -204,3 +204,9 @@ void SelectLegacyGroup(uint16_t index) {
 }
 
 BootOption* CurrentLegacyGroup() { return selectedOption ? FindBootOption(*selectedOption) : nullptr; }
+
+std::optional<uint16_t> GetBootOverrideEntry() {
+  const BootOption* group = CurrentLegacyGroup();
+  if (!group) return std::nullopt;
+  return static_cast<uint16_t>(group->devices.size());
+}

@@ -6,6 +6,7 @@
 #include "engine/health/driver_health.h"
 #include "engine/hii/language.h"
 #include "engine/hii/varstore.h"
+#include "engine/post_calls.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/variable_cache.h"
@@ -32,9 +33,8 @@ constexpr size_t FORM_LIST_HEADER_SIZE = 4;
 
 void SelectLegacyGroupPage(uint16_t index) {
   SelectLegacyGroup(index);
-  const BootOption* group = CurrentLegacyGroup();
-  const uint16_t deviceCount = group ? group->devices.size() : 0;
-  WriteVariablePart(VARIABLE_BOOT_OVERRIDE, 0, sizeof(deviceCount), &deviceCount);
+  const uint16_t entry = GetBootOverrideEntry().value_or(0);
+  WriteVariablePart(VARIABLE_BOOT_OVERRIDE, 0, sizeof(entry), &entry);
 }
 
 }  // namespace

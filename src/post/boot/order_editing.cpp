@@ -165,6 +165,7 @@ EFI_STATUS SaveOptions(OptionSet& set) {
   if (changed && &set == &bootOptions) SignalProtocolGuid(BootOrderChangeSignalGuid);
   result.Note(IgnoringAbsence(WriteNvram(set.orderName, EFI_GLOBAL_VARIABLE, VARIABLE_NV_BS_RT, BytesIn(order))));
 
+  // Left in NVRAM, a deleted option would be appended to the order again at the next start.
   std::erase_if(set.deleted, [&](const DeletedOption& gone) {
     const EFI_STATUS status = IgnoringAbsence(DeleteNvram(gone.option.variableName.c_str(), EFI_GLOBAL_VARIABLE));
     result.Note(status);

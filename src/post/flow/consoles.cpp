@@ -86,12 +86,18 @@ ConsoleNotifyRecord records[] = {
     {POINTER, PointerCursorProtocol::GUID, OnConsoleProtocolArrival},
     {GRAPHICS_OUTPUT, EFI_GRAPHICS_OUTPUT_PROTOCOL::GUID, OnGraphicsOutputArrival},
 };
+// Without it the power-on screen would keep drawing on a display that has gone. A console that cannot be watched only
+// leaves the screen to the others, or to setup and the boot manager, which need none of these notifications.
+const ConsoleNotifyRecord& DISPLAY_WATCHER = records[std::size(records) - 1];
 
 EFI_STATUS Register(ConsoleNotifyRecord& record) {
-  const EFI_STATUS status =
+  EFI_STATUS status =
       BootServices()->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, record.notify, &record, &record.event);
-  return IsError(status) ? status
-                         : BootServices()->RegisterProtocolNotify(&record.protocol, record.event, &record.registration);
+  if (!IsError(status)) {
+    status = BootServices()->RegisterProtocolNotify(&record.protocol, record.event, &record.registration);
+  }
+  if (IsError(status)) CloseTimerEvent(&record.event);
+  return status;
 }
 
 }  // namespace
@@ -99,13 +105,15 @@ EFI_STATUS Register(ConsoleNotifyRecord& record) {
 EFI_STATUS RegisterConsoleNotifications() {
   for (ConsoleNotifyRecord& record : records) {
     const EFI_STATUS status = Register(record);
-    if (!IsError(status)) continue;
+    if (!IsError(status) || &record != &DISPLAY_WATCHER) continue;
     // The driver is about to be unloaded, so no event may keep pointing into it.
     for (ConsoleNotifyRecord& made : records) CloseTimerEvent(&made.event);
     return status;
   }
   // For the consoles that were there before us.
-  for (const ConsoleNotifyRecord& record : records) BootServices()->SignalEvent(record.event);
+  for (const ConsoleNotifyRecord& record : records) {
+    if (record.event) BootServices()->SignalEvent(record.event);
+  }
   return EFI_SUCCESS;
 }
 

@@ -21,7 +21,7 @@ constexpr kit::Color GROUND = 0xFF3C4048, CARD = 0xFF202124, ACCENT = 0xFFF2B700
 
 CElement* AddCard(CElement* page, int x, int y, int width, int height) {
   auto* card = page->Add<CFrameControl>();
-  card->SetFrameStyle({.fillColor = CARD, .borderColor = 0xFF9AA0A6, .cornerRadius = 8, .inset = 16});
+  card->SetFrameStyle({.fillColor = CARD, .outlineColor = 0xFF9AA0A6, .cornerRadius = 8, .inset = 16});
   card->SetDraggable(true);
   card->GetElement()->SetAcceptsPointer(true);
   card->GetElement()->SetDrawShadow(true);

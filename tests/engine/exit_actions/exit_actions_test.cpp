@@ -96,12 +96,10 @@ TEST_F(ExitActions, ADefaultOrderReplacesTheWholeOrderAndAListWithoutOneSurvives
   EXPECT_EQ(Cached(0), Words({2, 1}));
 }
 
-TEST_F(ExitActions, DiscardingRestoresTheValuesTheLanguageAndTheOverride) {
+TEST_F(ExitActions, DiscardingRestoresTheValuesAndTheLanguage) {
   machine.Nvram().Set(u"PlatformLangCodes", EFI_GLOBAL_VARIABLE, Ascii("en-US;fr-FR"));
   Store(VARIABLE_LANGUAGE, Ascii("en-US"));
   Store(0, {1});
-  BootOptionList.push_back({.number = 4});
-  BootOverrideOption = 4;
   const int& signals = CountSignals(SetupDiscardSignalGuid);
   OpenSetup();
   Edit(0, 0, {2, 2});
@@ -112,7 +110,6 @@ TEST_F(ExitActions, DiscardingRestoresTheValuesTheLanguageAndTheOverride) {
   EXPECT_EQ(Cached(0), Bytes{1});
   EXPECT_EQ(Stored(VARIABLE_LANGUAGE), Ascii("en-US"));
   EXPECT_EQ(GetHiiString(1), u"English");
-  EXPECT_EQ(Cached(VARIABLE_BOOT_OVERRIDE), Words({4}));
   EXPECT_FALSE(ResetRequired);
   EXPECT_EQ(signals, 1);
 

@@ -47,11 +47,26 @@ TEST_F(Passwords, TheEncodingIgnoresCaseAndLeavesAnEmptyPasswordEmpty) {
   EXPECT_FALSE(IsEnginePasswordControl(AddByteQuestion(1, 0, 0)));
 }
 
-TEST_F(Passwords, TheStateComesFromAWholeRecordInTheCacheElseTheStore) {
-  for (const size_t size : {80, 82}) {
-    Store(VARIABLE_PASSWORDS, Bytes(size, 1));
-    EXPECT_EQ(GetPasswordState(), 0u);
+TEST_F(Passwords, ARecordOfAnotherSizeKeepsItsPasswords) {
+  constexpr uint32_t BOTH = FIRST_PASSWORD_SET | SECOND_PASSWORD_SET;
+  const struct {
+    size_t size;
+    uint32_t state;
+  } cases[] = {{2, FIRST_PASSWORD_SET}, {80, BOTH}, {82, BOTH}, {4000, BOTH}};
+  for (const auto& c : cases) {
+    Store(VARIABLE_PASSWORDS, Bytes(c.size, 1));
+    EXPECT_EQ(GetPasswordState(), c.state) << c.size << " bytes in the store";
+    LoadVariableCache();
+    EXPECT_EQ(GetPasswordState(), c.state) << c.size << " bytes in the cache";
+    ReleaseVariableCache();
   }
+  Store(VARIABLE_PASSWORDS, Join({Bytes(82), {1}}));
+  machine.Pool().FailFromNth(1);
+  EXPECT_EQ(GetPasswordState(), BOTH) << "a record that cannot be read";
+  machine.Pool().StopFailing();
+}
+
+TEST_F(Passwords, TheStateComesFromTheCacheElseTheStore) {
   LoadVariableCache();
   SetPasswords(false, true);
   machine.Pool().FailFromNth(1);
@@ -71,6 +86,13 @@ TEST_F(Passwords, TheFirstIsAskedAtPowerOnAndOnlyOnce) {
   CheckBootPassword();
   EXPECT_EQ(prompts, std::vector<uint32_t>{EXTERNAL_PROMPT_POWER_ON});
   EXPECT_EQ(sharedItems, (std::vector<uint32_t>{0, 3, 4, 5, 6, 7, 8, 9, 12, 13}));
+}
+
+TEST_F(Passwords, ALevelThatTheExternalPromptInventsIsRestricted) {
+  SetPasswords(true, true);
+  granted = static_cast<Access>(7);
+  EXPECT_TRUE(CheckPostPassword());
+  EXPECT_EQ(AccessLevel, ACCESS_RESTRICTED);
 }
 
 TEST_F(Passwords, TheSecondIsAskedOnlyAtTheBootCheck) {

@@ -41,10 +41,10 @@ TEST_F(WidgetTest, AFrameControlInsetsItsContentAndPaintsItsPasses) {
 
   frame->SetFillColor(0xFF0000FF);
   EXPECT_EQ(Pixel(700, 109), 0x404040u);
-  outer->SetDrawFill(false);  // the outline
+  outer->SetDrawOutline(false);  // the outline
   EXPECT_EQ(Pixel(700, 150), 0x0000FFu);
   EXPECT_EQ(Pixel(700, 109), 0xFFFFFFu);
-  outer->SetDrawBorder(false);  // the fill
+  outer->SetDrawFilling(false);  // the fill
   outer->SetDrawShadow(true);
   EXPECT_EQ(Pixel(700, 150), 0xFFFFFFu);
   EXPECT_LT(Pixel(700, 108), 0xE00000u);

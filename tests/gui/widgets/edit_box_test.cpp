@@ -138,12 +138,18 @@ TEST_F(EditBoxTest, KeepsTheEndOfALongTextInViewWhileItIsTyped) {
   EXPECT_TRUE(fits());
 }
 
-TEST_F(EditBoxTest, TellsAStringsOwnerWhichStepKeyCommittedIt) {
+// Outside a text the two keys step it, which its driver does; inside one they are characters, or "a-b" would be cut.
+TEST_F(EditBoxTest, TellsAStringsOwnerWhichStepKeyCommittedItButTypesThemInAText) {
   Bind(VALUE_STRING, SingleData{0, 8}, TypedValue::Text(u"Auto"), {{ATTR_COMMIT_ON_CHANGE, true}});
-  std::vector<uint64_t> states;
-  box->SetCallback([&](const WidgetEvent&) { states.push_back(EditKeyState); });
+  using Commit = std::pair<uint64_t, std::u16string>;
+  std::vector<Commit> commits;
+  box->SetCallback([&](const WidgetEvent& event) {
+    if (event.code == EVENT_CLICK) commits.emplace_back(EditKeyState, event.Value()->AsText());
+  });
   machine.Type(u"+-\r");
-  EXPECT_THAT(states, ElementsAre(EDIT_KEY_PLUS, EDIT_KEY_MINUS, 0));
+  machine.Type(u"a-b+\r");
+  EXPECT_THAT(commits, ElementsAre(Commit{EDIT_KEY_PLUS, u"Auto"}, Commit{EDIT_KEY_MINUS, u"Auto"}, Commit{0, u"Auto"},
+                                   Commit{0, u"a-b+"}));
 }
 
 TEST_F(EditBoxTest, NeverShowsAPassword) {

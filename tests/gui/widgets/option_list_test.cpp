@@ -247,7 +247,7 @@ TEST_F(PopupSelectTest, StatusAndMarkupLastOnlyAsLongAsTheirOption) {
     EXPECT_EQ(popup->GetLabel()->GetText(), text);
     EXPECT_EQ(popup->GetLabel()->GetElement()->GetForegroundColor(), color);
     EXPECT_EQ(popup->GetButton()->GetElement()->IsVisible(), framed);
-    EXPECT_EQ(popup->GetElement()->GetDrawFill(), framed);
+    EXPECT_EQ(popup->GetElement()->GetDrawOutline(), framed);
   };
   expectShown(u"Error", 0xFFFF0037, false);
 

@@ -33,7 +33,7 @@ class ExitActionsTest : public testing::Test, public SetupRig {
   void RunAction(std::u16string_view row) {
     OpenTab(u"Exit");
     Activate(row);
-    Press(ENTER);
+    Click(u"Ok");
   }
 
   bool LeftSetup() { return machine.Stopped().has_value(); }
@@ -83,6 +83,9 @@ TEST_F(ExitActionsTest, PreviousValuesAndDefaultsChangeOnlyTheCache) {
   EXPECT_EQ(ValueOf(BCLK), u"105");
   EXPECT_EQ(FocusedText(), BCLK);
   Press(F5);
+  Press(ENTER);
+  EXPECT_TRUE(Shows(u"Load Optimized Defaults?")) << "an Enter on its way confirms nothing";
+  Press(RIGHT);
   Press(ENTER);
   EXPECT_EQ(ValueOf(BCLK), u"100");
   EXPECT_EQ(StoredClock(), 105);

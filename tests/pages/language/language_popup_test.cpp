@@ -34,9 +34,11 @@ TEST(LanguagePopup, ChoosesALanguageThatADiscardTakesBackUnlessItWasSaved) {
     EXPECT_EQ(CurrentLanguage(), LanguageTable[2].code);
     if (saved) {
       rig.machine.Run(OnSaveValuesAction);
+      rig.Press(HOME);
       rig.Press(ENTER);
     }
     rig.Press(F2);
+    rig.Press(HOME);
     rig.Press(ENTER);
     EXPECT_EQ(CurrentLanguage(), saved ? LanguageTable[2].code : first);
   }

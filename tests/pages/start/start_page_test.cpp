@@ -32,7 +32,7 @@ class StartPage : public testing::Test, protected SetupRig {
   void OpenStartPage() {
     OpenSetup();
     Press(ESC);
-    Press(ENTER);
+    Click(u"Ok");
     ASSERT_TRUE(Find(u"Start"));
   }
 

@@ -178,8 +178,16 @@ TEST_F(UserProfile, ALongListScrollsToItsLastFile) {
   EXPECT_LT(last->GetScreenRect().bottom, Find(u"Help")->GetAbsoluteY());
 }
 
-TEST_F(UserProfile, NeedsAUsbDrive) {
+TEST_F(UserProfile, WithoutAUsbDriveUsesTheOthersAndWithoutAnyRefuses) {
   stick.Unplug();
+  disk.Write(u"\\kept.cmo", {1});
+  OpenPage();
+  EXPECT_FALSE(Shows(u"Unable to launch KOLT User Profile"));
+  EXPECT_TRUE(Find(u"File Path: fs0:\\"));
+  EXPECT_TRUE(Shows(u"kept.cmo"));
+  LeavePage();
+
+  disk.Unplug();
   OpenPage();
   EXPECT_TRUE(Shows(u"Unable to launch KOLT User Profile"));
 }

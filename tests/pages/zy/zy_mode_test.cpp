@@ -231,7 +231,7 @@ TEST_F(ZyMode, TheChosenProfileOutlastsAPopupButNotADiscard) {
   ASSERT_TRUE(IsZyPageShown());
   EXPECT_TRUE(Find(u"KOLT Optimal"));
 
-  for (const auto each : {key::F7, key::ESC, key::ENTER}) Press(each);
+  for (const auto each : {key::F7, key::ESC, key::HOME, key::ENTER}) Press(each);
   Click(u"Advanced Mode");
   Press(key::F7);
   EXPECT_TRUE(Find(u"Normal"));

@@ -1,9 +1,11 @@
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/post_calls.h"
+#include "engine/variables/defaults.h"
 #include "engine/variables/variable_cache.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/legacy_names.h"
+#include "post/boot/list_entries.h"
 #include "post/boot/order_editing.h"
 #include "post/boot_fixture.h"
 #include "stand_ins/legacy_bios.h"
@@ -92,6 +94,24 @@ TEST_F(Legacy, MalformedGroupsAreLeftAloneAndTheUefiOptionBoots) {
   EXPECT_THAT(bios.boots, IsEmpty());
   EXPECT_THAT(Started(), ElementsAre("2"));
   EXPECT_EQ(Groups(), damaged);
+}
+
+TEST_F(Legacy, DefaultsAndPreviousValuesKeepTheSelectedGroupsOverride) {
+  AddOption(0, Fail);
+  SetOrder({0, 1, 2, 3});
+  LoadOptions();
+  const auto override = [] {
+    uint16_t entry = 0xFFFF;
+    ReadVariablePart(VARIABLE_BOOT_OVERRIDE, 0, sizeof(entry), &entry);
+    return entry;
+  };
+  QuestionRecord question;
+  RunListEntryAction(question, SpecialKind::LegacyGroup, 0);
+  ASSERT_EQ(override(), 3) << "the hard disks' group";
+  LoadDefaults(StandardDefaults);
+  EXPECT_EQ(override(), 3);
+  DiscardChanges();
+  EXPECT_EQ(override(), 3);
 }
 
 TEST_F(Legacy, DisabledDevicesStayDisabledAfterASave) {

@@ -32,10 +32,10 @@ CEditBox::CEditBox(CElement& parent) : CLeafWidget(parent), label_(GetInnerEleme
   // A value longer than the box shows its start, and while it is typed its end: never a second line.
   label_->SetMultiLine(false);
   SetFillColor(AppearanceOf(LOOK_NORMAL).fillColor);
-  SetBorderColor(INITIAL_BORDER_COLOR);
+  SetOutlineColor(INITIAL_BORDER_COLOR);
   CElement* outer = GetElement();
-  outer->SetDrawBorder(true);
-  outer->SetDrawFill(true);
+  outer->SetDrawFilling(true);
+  outer->SetDrawOutline(true);
   outer->SetDrawShadow(true);
 }
 

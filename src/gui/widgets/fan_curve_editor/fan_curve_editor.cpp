@@ -109,7 +109,7 @@ void CFanCurveEditor::Paint(CSurface& surface) {
   CWidget::Paint(surface);
   const CurvePlot plot(surface.GetCanvas(),
                        kit::IntRect::FromSize(plot_->GetX(), plot_->GetY(), plot_->GetWidth(), plot_->GetHeight()));
-  plot.DrawGrid(AppearanceOf(LOOK_NORMAL).borderColor);
+  plot.DrawGrid(AppearanceOf(LOOK_NORMAL).outlineColor);
   plot.DrawScales(AppearanceOf(LOOK_NORMAL).textColor, GetFontSize());
   if (GetState() == WIDGET_GREYED) return;
   if (profile_ != FanProfile::Manual) return plot.DrawPreset(record_.CurveOf(profile_), CLineChart::CURVE_COLOR);

@@ -47,10 +47,10 @@ COptionList::COptionList(CElement& parent)
   content_->SetLayout(MakeRef<CLinearLayout>(AXIS_VERTICAL));
 
   CElement* outer = GetElement();
-  outer->SetDrawBorder(true);
-  outer->SetDrawFill(true);
+  outer->SetDrawFilling(true);
+  outer->SetDrawOutline(true);
   outer->SetDrawShadow(true);
-  AppearanceOf(LOOK_NORMAL) = {.textColor = kit::WHITE, .borderColor = kit::WHITE, .fillColor = kit::BLACK};
+  AppearanceOf(LOOK_NORMAL) = {.textColor = kit::WHITE, .outlineColor = kit::WHITE, .fillColor = kit::BLACK};
   UpdateAppearance();
 }
 
@@ -58,7 +58,7 @@ void COptionList::ApplyAttributes(AttributeList attributes) {
   CWidget::ApplyAttributes(attributes);
   for (const AttributeRecord& attribute : attributes) ApplyListAttribute(attribute);
   // It is the rows that show the hover and the focus.
-  SetBorderColor(AppearanceOf(LOOK_NORMAL).borderColor);
+  SetOutlineColor(AppearanceOf(LOOK_NORMAL).outlineColor);
   SetFillColor(AppearanceOf(LOOK_NORMAL).fillColor);
 }
 

@@ -19,7 +19,7 @@ bool IsForList(const AttributeRecord& attribute) {
     case ATTR_FONT_SIZE:
     case ATTR_TEXT_COLOR_GREYED:
     case ATTR_FRAME_RADIUS:
-    case ATTR_BORDER_COLOR: return true;
+    case ATTR_OUTLINE_COLOR: return true;
     // The list hides what it opens over.
     case ATTR_FILL_COLOR: return kit::AlphaOf(attribute.Color()) == 0xFF;
     default: return attribute.id >= ATTR_LIST_TEXT_COLOR && attribute.id <= ATTR_ROW_BACKGROUND_HOVER_FOCUSED;
@@ -34,8 +34,8 @@ CPopupSelect::CPopupSelect(CElement& parent)
       button_(GetInnerElement()->Add<CButton>()),
       list_(GetElement()->Add<COptionList>()) {
   GetInnerElement()->SetClipChildren(false);
-  SetBorderColor(kit::WHITE);
-  GetElement()->SetDrawBorder(true);
+  SetOutlineColor(kit::WHITE);
+  GetElement()->SetDrawFilling(true);
   UpdateFrameAndButton();
   SaveColors();
 
@@ -197,7 +197,7 @@ void CPopupSelect::OverrideTextColor(kit::Color color) {
 void CPopupSelect::UpdateFrameAndButton() {
   CElement* outer = GetElement();
   if (outer->GetDrawShadow() == statusMode_) outer->SetDrawShadow(!statusMode_);
-  if (outer->GetDrawFill() == statusMode_) outer->SetDrawFill(!statusMode_);
+  if (outer->GetDrawOutline() == statusMode_) outer->SetDrawOutline(!statusMode_);
   button_->SetState(statusMode_ ? WIDGET_HIDDEN : GetState());
   ShowGreyedAsFaded(button_->GetElement());
 }
@@ -219,7 +219,7 @@ Look CPopupSelect::ShownLook() const {
 void CPopupSelect::UpdateAppearance() {
   const Look look = ShownLook();
   const Appearance& appearance = AppearanceOf(look);
-  if (appearance.borderColor != 0) SetBorderColor(appearance.borderColor);
+  if (appearance.outlineColor != 0) SetOutlineColor(appearance.outlineColor);
   if (appearance.fillColor != 0) SetFillColor(appearance.fillColor);
 
   kit::Color color = appearance.textColor;
