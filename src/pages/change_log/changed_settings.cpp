@@ -10,6 +10,7 @@
 #include "engine/support/print.h"
 #include "engine/support/strings.h"
 #include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_store.h"
 #include "gui/core/typed_value.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/run_state.h"
@@ -127,6 +128,21 @@ std::vector<std::u16string> CollectChangedSettings() {
     }
   }
   return lines;
+}
+
+std::vector<std::u16string> UnstoredSettingPrompts(std::span<const uint32_t> variables) {
+  std::vector<std::u16string> prompts;
+  for (const uint32_t index : variables) {
+    const PoolBuffer stored = ReadVariableByIndex(index);
+    ForEachLiveQuestion([&](const QuestionRecord& question) {
+      if (question.variableIndex != index || !IsListed(question)) return;
+      const ByteSpan cached = ValueBytes(question, CachedValue(index));
+      if (cached.empty() || std::ranges::equal(cached, ValueBytes(question, stored))) return;
+      std::u16string prompt = SettingPromptText(question);
+      if (!prompt.empty() && std::ranges::find(prompts, prompt) == prompts.end()) prompts.push_back(std::move(prompt));
+    });
+  }
+  return prompts;
 }
 
 std::vector<QuestionRecord*> CollectChangeableQuestions() {

@@ -1,5 +1,6 @@
 #include "engine/fixtures/forms_rig.h"
 #include "engine/support/nvram.h"
+#include "forms/setup.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/setup_rig.h"
@@ -184,6 +185,26 @@ TEST_F(DriverQuestions, ARefusedValueIsTakenBackAndAsksForNoReset) {
   EnterNumber(u"One", u"9");
   EXPECT_EQ(driver->store[0], 9);
   EXPECT_TRUE(ResetRequired);
+}
+
+TEST_F(DriverQuestions, ADriversRefusalIsNamedAndKeepsNoOtherSettingFromBeingSaved) {
+  Open({QuestionOp(EFI_IFR_NUMERIC_OP, {1, 0, 0}, {}, EFI_IFR_DISPLAY_UINT_DEC, u8(0), u8(99), u8(1))}, {7});
+  EnterNumber(u"One", u"9");
+  OpenTab(u"Tuning");
+  EnterNumber(u"BCLK Frequency (MHz)", u"105");
+  driver->routeStatus = EFI_DEVICE_ERROR;
+  Press(key::F10);
+  Press(key::ENTER);
+  EXPECT_TRUE(Shows(u"These settings could not be saved: One. The other settings are saved."));
+  Press(key::ENTER);
+  ASSERT_FALSE(machine.Stopped());
+  EXPECT_EQ((*machine.Nvram().Get(u"Setup", SetupVariableGuid))[board::setup_forms::BCLK_OFFSET], 105);
+  OpenTab(u"Advanced");
+  EXPECT_EQ(ValueOf(u"One"), u"7") << "the page shows what the driver holds";
+
+  Press(key::F10);
+  Press(key::ENTER);
+  EXPECT_EQ(machine.Stopped(), sandbox::Stop::WARM_RESET);
 }
 
 TEST_F(DriverQuestions, ACallbackMayAskToLeaveOrToDiscardItsForm) {
