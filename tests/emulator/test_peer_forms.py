@@ -1,7 +1,14 @@
-"""The engine over the forms of option ROMs that nobody here wrote: those of Debian's iPXE."""
+"""The driver beside peers that nobody here wrote: Debian's iPXE option ROMs, and a TPM of swtpm's."""
+
+import subprocess
+import tempfile
+import time
+from pathlib import Path
 
 import pack_volume
+import pytest
 from emulator.board import program
+from emulator.nvram import SETUP
 
 # iPXE publishes a form for each adapter. On e1000 it refuses every value; on rtl8139 it refuses an MTU but holds it
 # all the same, until the next start.
@@ -23,3 +30,33 @@ def test_refused_settings_are_reported_and_keep_no_other_from_being_saved(machin
     machine.reset()
     assert machine.wait_log(r"peers: found iSCSI Initiator Name \[(.*)\]")[1] == NAME
     machine.wait_log("peers: done")
+
+
+@pytest.fixture
+def tpm():
+    """QEMU's arguments for a new TPM 2.0, served by swtpm until the test ends."""
+    with tempfile.TemporaryDirectory(dir="/tmp") as state:  # a socket's path must be short
+        socket = Path(state) / "tpm.sock"
+        server = subprocess.Popen(["swtpm", "socket", "--tpm2", "--tpmstate", f"dir={state}",
+                                   "--ctrl", f"type=unixio,path={socket}"])
+        try:
+            for _ in range(100):
+                if socket.exists():
+                    break
+                time.sleep(0.05)
+            yield ["-chardev", f"socket,id=tpm,path={socket}", "-tpmdev", "emulator,id=tpm,chardev=tpm",
+                   "-device", "tpm-tis,tpmdev=tpm"]
+        finally:
+            server.terminate()
+            server.wait()
+
+
+# Its banks as a new TPM of swtpm's has them: SHA-1 and SHA-256 among them, where the board alone has only SHA-256.
+SHA1_BANK, SHA256_BANK = 0x3F, 0x40
+
+
+def test_the_trusted_computing_page_shows_the_banks_that_the_tpm_reports(machine, tpm):
+    machine.extra_arguments = tpm
+    machine.start().wait_log("starting the post flow")
+    setup = machine.nvram.get("Setup", SETUP)
+    assert (setup[SHA1_BANK], setup[SHA256_BANK]) == (1, 2)
