@@ -9,12 +9,15 @@ import pack_volume
 import pytest
 from emulator.board import program
 from emulator.nvram import SETUP
+from setup_screen import SetupScreen
 
 # iPXE publishes a form for each adapter. On e1000 it refuses every value; on rtl8139 it refuses an MTU but holds it
 # all the same, until the next start.
 TWO_ADAPTERS = ["-netdev", "hubport,id=a,hubid=0", "-device", "e1000,netdev=a",
                 "-netdev", "hubport,id=b,hubid=0", "-device", "rtl8139,netdev=b"]
 NAME = "iqn.2026-01.test.setup:peers"
+BOARD = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
+SECURE_BOOT_ROW = 9  # on the Advanced tab, the first of the stock firmware's forms
 
 
 def test_refused_settings_are_reported_and_keep_no_other_from_being_saved(machine, tmp_path):
@@ -30,6 +33,17 @@ def test_refused_settings_are_reported_and_keep_no_other_from_being_saved(machin
     machine.reset()
     assert machine.wait_log(r"peers: found iSCSI Initiator Name \[(.*)\]")[1] == NAME
     machine.wait_log("peers: done")
+
+
+def test_a_change_in_another_drivers_form_is_listed_and_logged_by_a_save(machine):
+    screen = SetupScreen(machine).power_on()
+    screen.click_tab("Advanced")
+    machine.press("home", *["down"] * SECURE_BOOT_ROW, "enter")
+    screen.page()
+    machine.press("down", "+")
+    screen.save_and_reset()
+    log = machine.nvram.get("BiosEventLog", BOARD).decode("utf-16-le")
+    assert "\0Secure Boot Mode [Standard Mode]->[Custom Mode]\0" in log
 
 
 @pytest.fixture
