@@ -103,6 +103,7 @@ std::u16string AdapterAddress(EFI_HII_HANDLE handle) {
 // Each network adapter brings the same form sets under the same titles. Where two titles agree, the adapter's address
 // tells them apart; a form set that shows it in its title already is left as it is.
 std::u16string DistinguishingAddress(const PageRecord& page) {
+  if (!IsListedDynamicPage(page)) return {};
   const std::u16string title = GetPageTitle(page);
   const bool shared = std::ranges::any_of(CurrentTables().pages, [&](const PageRecord& other) {
     return &other != &page && IsListedDynamicPage(other) && GetPageTitle(other) == title;
@@ -111,15 +112,17 @@ std::u16string DistinguishingAddress(const PageRecord& page) {
   return title.find(address) == std::u16string::npos ? address : u"";
 }
 
+std::u16string TitleWithAddress(const PageRecord& page, std::u16string_view address) {
+  return address.empty() ? GetPageTitle(page) : Format(u"%s (%s)", GetPageTitle(page), address);
+}
+
 bool LinkToDynamicPage(ControlRow& row) {
   size_t position = 0;
   for (PageRecord& page : CurrentTables().pages) {
     if (!IsListedDynamicPage(page) || position++ != row.entryIndex) continue;
     page.parentIndex = row.source.pageIndex;
     row.entry->targetPageIndex = page.pageIndex;
-    row.entryPrompt = [&page, address = DistinguishingAddress(page)] {
-      return address.empty() ? GetPageTitle(page) : Format(u"%s (%s)", GetPageTitle(page), address);
-    };
+    row.entryPrompt = [&page, address = DistinguishingAddress(page)] { return TitleWithAddress(page, address); };
     row.entryHelp = [&page] {
       const FormSetRecord* formSet = FindFormSetByHandle(page.hiiHandle);
       const auto* opcode = formSet && formSet->package ? IfrAs<EFI_IFR_FORM_SET>(formSet->FormSetOpcode()) : nullptr;
@@ -150,6 +153,8 @@ bool FixListEntryNames(ControlRow& row, SpecialKind kind) {
 }
 
 }  // namespace
+
+std::u16string ListedPageTitle(const PageRecord& page) { return TitleWithAddress(page, DistinguishingAddress(page)); }
 
 bool IsListQuestion(const QuestionRecord& question) { return GetConditionCompareValue(question) == LIST_COMPARE_VALUE; }
 

@@ -233,6 +233,8 @@ TEST_F(DriverQuestions, FormsOfTwoAdaptersAreToldApartByTheirAddresses) {
   EXPECT_TRUE(Shows(u"Adapter (52:54:00:12:34:AC)"));
   EXPECT_TRUE(Shows(u"Disk"));
   EXPECT_FALSE(Shows(u"Disk (")) << "a title of its own needs no address";
+  Activate(u"Adapter (52:54:00:12:34:AC)");
+  EXPECT_TRUE(Shows(u"Advanced\\Adapter (52:54:00:12:34:AC)"));
 }
 
 TEST_F(DriverQuestions, ACallbackMayAskToLeaveOrToDiscardItsForm) {
