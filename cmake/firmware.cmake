@@ -96,7 +96,7 @@ foreach(source IN LISTS PROGRAMS)
   if(name MATCHES "_driver$")
     set(subsystem driver)
   endif()
-  if(name MATCHES "^(gui_scene|stock_forms|edit_stock_varstore)$")
+  if(name MATCHES "^(gui_scene|stock_forms|peer_forms|edit_stock_varstore)$")
     # These reach the hook table, and through that the whole driver.
     list(APPEND source ${SETUPFRONT_SOURCES} $<TARGET_OBJECTS:simulated_hardware>)
   elseif(name STREQUAL "use_network")

@@ -55,6 +55,7 @@ struct HiiDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
   Bytes block;
   std::optional<std::u16string> reply;  // in place of the block
   EFI_STATUS routeStatus = EFI_SUCCESS;
+  bool keepsRefused = false;  // holds a refused value all the same, as a driver may that cannot make it last
   std::vector<std::u16string> requests, routed;
   std::function<EFI_STATUS(EFI_BROWSER_ACTION, uint16_t question, EFI_IFR_TYPE_VALUE&)> onCallback;
 
@@ -73,9 +74,11 @@ struct HiiDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
                                    const char16_t** progress) {
     auto& driver = *static_cast<HiiDriver*>(self);
     driver.routed.push_back(configuration);
-    if (driver.reply || IsError(driver.routeStatus)) return driver.routeStatus;
+    if (driver.reply || (IsError(driver.routeStatus) && !driver.keepsRefused)) return driver.routeStatus;
     UINTN size = driver.block.size();
-    return Hii.configRouting->ConfigToBlock(Hii.configRouting, configuration, driver.block.data(), &size, progress);
+    const EFI_STATUS kept =
+        Hii.configRouting->ConfigToBlock(Hii.configRouting, configuration, driver.block.data(), &size, progress);
+    return IsError(driver.routeStatus) ? driver.routeStatus : kept;
   }
   static EFI_STATUS EFIAPI OnCallback(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, EFI_BROWSER_ACTION action,
                                       EFI_QUESTION_ID question, uint8_t, EFI_IFR_TYPE_VALUE* value,

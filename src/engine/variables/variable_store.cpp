@@ -58,8 +58,12 @@ EFI_STATUS SaveCachedVariable(uint32_t index) {
   // From a copy: the driver that takes the value may change the cache.
   const PoolBuffer value = GetCachedVariable(index);
   if (!value) return EFI_OUT_OF_RESOURCES;
+  // A driver may hold on to a value that it refuses to store, so for its varstore whether the user changed anything
+  // is settled before the write. What it holds already is not routed back: that would only give it a chance to fail.
+  const bool nvram = IsNvramVariable(index);
+  if (!nvram && IsUnedited(index, value)) return EFI_SUCCESS;
   const EFI_STATUS status = WriteVariableByIndex(index, value);
-  return IsError(status) && !IsUnedited(index, value) ? status : EFI_SUCCESS;
+  return IsError(status) && !(nvram && IsUnedited(index, value)) ? status : EFI_SUCCESS;
 }
 
 std::optional<uint32_t> FindVariableByVarStoreId(uint32_t varStoreId) {

@@ -18,7 +18,8 @@ EFI_STATUS WriteVariableByIndex(uint32_t index, ByteSpan value);
 EFI_STATUS StoreVariable(uint32_t index, ByteSpan value);
 
 // A save's write of one cached value. A store that refuses a value which nobody changed has lost nothing, so that is
-// no failure: one broken driver or locked variable must not keep the user from saving the other settings.
+// no failure: one broken driver or locked variable must not keep the user from saving the other settings. A driver's
+// varstore is written only when its value differs from what the driver reports.
 EFI_STATUS SaveCachedVariable(uint32_t index);
 
 // The variable in which a save marks a pending reset.

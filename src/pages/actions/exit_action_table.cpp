@@ -1,15 +1,22 @@
 #include "pages/actions/exit_action_table.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "engine/exit_actions/exit_action_codes.h"
 #include "engine/exit_actions/exit_actions.h"
+#include "engine/hii/hii_strings.h"
 #include "engine/hooks.h"
+#include "engine/support/print.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/user_defaults.h"
+#include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_store.h"
 #include "gui/core/application.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/change_log/change_pages.h"
+#include "pages/change_log/changed_settings.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/menu/page_display.h"
 #include "pages/secure_erase/secure_erase.h"
@@ -50,6 +57,23 @@ void Confirm(Confirmation confirmation, void (*action)()) {
 
 void ReportFailure(EFI_STATUS status, uint16_t textId) {
   if (IsError(status)) MessageBoxIds(STR_ERROR, textId);
+}
+
+// Names what was not stored. A driver that refused a value would refuse it at every save and so keep the user from
+// ever saving the rest: its settings show what it holds again. A variable of our own keeps the edits for another try.
+void ReportUnstoredSettings(std::span<const uint32_t> refused) {
+  const std::vector<std::u16string> prompts = UnstoredSettingPrompts(refused);
+  bool retaken = false;
+  for (const uint32_t index : refused) {
+    if (IsNvramVariable(index)) continue;
+    ReloadCacheEntry(index);
+    retaken = true;
+  }
+  if (retaken) RefreshPagesAfterAction();
+  if (prompts.empty()) return ReportFailure(EFI_DEVICE_ERROR, STR_SAVE_FAILED);
+  std::u16string names;
+  for (const std::u16string& prompt : prompts) names += (names.empty() ? u"" : u", ") + prompt;
+  MessageBoxIdText(STR_ERROR, Format(GetHiiString(STR_SETTINGS_NOT_SAVED), names));
 }
 
 // After the cached values were replaced, which also takes back what was chosen on the ZY Mode page.
@@ -147,10 +171,11 @@ void OnRestoreUserDefaultsAction() {
 
 bool SaveAllSettings() {
   ApplyZyChoices();
-  const EFI_STATUS status = SaveBootAndDriverOrder();
+  std::vector<uint32_t> refused;
+  const EFI_STATUS status = SaveBootAndDriverOrder(&refused);
   // After a failed write the other variables are stored, and may need their reset even if the user now discards.
   if (status != EFI_ABORTED) SettingsSaved = true;
-  ReportFailure(status, STR_SAVE_FAILED);
+  if (IsError(status)) ReportUnstoredSettings(refused);
   return !IsError(status);
 }
 

@@ -5,17 +5,21 @@
 
 #include "engine/forms/form_sets.h"
 #include "engine/health/driver_health.h"
+#include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
 #include "engine/hii/varstore.h"
 #include "engine/page_calls.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
+#include "engine/support/device_paths.h"
 #include "engine/support/print.h"
 #include "engine/variables/variable_cache.h"
 #include "pages/advanced/control_rows.h"
 #include "pages/advanced/question_values.h"
 #include "pages/menu/page_lookup.h"
+#include "platform/byte_reader.h"
+#include "platform/firmware.h"
 #include "platform/uefi/legacy_bios.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/legacy_groups.h"
@@ -77,13 +81,48 @@ void NameFormListEntry(ControlRow& row) {
   row.entryHelp = [entry] { return GetHiiString(entry->hiiHandle, entry->helpId); };
 }
 
+bool IsListedDynamicPage(const PageRecord& page) { return page.IsLive() && page.HasFlag(PAGE_FLAG_DYNAMIC); }
+
+// The Ethernet address in the device path of the form set's driver, as "52:54:00:12:34:56"; empty without one.
+std::u16string AdapterAddress(EFI_HII_HANDLE handle) {
+  constexpr size_t ETHERNET_ADDRESS_SIZE = 6;
+  EFI_HANDLE driver = nullptr;
+  if (IsError(GetHiiDriverHandle(handle, driver)) || !driver) return {};
+  const EFI_DEVICE_PATH_PROTOCOL* last = nullptr;
+  for (const EFI_DEVICE_PATH_PROTOCOL* node : DevicePathNodes(HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(driver))) {
+    if (node->Is(MESSAGING_DEVICE_PATH, MSG_MAC_ADDR_DP)) last = node;
+  }
+  if (!last) return {};
+  ByteReader reader(DevicePathNodeBytes(*last).subspan(sizeof(EFI_DEVICE_PATH_PROTOCOL)));
+  const ByteSpan bytes = reader.ReadBytes(ETHERNET_ADDRESS_SIZE);
+  std::u16string address;
+  for (const uint8_t byte : bytes) address += Format(address.empty() ? u"%02X" : u":%02X", byte);
+  return reader.Failed() ? u"" : address;
+}
+
+// Each network adapter brings the same form sets under the same titles. Where two titles agree, the adapter's address
+// tells them apart; a form set that shows it in its title already is left as it is.
+std::u16string DistinguishingAddress(const PageRecord& page) {
+  if (!IsListedDynamicPage(page)) return {};
+  const std::u16string title = GetPageTitle(page);
+  const bool shared = std::ranges::any_of(CurrentTables().pages, [&](const PageRecord& other) {
+    return &other != &page && IsListedDynamicPage(other) && GetPageTitle(other) == title;
+  });
+  const std::u16string address = shared ? AdapterAddress(page.hiiHandle) : u"";
+  return title.find(address) == std::u16string::npos ? address : u"";
+}
+
+std::u16string TitleWithAddress(const PageRecord& page, std::u16string_view address) {
+  return address.empty() ? GetPageTitle(page) : Format(u"%s (%s)", GetPageTitle(page), address);
+}
+
 bool LinkToDynamicPage(ControlRow& row) {
   size_t position = 0;
   for (PageRecord& page : CurrentTables().pages) {
-    if (!page.IsLive() || !page.HasFlag(PAGE_FLAG_DYNAMIC) || position++ != row.entryIndex) continue;
+    if (!IsListedDynamicPage(page) || position++ != row.entryIndex) continue;
     page.parentIndex = row.source.pageIndex;
     row.entry->targetPageIndex = page.pageIndex;
-    row.entryPrompt = [&page] { return GetPageTitle(page); };
+    row.entryPrompt = [&page, address = DistinguishingAddress(page)] { return TitleWithAddress(page, address); };
     row.entryHelp = [&page] {
       const FormSetRecord* formSet = FindFormSetByHandle(page.hiiHandle);
       const auto* opcode = formSet && formSet->package ? IfrAs<EFI_IFR_FORM_SET>(formSet->FormSetOpcode()) : nullptr;
@@ -114,6 +153,8 @@ bool FixListEntryNames(ControlRow& row, SpecialKind kind) {
 }
 
 }  // namespace
+
+std::u16string ListedPageTitle(const PageRecord& page) { return TitleWithAddress(page, DistinguishingAddress(page)); }
 
 bool IsListQuestion(const QuestionRecord& question) { return GetConditionCompareValue(question) == LIST_COMPARE_VALUE; }
 

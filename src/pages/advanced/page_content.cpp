@@ -66,6 +66,6 @@ std::u16string BuildPageTitlePath(const PageRecord& page, FavoritesDepth favorit
     path.insert(path.begin(), favorites);
   }
   std::u16string title;
-  for (const PageRecord* step : path) title += (step == path.front() ? u"" : u"\\") + GetPageTitle(*step);
+  for (const PageRecord* step : path) title += (step == path.front() ? u"" : u"\\") + ListedPageTitle(*step);
   return title;
 }

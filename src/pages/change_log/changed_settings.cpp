@@ -10,9 +10,13 @@
 #include "engine/support/print.h"
 #include "engine/support/strings.h"
 #include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_index.h"
+#include "engine/variables/variable_store.h"
 #include "gui/core/typed_value.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/run_state.h"
+#include "post/boot/list_entries.h"
+#include "post/boot/order_questions.h"
 #include "post/text/color_escape.h"
 
 namespace {
@@ -59,17 +63,46 @@ bool IsListed(const QuestionRecord& question) {
          GetConditionCompareValue(question) != LIST_COMPARE_VALUE;
 }
 
-std::optional<std::u16string> ChangeLine(const QuestionRecord& question) {
+ByteSpan EntryValue(const QuestionRecord& question) {
   const ValueArray& entryValues = RunState<EntryValueCache>().values;
-  if (question.variableIndex >= entryValues.size()) return std::nullopt;
-  const ByteSpan before = entryValues[question.variableIndex];
-  const ByteSpan now = CachedValue(question.variableIndex);
-  // Most settings are unchanged, and fetching their texts is the slow part.
-  if (std::ranges::equal(ValueBytes(question, before), ValueBytes(question, now)) || !IsListed(question)) return {};
-  const auto oldText = ControlValueText(question, before);
-  const auto newText = ControlValueText(question, now);
+  return question.variableIndex < entryValues.size() ? ByteSpan(entryValues[question.variableIndex]) : ByteSpan();
+}
+
+// Most settings are unchanged, and fetching their texts is the slow part.
+bool IsUnchanged(const QuestionRecord& question) {
+  const ByteSpan before = EntryValue(question);
+  return before.empty() ||
+         std::ranges::equal(ValueBytes(question, before), ValueBytes(question, CachedValue(question.variableIndex)));
+}
+
+std::optional<std::u16string> ChangeLine(const QuestionRecord& question, std::u16string_view prompt) {
+  const auto oldText = ControlValueText(question, EntryValue(question));
+  const auto newText = ControlValueText(question, CachedValue(question.variableIndex));
   if (!oldText || !newText || *oldText == *newText) return std::nullopt;
-  return Format(u"%s [%s]->[%s]", SettingPromptText(question), *oldText, *newText);
+  return Format(u"%s [%s]->[%s]", prompt, *oldText, *newText);
+}
+
+bool IsOrderList(const QuestionRecord& question) {
+  return question.opcode && GetConditionCompareValue(question) == LIST_COMPARE_VALUE &&
+         question.opcode->OpCode == EFI_IFR_ONE_OF_OP &&
+         (question.variableIndex == VARIABLE_BOOT_ORDER || question.variableIndex == VARIABLE_DRIVER_ORDER);
+}
+
+// An order is edited through the entries that its list question stands for, one line for each place that changed.
+std::vector<std::u16string> OrderChangeLines(const QuestionRecord& list) {
+  std::vector<std::u16string> lines;
+  const auto special = GetSpecialControlOptions(list);
+  if (!special || IsUnchanged(list)) return lines;
+  const uint16_t count = CountListEntries(special->variableIndex);
+  for (uint16_t position = 0; position < count; ++position) {
+    std::optional<QuestionRecord> entry = CopyForListEntry(list, position);
+    if (!entry) break;
+    BuildListEntryOptions(*entry, special->control->kind, position);
+    if (IsUnchanged(*entry)) continue;
+    auto line = ChangeLine(*entry, Format(SettingPromptText(list), position + 1));
+    if (line) lines.push_back(std::move(*line));
+  }
+  return lines;
 }
 
 // Depth first, each page once. Forms can lead to each other in rings and chains of any length, so it does not recurse.
@@ -119,14 +152,41 @@ void TakeEntryValueCache() {
 
 std::vector<std::u16string> CollectChangedSettings() {
   std::vector<std::u16string> lines;
-  for (const PageRecord* start : SettingsStartPages()) {
+  // Other drivers' form sets hang under a list rather than a link, and a save stores them too.
+  std::vector<const PageRecord*> starts = SettingsStartPages();
+  for (const PageRecord& page : CurrentTables().pages) {
+    if (page.IsLive() && page.HasFlag(PAGE_FLAG_DYNAMIC)) starts.push_back(&page);
+  }
+  for (const PageRecord* start : starts) {
     SettingsWalk walk(*start);
     while (const QuestionRecord* question = walk.Next()) {
-      const std::optional<std::u16string> line = ChangeLine(*question);
-      if (line && std::ranges::find(lines, *line) == lines.end()) lines.push_back(*line);
+      std::vector<std::u16string> found;
+      if (IsOrderList(*question)) {
+        found = OrderChangeLines(*question);
+      } else if (!IsUnchanged(*question) && IsListed(*question)) {
+        if (auto line = ChangeLine(*question, SettingPromptText(*question))) found.push_back(std::move(*line));
+      }
+      for (std::u16string& line : found) {
+        if (std::ranges::find(lines, line) == lines.end()) lines.push_back(std::move(line));
+      }
     }
   }
   return lines;
+}
+
+std::vector<std::u16string> UnstoredSettingPrompts(std::span<const uint32_t> variables) {
+  std::vector<std::u16string> prompts;
+  for (const uint32_t index : variables) {
+    const PoolBuffer stored = ReadVariableByIndex(index);
+    ForEachLiveQuestion([&](const QuestionRecord& question) {
+      if (question.variableIndex != index || !IsListed(question)) return;
+      const ByteSpan cached = ValueBytes(question, CachedValue(index));
+      if (cached.empty() || std::ranges::equal(cached, ValueBytes(question, stored))) return;
+      std::u16string prompt = SettingPromptText(question);
+      if (!prompt.empty() && std::ranges::find(prompts, prompt) == prompts.end()) prompts.push_back(std::move(prompt));
+    });
+  }
+  return prompts;
 }
 
 std::vector<QuestionRecord*> CollectChangeableQuestions() {

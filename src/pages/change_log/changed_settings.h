@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ void TakeEntryValueCache();
 
 // A line "prompt [old]->[new]" for each, in page order.
 std::vector<std::u16string> CollectChangedSettings();
+
+// The prompts of the settings kept in these variables whose cached values differ from the stored ones, in page order.
+std::vector<std::u16string> UnstoredSettingPrompts(std::span<const uint32_t> variables);
 
 // A line "prompt [value]" for each setting that the user can change now, in page order.
 std::vector<std::u16string> CollectSettingLines();

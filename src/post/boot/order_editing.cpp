@@ -232,20 +232,24 @@ void RestoreDeletedOptions() {
   }
 }
 
-EFI_STATUS WriteCachedVariables() {
+EFI_STATUS WriteCachedVariables(std::vector<uint32_t>* refused) {
   SaveResult result;
-  for (uint32_t index = 0; index < GetVariableCount(); ++index) result.Note(SaveVariable(index));
+  for (uint32_t index = 0; index < GetVariableCount(); ++index) {
+    const EFI_STATUS status = SaveVariable(index);
+    if (IsError(status) && refused) refused->push_back(index);
+    result.Note(status);
+  }
   return result.status;
 }
 
-EFI_STATUS SaveBootAndDriverOrder() {
+EFI_STATUS SaveBootAndDriverOrder(std::vector<uint32_t>* refused) {
   if (CheckNoSubmitIf()) return EFI_ABORTED;
   SignalProtocolGuid(SetupSaveSignalGuid);
   if (const auto resetMark = FindVariableByVarStoreId(); resetMark && ResetRequired) {
     const uint16_t pending = 1;
     WriteVariablePart(*resetMark, 0, sizeof(pending), &pending);
   }
-  const EFI_STATUS status = WriteCachedVariables();
+  const EFI_STATUS status = WriteCachedVariables(refused);
   AfterSaveChangesHook();
   SignalProtocolGuid(DriverOrderChangeSignalGuid);
   return status;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/uefi/base.h"
 
@@ -11,8 +12,8 @@
 void DeleteBootOption(uint16_t number);
 void DeleteDriverOption(uint16_t number);
 
-// Goes on after a failed write and returns the first failure. EFI_ABORTED, with nothing written, when a form's
-// no-submit check objects.
-EFI_STATUS SaveBootAndDriverOrder();
+// Goes on after a failed write and returns the first failure; the indexes of the variables that were not stored are
+// added to `refused`. EFI_ABORTED, with nothing written, when a form's no-submit check objects.
+EFI_STATUS SaveBootAndDriverOrder(std::vector<uint32_t>* refused = nullptr);
 // The writes alone, without the checks, signals and hook.
-EFI_STATUS WriteCachedVariables();
+EFI_STATUS WriteCachedVariables(std::vector<uint32_t>* refused = nullptr);

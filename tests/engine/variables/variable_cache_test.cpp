@@ -54,6 +54,20 @@ TEST_F(Cache, ARefusedWriteFailsASaveOnlyWhenAnEditIsLost) {
   }
 }
 
+TEST_F(Cache, ADriverThatHoldsARefusedValueHasNotStoredIt) {
+  const uint32_t nic = AddNicVarstore({1});
+  AddByteQuestion(1, nic, 0, {5});
+  LoadDefaultOrders();
+  LoadVariableCache(&StandardDefaults);
+  driver.routeStatus = EFI_DEVICE_ERROR;
+  driver.keepsRefused = true;
+  EXPECT_EQ(SaveCachedVariable(nic), EFI_SUCCESS);
+  EXPECT_TRUE(driver.routed.empty()) << "what the driver holds is not routed back";
+  Edit(nic, 0, {2});
+  EXPECT_EQ(SaveCachedVariable(nic), EFI_DEVICE_ERROR);
+  EXPECT_EQ(driver.block, Bytes{2});
+}
+
 TEST_F(Cache, OnlyEditsOfSettingsCountAsChanges) {
   LoadVariableCache();
   const uint8_t one = 1;

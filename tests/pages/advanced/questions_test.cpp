@@ -1,6 +1,8 @@
 #include "engine/fixtures/forms_rig.h"
 #include "engine/support/nvram.h"
+#include "forms/setup.h"
 #include "pages/advanced/advanced_mode.h"
+#include "pages/change_log/changed_settings.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/setup_rig.h"
 #include "post/boot/legacy_groups.h"
@@ -184,6 +186,55 @@ TEST_F(DriverQuestions, ARefusedValueIsTakenBackAndAsksForNoReset) {
   EnterNumber(u"One", u"9");
   EXPECT_EQ(driver->store[0], 9);
   EXPECT_TRUE(ResetRequired);
+}
+
+TEST_F(DriverQuestions, ADriversRefusalIsNamedAndKeepsNoOtherSettingFromBeingSaved) {
+  Open({QuestionOp(EFI_IFR_NUMERIC_OP, {1, 0, 0}, {}, EFI_IFR_DISPLAY_UINT_DEC, u8(0), u8(99), u8(1))}, {7});
+  EnterNumber(u"One", u"9");
+  OpenTab(u"Tuning");
+  EnterNumber(u"BCLK Frequency (MHz)", u"105");
+  driver->routeStatus = EFI_DEVICE_ERROR;
+  Press(key::F10);
+  Press(key::ENTER);
+  EXPECT_TRUE(Shows(u"These settings could not be saved: One. The other settings are saved."));
+  Press(key::ENTER);
+  ASSERT_FALSE(machine.Stopped());
+  EXPECT_EQ((*machine.Nvram().Get(u"Setup", SetupVariableGuid))[board::setup_forms::BCLK_OFFSET], 105);
+  OpenTab(u"Advanced");
+  EXPECT_EQ(ValueOf(u"One"), u"7") << "the page shows what the driver holds";
+
+  Press(key::F10);
+  Press(key::ENTER);
+  EXPECT_EQ(machine.Stopped(), sandbox::Stop::WARM_RESET);
+}
+
+TEST_F(DriverQuestions, TheSaveListShowsTheirEdits) {
+  Open({QuestionOp(EFI_IFR_NUMERIC_OP, {1, 0, 0}, {}, EFI_IFR_DISPLAY_UINT_DEC, u8(0), u8(99), u8(1))}, {7});
+  EnterNumber(u"One", u"9");
+  EXPECT_EQ(CollectChangedSettings(), std::vector<std::u16string>{u"One [7]->[9]"});
+}
+
+TEST_F(DriverQuestions, FormsOfTwoAdaptersAreToldApartByTheirAddresses) {
+  machine.LoadDriver();
+  const auto forms = [](const EFI_GUID& guid) {
+    return FormsRig::StoredFormSet(
+        {Form(1, {QuestionOp(EFI_IFR_NUMERIC_OP, {1, 0, 0}, {}, EFI_IFR_DISPLAY_UINT_DEC, u8(0), u8(99), u8(1))})}, 1,
+        guid);
+  };
+  const std::vector<std::u16string> strings = {u"One", u"Adapter", u"Form"};
+  FakeFormDriver first(machine, FIRST_GUID, forms(FIRST_GUID), strings, {0x52, 0x54, 0, 0x12, 0x34, 0xAB});
+  FakeFormDriver second(machine, SECOND_GUID, forms(SECOND_GUID), strings, {0x52, 0x54, 0, 0x12, 0x34, 0xAC});
+  constexpr EFI_GUID THIRD_GUID = Guid("77777777-8888-9999-AAAA-BBBBBBBBBBBB");
+  FakeFormDriver alone(machine, THIRD_GUID, forms(THIRD_GUID), {u"One", u"Disk", u"Form"},
+                       {0x52, 0x54, 0, 0x12, 0x34, 0xAD});
+  StartSetup();
+  OpenTab(u"Advanced");
+  EXPECT_TRUE(Shows(u"Adapter (52:54:00:12:34:AB)"));
+  EXPECT_TRUE(Shows(u"Adapter (52:54:00:12:34:AC)"));
+  EXPECT_TRUE(Shows(u"Disk"));
+  EXPECT_FALSE(Shows(u"Disk (")) << "a title of its own needs no address";
+  Activate(u"Adapter (52:54:00:12:34:AC)");
+  EXPECT_TRUE(Shows(u"Advanced\\Adapter (52:54:00:12:34:AC)"));
 }
 
 TEST_F(DriverQuestions, ACallbackMayAskToLeaveOrToDiscardItsForm) {

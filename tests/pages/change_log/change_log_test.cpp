@@ -52,6 +52,18 @@ TEST_F(ChangeLogTest, ListsEachKindOfValueInPageOrder) {
   Screenshot("save_change_list");
 }
 
+TEST_F(ChangeLogTest, ListsEachPlaceOfTheBootOrderThatChanged) {
+  for (const auto bus : {sandbox::Bus::USB, sandbox::Bus::NVME, sandbox::Bus::SATA}) {
+    machine.AddDrive(bus).Write(u"\\EFI\\BOOT\\BOOTX64.EFI", machine.AddProgram("system"));
+  }
+  OpenSetup();
+  OpenTab(u"Boot");
+  const std::u16string first = ValueOf(u"Boot Option #1"), second = ValueOf(u"Boot Option #2");
+  Choose(u"Boot Option #2", first);
+  EXPECT_EQ(CollectChangedSettings(), (Lines{u"Boot Option #1 [" + first + u"]->[" + second + u"]",
+                                             u"Boot Option #2 [" + second + u"]->[" + first + u"]"}));
+}
+
 TEST_F(ChangeLogTest, LeavesOutHiddenSettingsAndSurvivesARingOfPages) {
   Choose(u"CPU Core Voltage", u"Manual");
   EnterNumber(u"CPU Core Voltage Override (mV)", u"1300");
