@@ -101,6 +101,7 @@ enum AttributeId : uint32_t {
   ATTR_ACTIVATE_ON_MOVE = 388,  // horizontal list
   ATTR_NO_WRAP = 400,           // horizontal list
   ATTR_LAYOUT_MODE = 407,       // group
+  ATTR_CLICK_TO_CONTROL = 412,  // group: a click beside its control, such as on its icon, is one on the control
   ATTR_TREE_EXPANDED_IMAGE_ID = 599,
   ATTR_TREE_COLLAPSED_IMAGE_ID = 600,
   ATTR_TREE_ACTION_IMAGE_ID = 602,

@@ -30,6 +30,9 @@ enum WidgetEventCode : uint32_t {
 
 constexpr WidgetEventCode EventForKey(ActionCode action) { return static_cast<WidgetEventCode>(action); }
 
+// Goes with the EVENT_CLICK of a button that its focus activates, when the pointer also clicks it.
+constexpr uint32_t CLICK_AFTER_FOCUS = 1;
+
 // The numbers that go with EVENT_REFRESH while a date or time editor is open.
 constexpr uint32_t REFRESH_PAUSE = 3001;
 constexpr uint32_t REFRESH_RESUME = 3002;
