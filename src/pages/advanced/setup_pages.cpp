@@ -313,6 +313,10 @@ void ShowAdvancedPageById(uint16_t pageIndex) {
   if (AdvancedPageNode()) ShowPage(pageIndex);
 }
 
+void FocusCurrentForm() {
+  if (Content* content = State().activeContent) FocusContent(*content);
+}
+
 void GoToLinkedPage(uint16_t leftPage, uint16_t targetPage) {
   AdvancedState& state = State();
   const PageRecord* target = GetPageByIndex(targetPage);

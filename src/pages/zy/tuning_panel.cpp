@@ -83,6 +83,10 @@ void ZyTuningPanel::SetVisible(bool visible) {
   RefreshNodeTree(panel_.SetState(visible ? WIDGET_NORMAL : WIDGET_HIDDEN));
 }
 
+MenuNode* ZyTuningPanel::Chooser() {
+  return panel_.item->conditionState == WIDGET_HIDDEN ? nullptr : &panel_.Get(NAME);
+}
+
 void ZyTuningPanel::ReadZyProfile() {
   const ZyProfileChoice stored = BoardInfoProviders.GetZyProfile();
   count_ = std::clamp<int>(stored.count, 1, std::size(PROFILE_LOOKS));
