@@ -48,6 +48,7 @@ constexpr AttributeRecord STORAGE_ICON[] = {{ATTR_IMAGE_ID, PICTURE_UPDATE_STORA
 constexpr AttributeRecord BAR_GROUND[] = {{ATTR_BACKGROUND, theme::HOVER}};
 constexpr auto ROOT_STYLE = Extend(theme::PAGE_GROUND, {{ATTR_NAVIGATION_MODE, NAVIGATION_WRAP}});
 constexpr auto LIST = Extend(theme::OPTION_LIST, {{ATTR_LIST_AUTO_SIZE, false}});
+constexpr auto DRIVE_LIST = Extend(LIST, {{ATTR_REPORT_HIGHLIGHT, true}});
 constexpr auto LABEL = Extend(theme::TEXT, {{ATTR_TEXT_COLOR, theme::ACCENT_TEXT}});
 constexpr auto KEYS = Extend(theme::CAPTION, {{ATTR_TEXT_COLOR, theme::NORMAL_TEXT}});
 
@@ -71,7 +72,7 @@ constexpr PageTemplateRow TEMPLATE[] = {
     {DECORATION,      ROOT,    Text,        {LEFT + 44, 176, 600, 32},           theme::HEADING, STR_FLASH_STORAGE},
     {DECORATION,      ROOT,    Text,        {LABEL_X, 212, 176, 32},             LABEL, STR_FLASH_DRIVE},
     {DECORATION,      ROOT,    Text,        {VALUE_X, 212, 400, 32},             LABEL, STR_FLASH_FOLDER},
-    {DRIVES,          ROOT,    OptionList,  {LEFT, 244, 192, 304},               LIST},
+    {DRIVES,          ROOT,    OptionList,  {LEFT, 244, 192, 304},               DRIVE_LIST},
     {FILES,           ROOT,    OptionList,  {FILES_LEFT, 244, FILES_WIDTH, 304}, LIST},
 
     {DECORATION,      ROOT,    Image,       {LEFT, 568, WIDTH, 56},              theme::PANEL_GROUND},
@@ -123,6 +124,8 @@ void FlashPage::ConnectLists() {
     return;
   }
   chooser_.Connect(page_->Get(DRIVES), page_->Get(FILES));
+  // An empty list could not show that it has the focus, so Tab passes it over.
+  page_->Get(FILES).item->condition = [this] { return folder_.Entries().empty() ? WIDGET_GREYED : WIDGET_NORMAL; };
 }
 
 void FlashPage::ShowText(NodeId id, std::u16string_view text) {
@@ -145,6 +148,13 @@ void FlashPage::ListFlashFiles() {
   files.MarkDirty(DIRTY_FILL);
   // An empty list could not show that it has the focus.
   folder_.Entries().empty() ? ShowDrives() : void(ShowNodePage(page_.get(), files.item.get()));
+}
+
+void FlashPage::ShowFolderInPlace() {
+  ShowPath();
+  MenuNode& files = page_->Get(FILES);
+  files.MarkDirty(DIRTY_FILL);
+  RefreshNodeTree(files);
 }
 
 void FlashPage::ShowOnline(bool online) {

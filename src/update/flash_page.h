@@ -36,13 +36,16 @@ class FlashPage {
   void ShowText(NodeId id, std::u16string_view text);
   void ShowPath(std::u16string_view fileName = u"");
   void ListFlashFiles();
+  void ShowFolderInPlace();
   void SetFlashProgressVisible(bool visible);
 
   const Handlers handlers_;
   const FileSystemList volumes_ = EnumerateFileSystems();
   FolderView folder_{volumes_, u".cap", u".CAP"};
-  FileChooser chooser_{
-      volumes_.volumes, FileChooser::DriveText::LABEL, folder_, {[this] { ListFlashFiles(); }, handlers_.onFileChosen}};
+  FileChooser chooser_{volumes_.volumes,
+                       FileChooser::DriveText::LABEL,
+                       folder_,
+                       {[this] { ListFlashFiles(); }, handlers_.onFileChosen, [this] { ShowFolderInPlace(); }}};
   const std::unique_ptr<MenuNode> page_;
   std::unique_ptr<MenuNode> shield_;
 };

@@ -90,9 +90,10 @@ void IgnoreInput(MenuNode& root) {
   root.item->onKey = [](const WidgetEvent&) { return true; };
 }
 
-void ShowUpdateDialog(Dialog& dialog, MenuNode* focus) {
+void ShowUpdateDialog(Dialog& dialog, MenuNode* focus, void (*onEscape)()) {
   std::unique_ptr<MenuNode> root = dialog.Finish();
   root->item->onKey = KeepFromFunctionKeys;
+  root->item->onCancel = onEscape;
   ShowDialogPage(std::move(root), focus);
 }
 
@@ -103,7 +104,8 @@ void ShowWaitDialog(uint16_t titleId, uint16_t textId) {
   RepaintOnce();
 }
 
-void ShowChoiceDialog(uint16_t titleId, uint16_t promptId, std::span<const Choice> choices, Cancellable cancellable) {
+void ShowChoiceDialog(uint16_t titleId, uint16_t promptId, std::span<const Choice> choices, Cancellable cancellable,
+                      void (*onEscape)()) {
   RunState<ChoiceState>().selected = nullptr;
   Dialog dialog(GetHiiString(titleId), GetHiiString(promptId), Dialog::WIDE);
   Box box = dialog.TakeRow(TILE_HEIGHT);
@@ -117,5 +119,5 @@ void ShowChoiceDialog(uint16_t titleId, uint16_t promptId, std::span<const Choic
   }
   dialog.AddButton(STR_FLASH_NEXT, OnNext);
   if (cancellable == Cancellable::Yes) dialog.AddButton(STR_FLASH_CANCEL, GoBackToPreviousPage);
-  ShowUpdateDialog(dialog, first);
+  ShowUpdateDialog(dialog, first, onEscape);
 }

@@ -29,8 +29,9 @@ class EscapeWatch : public CKeyListener {
   bool pressed_ = false;
 };
 
-// Shows the dialog in the place of the last one and returns at once.
-void ShowUpdateDialog(Dialog& dialog, MenuNode* focus);
+// Shows the dialog in the place of the last one and returns at once. Escape runs `onEscape`, which by default returns
+// to the page beneath.
+void ShowUpdateDialog(Dialog& dialog, MenuNode* focus, void (*onEscape)() = GoBackToPreviousPage);
 // The same for a card without buttons, which is drawn before this returns.
 void ShowWaitDialog(uint16_t titleId, uint16_t textId);
 
@@ -41,5 +42,6 @@ struct Choice {
 };
 
 enum class Cancellable { No, Yes };
-// A tile for each choice. The first press of a tile selects it; a second, or Next, proceeds. Escape closes the dialog.
-void ShowChoiceDialog(uint16_t titleId, uint16_t promptId, std::span<const Choice> choices, Cancellable cancellable);
+// A tile for each choice. The first press of a tile selects it; a second, or Next, proceeds. Escape runs `onEscape`.
+void ShowChoiceDialog(uint16_t titleId, uint16_t promptId, std::span<const Choice> choices, Cancellable cancellable,
+                      void (*onEscape)() = GoBackToPreviousPage);

@@ -54,8 +54,7 @@ void FlashFromFile(const std::u16string& path) {
   ConfirmAndFlash(image, ImageSource::Drive);
 }
 
-void LeaveZyFlash() {
-  if (!Asks(STR_FLASH_BOX_TITLE, STR_FLASH_LEAVE_QUESTION)) return;
+void Leave() {
   if (GetBootMode() == BOOT_IN_RECOVERY_MODE) ColdReset();
 
   const FlashState left = std::exchange(RunState<FlashState>(), {});
@@ -67,6 +66,17 @@ void LeaveZyFlash() {
   ActivePage = left.pageBeneath->node;
   ActiveFocus = left.focusBeneath && left.focusBeneath->node ? left.focusBeneath.get() : nullptr;
   left.shownBeneath->Show();
+}
+
+void LeaveZyFlash() {
+  if (Asks(STR_FLASH_BOX_TITLE, STR_FLASH_LEAVE_QUESTION)) Leave();
+}
+
+// The choice of the update method is a dialog over the page, which goes first.
+void LeaveFromMethodChoice() {
+  if (!Asks(STR_FLASH_BOX_TITLE, STR_FLASH_LEAVE_QUESTION)) return;
+  GoBackToPreviousPage();
+  Leave();
 }
 
 void OnUpdateViaStorage() {
@@ -104,7 +114,9 @@ EFI_STATUS EnterZyFlash() {
   if (bootMode == BOOT_ON_FLASH_UPDATE) {
     FlashFromCapsuleHob();
   } else if (bootMode != BOOT_IN_RECOVERY_MODE) {
-    ShowChoiceDialog(STR_FLASH_METHOD_TITLE, STR_FLASH_METHOD_PROMPT, UPDATE_METHODS, Cancellable::No);
+    // As on the page beneath, whose help line offers Escape for leaving.
+    ShowChoiceDialog(STR_FLASH_METHOD_TITLE, STR_FLASH_METHOD_PROMPT, UPDATE_METHODS, Cancellable::No,
+                     LeaveFromMethodChoice);
   }
   return status;
 }

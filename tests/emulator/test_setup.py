@@ -213,7 +213,7 @@ def test_a_stock_drivers_form_keeps_its_edit_over_a_reset(machine, setup, by_poi
             machine.click(VALUE_X, CONFIGURED_ROW + (2 + row) * ROW_PITCH)
             machine.type(address)
     else:
-        machine.press("end", "up", "up", "up", "enter", "down", "enter")  # IPv4 Network Configuration: Configured
+        machine.press("end", "up", "up", "up", "enter", "enter")  # IPv4 Network Configuration: Configured
         machine.press("down")
         for address in addresses:
             machine.press("down", *address, "enter")

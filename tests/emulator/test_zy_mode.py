@@ -10,8 +10,8 @@ from emulator.nvram import SETUP
 RAID_ARRAY = ("VirtualRaidArray", "2C7E58B1-94D3-4A60-B1F8-63D0A5E7C942")
 FIRST_BOOT_ROW, SECOND_BOOT_ROW, RAID_TAB = (860, 452), (860, 502), (216, 80)
 ZY_MODE_BUTTON, SAVE_AND_EXIT_BUTTON = (542, 739), (438, 739)
-# On the ZY Mode page the focus starts on the language button; the boot list comes after eight other stops.
-TABS_TO_SECOND_BOOT_ROW = 8
+# On the ZY Mode page the focus starts on the tuning profile; the boot list follows its "Switch all".
+TABS_TO_SECOND_BOOT_ROW = 3
 SCENARIO, COOLER = 633, 634
 # The wizard's pages: their choices from the top, and the buttons at the bottom.
 WIZARD_CARD, FIRST_CHOICE, CHOICE_PITCH, NEXT_BUTTON = (300, 130), (648, 328), 88, (924, 723)

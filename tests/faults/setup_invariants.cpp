@@ -12,6 +12,7 @@
 #include "gui/core/input_manager.h"
 #include "gui/core/paint_manager.h"
 #include "gui/text/label.h"
+#include "gui/widgets/option_list/popup_choice.h"
 #include "kit/glyph_cache.h"
 #include "sandbox/host/text.h"
 
@@ -118,6 +119,9 @@ void SetupInvariants::CheckFocus(std::vector<std::string>& findings) {
     earlierFocus_.push_back(std::exchange(lastFocus_, focus));
   }
   if (!focus) {
+    // A question of the kind "Load Optimized Defaults?" opens with neither answer chosen, so that an Enter already on
+    // its way confirms nothing.
+    if (DialogOpen) return;
     if (const CElement* could = application.GetFocusItem(FOCUS_FIRST_ENABLED); could && !SeenRect(could).IsEmpty()) {
       findings.push_back("nothing has the focus, though the element " + Describe(could) + " could take it");
     }

@@ -112,8 +112,41 @@ TEST(ZyFlash, EachFailureHasItsMessageAndLeavesThePageUsable) {
   EXPECT_EQ(rig.FocusedText(), u"ZY Flash 3 Utility");
   // The resident driver has gone by now.
   rig.Press(key::ENTER);
-  rig.Press(key::ESC);
+  rig.PressTwice(u"via Storage Devices(s)");
   EXPECT_TRUE(rig.Shows(u"Model:  VYR TREMBLOIR VII KARN"));
+}
+
+TEST(ZyFlash, TheFolderShownIsThatOfTheHighlightedDriveAndTheFocusStaysInSight) {
+  FlashRig rig;
+  rig.machine.AddDrive(Bus::SATA);  // empty
+  rig.stick.Write(u"\\A\\OLD.CAP", {1});
+  rig.stick.Write(u"\\NEW.CAP", rig.image);
+  OpenDrives(rig);
+  rig.Press(key::DOWN);
+  EXPECT_TRUE(rig.Find(u"File Path: fs1:\\"));
+  EXPECT_FALSE(rig.Shows(u"NEW.CAP"));
+  rig.Press(key::TAB);
+  EXPECT_EQ(rig.FocusedText(), u"Internet (Offline)") << "the empty folder cannot take the focus";
+
+  rig.ClickRow(u"fs0:\\ [");
+  EXPECT_TRUE(rig.Find(u"File Path: fs0:\\"));
+  rig.ClickRow(u"NEW.CAP");
+  rig.Click(u"No");
+  rig.Press(key::ENTER);
+  EXPECT_TRUE(rig.Shows(u"Do you want to read this file?")) << "the highlight has stayed on the file";
+}
+
+TEST(ZyFlash, EscapeOffersToLeaveFromTheChoiceOfMethodToo) {
+  FlashRig rig;
+  rig.OpenUtility();
+  rig.Press(key::ESC);
+  ASSERT_TRUE(rig.Shows(u"Do you want to leave ZY Flash 3?"));
+  rig.Click(u"No");
+  EXPECT_TRUE(rig.Shows(u"Please select the BIOS update method."));
+  rig.Press(key::ESC);
+  rig.Click(u"Yes");
+  EXPECT_TRUE(IsAdvancedPageShown());
+  EXPECT_FALSE(rig.Shows(u"Please select the BIOS update method."));
 }
 
 TEST(ZyFlash, ARowBeyondThe256thIsTheFileThatIsRead) {

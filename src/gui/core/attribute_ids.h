@@ -101,6 +101,7 @@ enum AttributeId : uint32_t {
   ATTR_ACTIVATE_ON_MOVE = 388,  // horizontal list
   ATTR_NO_WRAP = 400,           // horizontal list
   ATTR_LAYOUT_MODE = 407,       // group
+  ATTR_CLICK_TO_CONTROL = 412,  // group: a click beside its control, such as on its icon, is one on the control
   ATTR_TREE_EXPANDED_IMAGE_ID = 599,
   ATTR_TREE_COLLAPSED_IMAGE_ID = 600,
   ATTR_TREE_ACTION_IMAGE_ID = 602,
@@ -135,6 +136,7 @@ enum AttributeId : uint32_t {
   ATTR_LIST_AUTO_SIZE = 390,
   ATTR_MAY_OPEN_UPWARD = 391,
   ATTR_CANCEL_ON_OUTSIDE_RELEASE = 408,
+  ATTR_REPORT_HIGHLIGHT = 413,  // option list: EVENT_HIGHLIGHT as the keys move the highlight
   ATTR_POPUP_BUTTON_HEIGHT = 512,
   ATTR_POPUP_BUTTON_WIDTH = 513,
   ATTR_LIST_TEXT_COLOR = 1010,

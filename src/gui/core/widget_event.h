@@ -26,9 +26,13 @@ enum WidgetEventCode : uint32_t {
   EVENT_ITEM_FOCUSED = 30,   // a setup page tells which item has the focus; FocusedItem
   EVENT_EDIT_BEGIN = 31,     // an edit box is about to change its text
   EVENT_FOCUS_REQUEST = 32,  // a text item was clicked and asks for its row to be focused
+  EVENT_HIGHLIGHT = 33,      // the keys moved an option list's highlight; the row's index
 };
 
 constexpr WidgetEventCode EventForKey(ActionCode action) { return static_cast<WidgetEventCode>(action); }
+
+// Goes with the EVENT_CLICK of a button that its focus activates, when the pointer also clicks it.
+constexpr uint32_t CLICK_AFTER_FOCUS = 1;
 
 // The numbers that go with EVENT_REFRESH while a date or time editor is open.
 constexpr uint32_t REFRESH_PAUSE = 3001;

@@ -30,6 +30,8 @@ constexpr int READING_WIDTH = 72;
 inline constexpr AttributeRecord PLAIN_ROW[] = {{ATTR_AUTO_HEIGHT, true}, {ATTR_LAYOUT_START_X, ROW_INDENT}};
 inline constexpr auto CONTROL_ROW =
     Extend(PLAIN_ROW, {{ATTR_BACKGROUND_FOCUSED, theme::ACCENT_WASH}, {ATTR_BACKGROUND_HOVER, theme::RAISED}});
+// The arrow of a link lights up with the row, and so must follow the link when clicked.
+inline constexpr auto LINK_ROW = Extend(CONTROL_ROW, {{ATTR_CLICK_TO_CONTROL, true}});
 
 // These grow with a text that needs more lines than the row has room for.
 inline constexpr auto PROMPT = Extend(theme::TEXT, {{ATTR_AUTO_HEIGHT, true}, {ATTR_MIN_HEIGHT, theme::ROW_HEIGHT}});

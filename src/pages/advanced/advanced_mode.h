@@ -17,6 +17,8 @@ const PageRecord* CurrentSetupPage();
 
 // Shows that form, building its rows on first use.
 void ShowAdvancedPageById(uint16_t pageIndex);
+// Gives the focus to the shown form's row that had it last, or to its first row.
+void FocusCurrentForm();
 // Evaluates the conditions and values of the shown form's rows again, after a variable changed.
 void RefreshCurrentPage();
 

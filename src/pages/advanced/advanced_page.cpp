@@ -94,7 +94,7 @@ constexpr PageTemplateRow TEMPLATE[] = {
 
 std::unique_ptr<MenuNode> BuildAdvancedPageTree() {
   auto page = BuildMenuTree(TEMPLATE);
-  AttachLanguagePopup(page->Get(LANGUAGE_BUTTON));
+  AttachLanguagePopup(page->Get(LANGUAGE_BUTTON), FocusCurrentForm);
   AttachTuningWizard(page->Get(WIZARD_BUTTON));
   AttachToolTip(page->Get(FAVORITES_BUTTON), STR_FAVORITES_TIP);
   AttachToolTip(page->Get(SEARCH_BUTTON), STR_SEARCH);

@@ -132,10 +132,11 @@ class RowBuilder {
   }
 
   void BuildLink() {
-    AddGroup(CONTROL_ROW);
+    AddGroup(LINK_ROW);
     int width = FULL_PROMPT_WIDTH;
     if (question_.controlType == CONTROL_TYPE_SUBMENU) {
-      AddPart(WidgetType::Image, {0, 0, ARROW_WIDTH, theme::ROW_HEIGHT, true}, LINK_ARROW);
+      // A click on it is one on the row, which passes it to the link.
+      AddPart(WidgetType::Image, {0, 0, ARROW_WIDTH, theme::ROW_HEIGHT, true}, LINK_ARROW).ignoresPointer = true;
       width -= ARROW_WIDTH + theme::GRID;
     }
     MenuNode& link = AddPrompt(WidgetType::Button, {0, 0, width, theme::ROW_HEIGHT}, LINK);

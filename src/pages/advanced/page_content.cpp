@@ -28,8 +28,8 @@ MenuNode& AddPageNode(MenuNode& pageList) {
 MenuNode& FindListNode(MenuNode& pageNode) { return *pageNode.children.front(); }
 
 void BuildPageHeader(MenuNode& list, std::function<std::u16string()> title, std::function<void()> onBack) {
-  MenuNode& header = list.Add(WidgetType::Group, ROW_BOX, CONTROL_ROW);
-  header.Add(WidgetType::Image, {0, 0, ARROW_WIDTH, theme::ROW_HEIGHT, true}, BACK_ARROW);
+  MenuNode& header = list.Add(WidgetType::Group, ROW_BOX, LINK_ROW);
+  header.Add(WidgetType::Image, {0, 0, ARROW_WIDTH, theme::ROW_HEIGHT, true}, BACK_ARROW).ignoresPointer = true;
   const int width = FULL_PROMPT_WIDTH - ARROW_WIDTH - theme::GRID;
   MenuNode& back = header.Add(WidgetType::Button, {0, 0, width, theme::ROW_HEIGHT}, BACK_LINK);
   back.item->value = [title = std::move(title)] { return TypedValue::Text(title()); };

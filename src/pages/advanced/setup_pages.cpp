@@ -57,6 +57,7 @@ struct AdvancedState final : FormPages {
   Content* activeContent = nullptr;
   Content* previousContent = nullptr;
   const PageRecord* currentTab = nullptr;
+  const PageRecord* tabBeforeSelection = nullptr;  // the current tab before the last one was selected
   PageHistory history;
   FavoritesDepth favoritesDepth;
   bool slidesHeld = false;
@@ -132,11 +133,21 @@ void RevealFocus() {
   }
 }
 
+// On a sub-page the first question comes after the link back, and its help is what the user wants to see.
+bool FocusFirstQuestion(const Content& content) {
+  for (const auto& row : FindListNode(*content.node).children) {
+    if (row->item->question && FocusNode(*row)) return true;
+  }
+  return false;
+}
+
 // A form with nothing to focus leaves the focus on its tab, where the arrow keys still work.
 void FocusContent(Content& content) {
   AdvancedState& state = State();
   if (!IsAdvancedPageShown()) return;
-  if (FocusRow(content, content.focusedRow) || FocusNode(*content.node)) return RevealFocus();
+  if (FocusRow(content, content.focusedRow) || FocusFirstQuestion(content) || FocusNode(*content.node)) {
+    return RevealFocus();
+  }
   if (const Tab* tab = FindTab(state.currentTab)) {
     const ScopedValue quiet(state.refocusingTab, true);
     FocusNode(*tab->button);
@@ -189,7 +200,7 @@ void ShowContent(Content& content) {
 void OnTabSelected(const PageRecord& tabPage) {
   AdvancedState& state = State();
   if (state.refocusingTab) return;
-  state.currentTab = &tabPage;
+  state.tabBeforeSelection = std::exchange(state.currentTab, &tabPage);
   state.favoritesDepth = IsBoardForm(tabPage, FORM_FAVORITES) ? FavoritesDepth(0) : std::nullopt;
   Content* content = state.favoritesDepth ? nullptr : FindOrBuildContent(FindTab(&tabPage)->shownPage);
   if (!content) content = FindOrBuildContent(tabPage.pageIndex);
@@ -198,6 +209,16 @@ void OnTabSelected(const PageRecord& tabPage) {
   const bool changes = content != state.activeContent;
   ShowContent(*content);
   if (changes && !state.slidesHeld && IsPageSlideEnabled()) StartPageSlides();
+}
+
+void ShowPage(uint16_t pageIndex);
+
+// A click on the tab that was already chosen leaves its sub-page for the tab's own page.
+void OnTabClicked(const PageRecord& tabPage) {
+  AdvancedState& state = State();
+  const bool wasCurrent = std::exchange(state.tabBeforeSelection, &tabPage) == &tabPage;
+  if (!wasCurrent || state.currentTab != &tabPage || state.favoritesDepth) return;
+  if (state.activeContent && state.activeContent->page != &tabPage) ShowPage(tabPage.pageIndex);
 }
 
 void ShowPage(uint16_t pageIndex) {
@@ -256,7 +277,7 @@ void AdvancedState::BuildPageContent(uint16_t firstPage, uint16_t endPage) {
 bool InitAdvancedPage() {
   AdvancedState& state = State();
   auto root = BuildAdvancedPageTree();
-  state.tabs = BuildTabBar(root->Get(advanced::TAB_BAR), OnTabSelected);
+  state.tabs = BuildTabBar(root->Get(advanced::TAB_BAR), {OnTabSelected, OnTabClicked});
   if (state.tabs.empty()) return false;
   state.root = std::move(root);
   state.root->item->onCancel = OnEscape;
@@ -290,6 +311,10 @@ void FocusTab(uint16_t formId) {
 
 void ShowAdvancedPageById(uint16_t pageIndex) {
   if (AdvancedPageNode()) ShowPage(pageIndex);
+}
+
+void FocusCurrentForm() {
+  if (Content* content = State().activeContent) FocusContent(*content);
 }
 
 void GoToLinkedPage(uint16_t leftPage, uint16_t targetPage) {

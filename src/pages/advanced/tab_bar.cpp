@@ -29,7 +29,7 @@ bool HasTab(const PageRecord& page) {
 
 }  // namespace
 
-std::vector<Tab> BuildTabBar(MenuNode& bar, void (*onSelected)(const PageRecord& page)) {
+std::vector<Tab> BuildTabBar(MenuNode& bar, TabHandlers handlers) {
   const auto& pages = CurrentTables().pages;
   const int count = static_cast<int>(std::ranges::count_if(pages, HasTab));
   const int width = std::clamp((DESIGN_WIDTH - 2 * EDGE) / std::max(count, 1), MIN_TAB_WIDTH, MAX_TAB_WIDTH);
@@ -39,7 +39,9 @@ std::vector<Tab> BuildTabBar(MenuNode& bar, void (*onSelected)(const PageRecord&
     if (!HasTab(page)) continue;
     MenuNode& button = bar.Add(WidgetType::Button, {0, 0, width, TAB_HEIGHT}, TAB_STYLE);
     button.item->value = [&page] { return TypedValue::Text(GetPageTitle(page)); };
-    button.OnClick([&page, onSelected] { onSelected(page); });
+    button.item->onClick = [&page, handlers](const WidgetEvent& event) {
+      (event.Number() == CLICK_AFTER_FOCUS ? handlers.onClicked : handlers.onSelected)(page);
+    };
     tabs.push_back({&page, &button, page.pageIndex});
   }
   return tabs;

@@ -10,23 +10,36 @@ void FileChooser::Connect(MenuNode& driveList, MenuNode& fileList) {
   };
   drives.value = [this] { return TypedValue::Number(drive_); };
   drives.onClick = [this](const WidgetEvent& event) { ChooseDrive(event.Number().value_or(0)); };
+  if (handlers_.showFolderInPlace) {
+    drives.onHighlight = [this](uint32_t row) {
+      if (OpenDrive(row)) handlers_.showFolderInPlace();
+    };
+  }
 
-  MenuItem& files = *fileList.SetValue(TypedValue::Number(0)).item;
+  MenuItem& files = *fileList.item;
+  files.value = [this] { return TypedValue::Number(entry_); };
   files.data = [this] { return OptionsData{folder_.RowTexts()}; };
   files.onClick = [this](const WidgetEvent& event) { ChooseEntry(event.Number().value_or(0)); };
 }
 
-void FileChooser::ChooseDrive(size_t row) {
-  if (row >= drives_.size()) return;
+bool FileChooser::OpenDrive(size_t row) {
+  if (row >= drives_.size()) return false;
   drive_ = row;
+  entry_ = 0;
   folder_.Open(drives_[row].name);
-  handlers_.showFolder();
+  return true;
+}
+
+void FileChooser::ChooseDrive(size_t row) {
+  if (OpenDrive(row)) handlers_.showFolder();
 }
 
 void FileChooser::ChooseEntry(size_t row) {
   if (row >= folder_.Entries().size()) return;
+  entry_ = row;
   const DirectoryEntry& entry = folder_.Entries()[row];
   if (!entry.isDirectory) return handlers_.onFile(folder_.Path() + entry.name);
+  entry_ = 0;
   folder_.Enter(entry);
   handlers_.showFolder();
 }

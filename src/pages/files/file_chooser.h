@@ -16,6 +16,9 @@ class FileChooser {
   struct Handlers {
     std::function<void()> showFolder;
     std::function<void(const std::u16string& path)> onFile;
+    // With this, a drive list that reports its highlight opens each drive that the keys pass over, so that the folder
+    // shown is always that of the highlighted drive. The focus stays where it is.
+    std::function<void()> showFolderInPlace = nullptr;
   };
 
   FileChooser(const std::vector<FileSystemVolume>& drives, DriveText text, FolderView& folder, Handlers handlers)
@@ -27,9 +30,12 @@ class FileChooser {
   void ChooseEntry(size_t row);
 
  private:
+  bool OpenDrive(size_t row);
+
   const std::vector<FileSystemVolume>& drives_;
   const DriveText text_;
   FolderView& folder_;
   const Handlers handlers_;
   size_t drive_ = 0;
+  size_t entry_ = 0;  // the row of the folder that was chosen last, which keeps the highlight
 };

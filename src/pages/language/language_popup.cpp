@@ -43,20 +43,23 @@ void OnLanguagePopup(const WidgetEvent& event) {
 
 }  // namespace
 
-void OpenLanguagePopup(const MenuNode& button) {
+void OpenLanguagePopup(const MenuNode& button, void (*focusContent)()) {
   std::unique_ptr<MenuNode> root = BuildMenuTree(TEMPLATE);
   MenuNode& list = root->Get(LIST);
   list.SetValue(TypedValue::Number(FindLanguage(AsciiFromBytes(CachedValue(VARIABLE_LANGUAGE))).value_or(0)));
   list.item->data = LanguageNames;
-  list.item->onClick = OnLanguagePopup;
+  list.item->onClick = [focusContent](const WidgetEvent& event) {
+    OnLanguagePopup(event);
+    focusContent();
+  };
   ShowDialogPage(std::move(root), &list);
   PlaceBelow(list, button);
 }
 
-void AttachLanguagePopup(MenuNode& button) {
+void AttachLanguagePopup(MenuNode& button, void (*focusContent)()) {
   AttachToolTip(button, STR_LANGUAGE_TIP);
-  button.OnClick([&button] {
+  button.OnClick([&button, focusContent] {
     ActiveFocus = button.item;
-    OpenLanguagePopup(button);
+    OpenLanguagePopup(button, focusContent);
   });
 }

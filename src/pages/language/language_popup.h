@@ -3,6 +3,7 @@
 
 struct MenuNode;
 
-void OpenLanguagePopup(const MenuNode& button);
+// Once a language is chosen, `focusContent` takes the focus from the button to the page's own content.
+void OpenLanguagePopup(const MenuNode& button, void (*focusContent)());
 // Gives a page's language button its tooltip and this popup. Call it before the widget is made.
-void AttachLanguagePopup(MenuNode& button);
+void AttachLanguagePopup(MenuNode& button, void (*focusContent)());

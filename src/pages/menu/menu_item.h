@@ -47,6 +47,8 @@ struct MenuItem : RefCounted, WidgetContext {
   std::function<void(bool)> onHover;
   // An edit box is about to change its text.
   std::function<void()> onEditBegin;
+  // The keys moved an option list's highlight to a row, which is not chosen yet.
+  std::function<void(uint32_t row)> onHighlight;
   // Any other key that no widget used, and a password field's keys. True keeps it from the function keys.
   std::function<bool(const WidgetEvent&)> onKey;
 

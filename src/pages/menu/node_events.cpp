@@ -68,6 +68,9 @@ void OnNodeWidgetEvent(MenuItem& item, const WidgetEvent& event) {
     case EVENT_HOVER:
     case EVENT_HOVER_END: return Call(item.onHover, event.code == EVENT_HOVER);
     case EVENT_EDIT_BEGIN: return Call(item.onEditBegin);
+    case EVENT_HIGHLIGHT:
+      if (const auto row = event.Number()) Call(item.onHighlight, *row);
+      return;
     case EVENT_ITEM_FOCUSED:
       // The reported context may belong to a part of a widget, and so be no item.
       if (const MenuNode* focused = FindFocusedNode(*item.node)) ActiveFocus = focused->item;

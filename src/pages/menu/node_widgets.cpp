@@ -27,7 +27,7 @@ CElement* ContentOf(const MenuNode& node) {
 bool WantsEvents(const MenuNode& node) {
   const MenuItem& item = *node.item;
   return node.wantsEvents || !node.parent || item.onClick || item.onCancel || item.onRefresh || item.onFocus ||
-         item.onHover || item.onEditBegin || item.onKey;
+         item.onHover || item.onEditBegin || item.onKey || item.onHighlight;
 }
 
 void BindNodeWidget(MenuNode& node, CWidget& widget) {

@@ -4,6 +4,7 @@
 
 #include "engine/support/print.h"
 #include "engine/variables/variable_cache.h"
+#include "gui/containers/group_container/group_container.h"
 #include "gui/containers/page_container/page_container.h"
 #include "pages/menu/page_display.h"
 #include "pages/run_state.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-enum : NodeId { ROOT = 1, OC_TAB, RAID_TAB, TITLE, CANCEL, DECORATION };
+enum : NodeId { ROOT = 1, TABS, OC_TAB, RAID_TAB, TITLE, CANCEL, DECORATION };
 
 constexpr Box STEPS = {16, 120, 264, 560};
 constexpr Box CARD = {288, 120, 720, 560};
@@ -34,9 +35,14 @@ constexpr int BUTTON_WIDTH = 168;
 constexpr Box ButtonAt(int x) { return {x, 700, BUTTON_WIDTH, 48}; }
 constexpr Box FORWARD_BUTTON = ButtonAt(CARD.x + CARD.width - BUTTON_WIDTH);
 constexpr Box BACK_BUTTON = ButtonAt(FORWARD_BUTTON.x - BUTTON_WIDTH - theme::GRID);
-constexpr Box Tab(int index) { return {16 + index * 136, 60, 128, 40}; }
+constexpr int TAB_WIDTH = 128;
+constexpr int TAB_GAP = theme::GRID;
+constexpr Box Tab(int index) { return {16 + index * (TAB_WIDTH + TAB_GAP), 60, TAB_WIDTH, 40}; }
+constexpr Box IN_TAB_ROW = {0, 0, TAB_WIDTH, Tab(0).height};
 
 constexpr auto ROOT_STYLE = Extend(theme::PAGE_GROUND, {{ATTR_NAVIGATION_MODE, NAVIGATION_BY_PLACE}});
+// Left and Right go from one tab to the other, as on the tabs of Advanced Mode.
+constexpr AttributeRecord TAB_ROW[] = {{ATTR_LAYOUT_MODE, GROUP_KEEPS_SIDES}, {ATTR_LAYOUT_GAP_X, TAB_GAP}};
 constexpr AttributeRecord HEADER_ART[] = {{ATTR_IMAGE_ID, PICTURE_ZY_HEADER}};
 constexpr AttributeRecord LOGO[] = {{ATTR_IMAGE_ID, PICTURE_ADVANCED_LOGO}};
 constexpr AttributeRecord CURRENT_STEP_GROUND[] = {{ATTR_BACKGROUND, theme::ACCENT_WASH}};
@@ -62,8 +68,9 @@ constexpr PageTemplateRow TEMPLATE[] = {
     {DECORATION, ROOT,    Image,  {0, 0, DESIGN_WIDTH, 104}, HEADER_ART},
     {DECORATION, ROOT,    Image,  {24, 16, 48, 32, true},    LOGO},
     {DECORATION, ROOT,    Text,   {88, 12, 600, 40},         theme::TITLE,            STR_WIZARD_TITLE},
-    {OC_TAB,     ROOT,    Button, Tab(0),                    theme::FLAT_BUTTON,      STR_WIZARD_OC, ShowOverclockingBranch},
-    {RAID_TAB,   ROOT,    Button, Tab(1),                    theme::FLAT_BUTTON,      STR_RAID,      ShowRaidBranch},
+    {TABS,       ROOT,    Group,  {Tab(0).x, Tab(0).y, 2 * TAB_WIDTH + TAB_GAP, Tab(0).height}, TAB_ROW},
+    {OC_TAB,     TABS,    Button, IN_TAB_ROW,                theme::FLAT_BUTTON,      STR_WIZARD_OC, ShowOverclockingBranch},
+    {RAID_TAB,   TABS,    Button, IN_TAB_ROW,                theme::FLAT_BUTTON,      STR_RAID,      ShowRaidBranch},
     {DECORATION, ROOT,    Image,  STEPS,                     theme::PANEL_GROUND},
     {DECORATION, ROOT,    Image,  CARD,                      theme::PANEL_GROUND},
     {TITLE,      ROOT,    Text,   {CONTENT_LEFT, CARD.y + 16, WizardPage::WIDTH, 48}, theme::TITLE},

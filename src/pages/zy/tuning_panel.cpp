@@ -31,11 +31,14 @@ constexpr ProfileLook PROFILE_LOOKS[] = {
     {STR_ZY_CUSTOMIZED, PICTURE_ZY_CUSTOMIZED, PICTURE_ZY_CUSTOMIZED_LEVELS, 0xFFF4EA34},
 };
 
-// The red name is legible on the darkest ground only.
+// The red name is legible on the darkest ground only, so the focus shows in the frame, where a white one would pass
+// for the frame of the white name.
 constexpr auto NAME_STYLE = Extend(theme::SECONDARY_BUTTON, {{ATTR_FILL_COLOR, theme::GROUND},
                                                              {ATTR_FILL_COLOR_FOCUSED, theme::GROUND},
                                                              {ATTR_FILL_COLOR_HOVER, theme::GROUND},
-                                                             {ATTR_FILL_COLOR_HOVER_FOCUSED, theme::GROUND}});
+                                                             {ATTR_FILL_COLOR_HOVER_FOCUSED, theme::GROUND},
+                                                             {ATTR_BORDER_COLOR_FOCUSED, theme::ACCENT},
+                                                             {ATTR_BORDER_COLOR_HOVER_FOCUSED, theme::ACCENT}});
 template <uint16_t PICTURE>
 constexpr auto ARROW = Extend(theme::FLAT_BUTTON, {{ATTR_IMAGE_ID, PICTURE}, {ATTR_CLICK_WHEN_NOT_FOCUSABLE, true}});
 
@@ -81,6 +84,10 @@ ZyTuningPanel::ZyTuningPanel(MenuNode& page) : panel_(page.AppendChildNode(Build
 
 void ZyTuningPanel::SetVisible(bool visible) {
   RefreshNodeTree(panel_.SetState(visible ? WIDGET_NORMAL : WIDGET_HIDDEN));
+}
+
+MenuNode* ZyTuningPanel::Chooser() {
+  return panel_.item->conditionState == WIDGET_HIDDEN ? nullptr : &panel_.Get(NAME);
 }
 
 void ZyTuningPanel::ReadZyProfile() {

@@ -10,6 +10,8 @@ class ZyTuningPanel {
   explicit ZyTuningPanel(MenuNode& page);
 
   void SetVisible(bool visible);
+  // The button that steps through the profiles, unless the panel is hidden.
+  MenuNode* Chooser();
   // Drops a choice that has not been applied.
   void ReadZyProfile();
   // Does nothing until the panel has been on screen.

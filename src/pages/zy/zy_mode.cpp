@@ -81,8 +81,10 @@ struct ZyPage {
   Ref<MenuItem> advancedFocus;
 };
 
+void FocusZyContent();
+
 ZyPage::ZyPage() {
-  AttachLanguagePopup(root->Get(LANGUAGE_BUTTON));
+  AttachLanguagePopup(root->Get(LANGUAGE_BUTTON), FocusZyContent);
   AttachTuningWizard(root->Get(WIZARD_BUTTON));
   AttachToolTip(root->Get(SEARCH_BUTTON), STR_SEARCH);
   AttachLedPopup(root->Get(LED_BUTTON));
@@ -109,6 +111,18 @@ ZyPage* CurrentZyPage() { return RunState<std::unique_ptr<ZyPage>>().get(); }
 
 bool IsZyPageActive() { return ActivePage && ActivePage == ZyPageRoot(); }
 
+// The page opens on its tuning profile, which is what it is for; the top bar is a Tab away.
+MenuItem* FirstZyFocus(ZyPage& page) {
+  MenuNode* chooser = page.tuning.Chooser();
+  return (chooser ? *chooser : page.root->Get(LANGUAGE_BUTTON)).item.get();
+}
+
+void FocusZyContent() {
+  if (ZyPage* page = CurrentZyPage(); page && IsZyPageShown()) {
+    if (MenuNode* focus = FirstZyFocus(*page)->node) FocusNode(*focus);
+  }
+}
+
 }  // namespace
 
 void FillZyInfoPanel() {
@@ -133,7 +147,7 @@ void SwitchToZyMode() {
   page->tuning.ReadZyProfile();
   page->boot.Update();
   MarkNodeTreeDirty(*page->root);
-  ActivateNodePage(*page->root, page->root->Get(LANGUAGE_BUTTON).item.get());
+  ActivateNodePage(*page->root, FirstZyFocus(*page));
   // From now on the focus comes back to wherever it was.
   ActiveFocus = nullptr;
 

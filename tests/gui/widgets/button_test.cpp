@@ -25,9 +25,14 @@ TEST_F(ButtonTest, ReportsHoverFocusAndClicksInOrder) {
   EXPECT_THAT(TakeClicks(), IsEmpty());
 }
 
-TEST_F(ButtonTest, ClicksOnceWhenActivatedByTheFocusAndNotAtAllWhenUnfocusable) {
+TEST_F(ButtonTest, ClicksOnceWhenActivatedByTheFocusThenTellsOfThePointerAndNotAtAllWhenUnfocusable) {
   Click(Make<CButton>(At(10, 10, 100, 40), {}, {{ATTR_ACTIVATE_ON_FOCUS, true}}));
-  EXPECT_THAT(TakeEventCodes(), ElementsAre(EVENT_CLICK));
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].code, EVENT_CLICK);
+  EXPECT_FALSE(events[0].HasExtra()) << "activated by the focus";
+  EXPECT_EQ(events[1].code, EVENT_CLICK);
+  EXPECT_EQ(events[1].Number(), CLICK_AFTER_FOCUS);
+  events.clear();
   Click(Make<CButton>(At(10, 60, 100, 40), {}, {{ATTR_FOCUSABLE, false}}));
   EXPECT_THAT(TakeClicks(), IsEmpty());
   Click(Make<CButton>(At(10, 110, 100, 40), {}, {{ATTR_FOCUSABLE, false}, {ATTR_CLICK_WHEN_NOT_FOCUSABLE, true}}));

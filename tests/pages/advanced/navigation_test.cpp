@@ -80,6 +80,26 @@ TEST_F(Navigation, ASubPageIsKeptByItsTabAndLeadsBackToItsLink) {
   EXPECT_EQ(FocusedText(), u"Power Management");
 }
 
+TEST_F(Navigation, ByPointerTheArrowsAndTheChosenTabLeadIntoASubPageAndOut) {
+  const auto clickArrowOf = [this](std::u16string_view text) {
+    const kit::IntRect link = Find(text)->GetScreenRect();
+    machine.Click(link.left - 12, link.top + link.Height() / 2);
+    Settle();
+  };
+  OpenTab(u"Advanced");
+  clickArrowOf(u"USB Configuration");
+  ASSERT_TRUE(Shows(u"Advanced\\USB Configuration"));
+  EXPECT_TRUE(Shows(u"Lets USB keyboards and drives work")) << "the help of the first row, which has the focus";
+  clickArrowOf(u"Advanced\\USB Configuration");
+  EXPECT_FALSE(Shows(u"Advanced\\USB Configuration"));
+  EXPECT_EQ(FocusedText(), u"USB Configuration");
+
+  Click(u"USB Configuration");
+  Click(u"Advanced");
+  EXPECT_FALSE(Shows(u"Advanced\\USB Configuration")) << "the chosen tab";
+  EXPECT_EQ(Form(), FORM_ADVANCED);
+}
+
 TEST_F(Navigation, EveryFormOpensAndScrollsToItsLastRow) {
   for (const PageRecord& page : CurrentTables().pages) {
     if (!CanShowPage(page)) continue;

@@ -4,6 +4,7 @@
 #include "pages/actions/exit_action_table.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/setup_rig.h"
+#include "pages/zy/zy_mode.h"
 #include "platform/uefi/runtime_services.h"
 
 namespace {
@@ -43,6 +44,30 @@ TEST(LanguagePopup, ChoosesALanguageThatADiscardTakesBackUnlessItWasSaved) {
     EXPECT_EQ(CurrentLanguage(), saved ? LanguageTable[2].code : first);
   }
   EXPECT_EQ(AsciiFromBytes(*rig.machine.Nvram().Get(u"PlatformLang", EFI_GLOBAL_VARIABLE)), "de-DE");
+}
+
+TEST(LanguagePopup, AChosenLanguageGivesTheFocusBackToThePage) {
+  SetupRig rig;
+  rig.OpenSetup();
+  const auto focusedPlace = [] { return GetApplication().GetFocusItem(FOCUS_CURRENT)->GetScreenRect(); };
+  const auto chooseTheNext = [&] {
+    rig.Click(LanguageTable[*FindLanguage(CurrentLanguage())].name);
+    rig.Press(DOWN);
+    rig.Press(ENTER);
+  };
+
+  rig.Press(F7);
+  ASSERT_TRUE(IsZyPageShown());
+  EXPECT_EQ(rig.FocusedText(), u"Normal") << "the page opens on its profile";
+  const kit::IntRect profile = focusedPlace();
+  chooseTheNext();
+  EXPECT_EQ(focusedPlace(), profile);
+
+  rig.Press(F7);
+  ASSERT_TRUE(IsAdvancedPageShown());
+  const kit::IntRect row = focusedPlace();
+  chooseTheNext();
+  EXPECT_EQ(focusedPlace(), row);
 }
 
 }  // namespace

@@ -72,6 +72,19 @@ TEST_F(Wizard, DoesNotResetWithoutTheBoardsEstimate) {
   EXPECT_FALSE(machine.RunUntilStopped(1000));
 }
 
+TEST_F(Wizard, LeftAndRightGoAcrossItsTabs) {
+  OpenSetup();
+  Press(key::F11);
+  machine.RunFor(2000);
+  Focus(u"RAID");
+  for (const auto tab : {u"OC", u"RAID", u"OC"}) {
+    Press(key::RIGHT);
+    EXPECT_EQ(FocusedText(), tab);
+  }
+  Press(key::LEFT);
+  EXPECT_EQ(FocusedText(), u"RAID");
+}
+
 TEST_F(Wizard, SwitchesToRaidModeAndResumesOnPortSelection) {
   OpenSetup();
   Press(key::F11);

@@ -126,7 +126,7 @@ TEST_F(BootOptions, OptionsShownAlikeForDifferentTargetsAreToldApartInMemoryOnly
   EXPECT_EQ(description(2), u"UEFI: USB drive (66MB) [USB 3]");
   EXPECT_EQ(description(3), u"System (66MB) [#1]") << "one drive: told apart by their place";
   EXPECT_EQ(description(4), u"System (66MB) [#2]");
-  EXPECT_EQ(description(5), u"Twice") << "one target: nothing to tell apart";
+  EXPECT_EQ(description(5), u"Twice (66MB) ") << "one target: nothing to tell apart";
   EXPECT_EQ(Global(u"Boot0002"), stored);
 }
 

@@ -25,6 +25,7 @@ void CGroupContainer::ApplyAttributes(AttributeList attributes) {
   CContainer::ApplyAttributes(attributes);
   for (const AttributeRecord& attribute : attributes) {
     if (attribute.id == ATTR_LAYOUT_MODE) mode_ = attribute.Int();
+    if (attribute.id == ATTR_CLICK_TO_CONTROL) clickToControl_ = attribute.Flag();
   }
 
   const LayoutParameters& parameters = GetLayoutParameters();
@@ -79,6 +80,15 @@ void CGroupContainer::FitWithSiblings() {
     CGroupContainer* group = ControlOf<CGroupContainer>(sibling);
     if (group && group->IsHeightStale()) group->OnHeightChanged();
   }
+}
+
+void CGroupContainer::OnClick(const PointerEvent& event) {
+  CElement* control = clickToControl_ ? FindFromFarEnd(Direction::FORWARD) : nullptr;
+  if (!control) return CContainer::OnClick(event);
+  // As a click on the control itself: the focus first, then the click.
+  const Ref<CElement> keepAlive(control);
+  if (control != GetApplication().GetFocusItem(FOCUS_CURRENT)) GiveFocusTo(control);
+  control->OnClick(event);
 }
 
 void CGroupContainer::OnNotify(Notification code) {

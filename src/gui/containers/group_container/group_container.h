@@ -7,7 +7,7 @@
 #include "gui/containers/column_layout/column_layout.h"
 #include "gui/containers/container.h"
 
-// ATTR_LAYOUT_MODE.
+// ATTR_LAYOUT_MODE and ATTR_CLICK_TO_CONTROL.
 enum GroupMode : int {
   GROUP_PLAIN = 0,        // the enclosing container gets all keys
   GROUP_KEEPS_TAB = 1,    // Left, Right and Tab go round the children
@@ -26,6 +26,7 @@ class CGroupContainer final : public CContainer {
   CElement* GetContentElement() override { return content_; }
 
   bool OnKey(ActionCode /*action*/) override { return false; }
+  void OnClick(const PointerEvent& event) override;
   void OnYChanged() override;
   void OnWidthChanged() override;
   void OnHeightChanged() override;
@@ -46,4 +47,5 @@ class CGroupContainer final : public CContainer {
   CPendingCallback* heightWatch_ = nullptr;
   int fittedHeight_ = CColumnLayout::NOT_MEASURED;
   int mode_ = GROUP_PLAIN;
+  bool clickToControl_ = false;
 };

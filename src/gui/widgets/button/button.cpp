@@ -122,8 +122,10 @@ void CButton::UpdateAppearance() {
 }
 
 void CButton::OnClick(const PointerEvent& /*event*/) {
-  // The click has given it the focus, and so activated it already.
-  if (IsActive() && !activateOnFocus_) Activate();
+  if (!IsActive()) return;
+  if (!activateOnFocus_) return Activate();
+  // The click has given it the focus, and so activated it already. The owner may still act on the click itself.
+  ReportEvent(EVENT_CLICK, CLICK_AFTER_FOCUS);
 }
 
 void CButton::OnPointerHover(const PointerEvent& event) {

@@ -1,7 +1,7 @@
 // A pressable text with an optional icon: the pages' buttons, menu entries and tabs, and a part of other widgets.
 //
 // It reports EVENT_CLICK, EVENT_FOCUS_IN and EVENT_FOCUS_OUT and, with ATTR_REPORT_HOVER, EVENT_HOVER and
-// EVENT_HOVER_END.
+// EVENT_HOVER_END. With ATTR_ACTIVATE_ON_FOCUS a click reports EVENT_CLICK with CLICK_AFTER_FOCUS as well.
 #pragma once
 
 #include "gui/widgets/common/icon_text_widget.h"

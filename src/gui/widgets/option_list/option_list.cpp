@@ -66,6 +66,7 @@ void COptionList::ApplyListAttribute(const AttributeRecord& attribute) {
   if (attribute.id == ATTR_HEIGHT) heightIncludesFrame_ = false;
   if (attribute.id == ATTR_LIST_AUTO_SIZE) fitsRows_ = attribute.Flag();
   if (attribute.id == ATTR_CANCEL_ON_OUTSIDE_RELEASE) cancelOnOutsideRelease_ = attribute.Flag();
+  if (attribute.id == ATTR_REPORT_HIGHLIGHT) reportsHighlight_ = attribute.Flag();
   for (const auto& [look, text, background] : LIST_COLORS) {
     if (attribute.id == text) AppearanceOf(look).textColor = attribute.Color();
     if (attribute.id == background) AppearanceOf(look).backgroundColor = attribute.Color();
@@ -229,7 +230,7 @@ std::optional<ScrollEdge> COptionList::HiddenEdgeOf(int index) const {
 
 void COptionList::MoveFocus(int index) {
   if (rows_.empty()) return;
-  focusIndex_ = std::clamp(index, 0, GetRowCount() - 1);
+  const int before = std::exchange(focusIndex_, std::clamp(index, 0, GetRowCount() - 1));
   Highlight(focusIndex_);
   // A slide towards the previous row could carry this one out of view.
   view_->HaltFling();
@@ -237,6 +238,8 @@ void COptionList::MoveFocus(int index) {
   if (const auto edge = HiddenEdgeOf(focusIndex_)) {
     ScrollIntoView(content_, rows_[focusIndex_]->GetElement(), view_->GetElement(), 0, AXIS_VERTICAL, *edge);
   }
+  if (reportsHighlight_ && focusIndex_ != before && IsFocused())
+    ReportEvent(EVENT_HIGHLIGHT, static_cast<uint32_t>(focusIndex_));
 }
 
 // Shows the page that begins with the nearest row hidden beyond the edge, and focuses its far end.
@@ -298,6 +301,8 @@ bool COptionList::IsLive() const { return HasCallback() && GetElement()->IsFocus
 
 void COptionList::OnRowActivated(uint32_t index) {
   if (!IsLive()) return;
+  // A clicked row keeps the highlight, as one chosen by the keys does.
+  if (IsRow(static_cast<int>(index))) focusIndex_ = static_cast<int>(index);
   PopupChoice = static_cast<uint16_t>(index);
   if (DialogOpen) {
     PopupConfirmed = true;

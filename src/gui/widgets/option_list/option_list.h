@@ -1,5 +1,6 @@
 // A scrolling list of a question's options. Bind DATA_OPTIONS with OptionsData, and VALUE_ONE_OF with the chosen
-// option's index as a number. It reports EVENT_CLICK with the row's index and EVENT_CANCEL, but see popup_choice.h.
+// option's index as a number. It reports EVENT_CLICK with the row's index and EVENT_CANCEL, but see popup_choice.h,
+// and with ATTR_REPORT_HIGHLIGHT also EVENT_HIGHLIGHT.
 #pragma once
 
 #include <array>
@@ -79,6 +80,7 @@ class COptionList : public CWidget {
   int selectedIndex_ = 0;
   int focusIndex_ = 0;
   bool cancelOnOutsideRelease_ = false;
+  bool reportsHighlight_ = false;
   bool fitsRows_ = true;  // otherwise the list keeps the height that it was given
   int rowLimit_ = MAX_VISIBLE_ROWS;
   bool heightIncludesFrame_ = false;
