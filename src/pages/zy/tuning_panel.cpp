@@ -37,8 +37,8 @@ constexpr auto NAME_STYLE = Extend(theme::SECONDARY_BUTTON, {{ATTR_FILL_COLOR, t
                                                              {ATTR_FILL_COLOR_FOCUSED, theme::GROUND},
                                                              {ATTR_FILL_COLOR_HOVER, theme::GROUND},
                                                              {ATTR_FILL_COLOR_HOVER_FOCUSED, theme::GROUND},
-                                                             {ATTR_BORDER_COLOR_FOCUSED, theme::ACCENT},
-                                                             {ATTR_BORDER_COLOR_HOVER_FOCUSED, theme::ACCENT}});
+                                                             {ATTR_OUTLINE_COLOR_FOCUSED, theme::ACCENT},
+                                                             {ATTR_OUTLINE_COLOR_HOVER_FOCUSED, theme::ACCENT}});
 template <uint16_t PICTURE>
 constexpr auto ARROW = Extend(theme::FLAT_BUTTON, {{ATTR_IMAGE_ID, PICTURE}, {ATTR_CLICK_WHEN_NOT_FOCUSABLE, true}});
 
