@@ -59,7 +59,7 @@ class RandomUser : public FaultRig {
   void CheckInvariants(uint64_t seed, uint64_t event) {
     Settle();
     if (!machine.Running() || !IsSetupOpen()) return;
-    for (const std::string& finding : invariants_.Check(machine.Screen().Pixels())) {
+    for (const std::string& finding : invariants_.Check(machine.Screen().Pixels(), tabbed_)) {
       ADD_FAILURE() << "seed " << seed << ", event " << event << " (" << lastAction_ << "): " << finding;
     }
   }
@@ -68,10 +68,12 @@ class RandomUser : public FaultRig {
     const int x = Below(1024), y = Below(768);
     const int kind = Below(100);
     const std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
+    tabbed_ = false;
     if (kind < 70) {
       const sandbox::Key key =
           kind < 66 ? KEYS[Below(std::size(KEYS))] : FUNCTION_KEYS[Below(std::size(FUNCTION_KEYS))];
       lastAction_ = "key " + std::to_string(key.scanCode) + "/" + std::to_string(static_cast<int>(key.character));
+      tabbed_ = key.character == TAB.character && key.scanCode == TAB.scanCode;
       return machine.Press(key);
     }
     if (kind < 88) {
@@ -143,6 +145,7 @@ class RandomUser : public FaultRig {
   SetupInvariants invariants_;
   bool invariantsNoted_ = false;
   std::string lastAction_;
+  bool tabbed_ = false;
   std::unique_ptr<sandbox::LegacyBios> legacyBios_;
   const MenuNode* lastScreen_ = nullptr;
   const PageRecord* lastForm_ = nullptr;

@@ -12,7 +12,6 @@
 #include "gui/core/input_manager.h"
 #include "gui/core/paint_manager.h"
 #include "gui/text/label.h"
-#include "gui/widgets/option_list/popup_choice.h"
 #include "kit/glyph_cache.h"
 #include "sandbox/host/text.h"
 
@@ -92,10 +91,10 @@ void SetupInvariants::NoteStartingValues() {
   startingValues_ = ValuesOutOfRange(nullptr);
 }
 
-std::vector<std::string> SetupInvariants::Check(std::span<const uint32_t> pixels) {
+std::vector<std::string> SetupInvariants::Check(std::span<const uint32_t> pixels, bool tabbed) {
   std::vector<std::string> findings;
   CheckScreen(pixels, findings);
-  CheckFocus(findings);
+  CheckFocus(tabbed, findings);
   CheckTexts(findings);
   ValuesOutOfRange(&findings);
   return findings;
@@ -110,7 +109,7 @@ void SetupInvariants::CheckScreen(std::span<const uint32_t> pixels, std::vector<
 
 // The pointer may scroll the focused row out of the view, as it would in any list, and the focus comes back there when
 // a dialog closes; but wherever else the focus moves, the user must see it arrive.
-void SetupInvariants::CheckFocus(std::vector<std::string>& findings) {
+void SetupInvariants::CheckFocus(bool tabbed, std::vector<std::string>& findings) {
   const CApplication& application = GetApplication();
   const CElement* focus = application.GetFocusItem(FOCUS_CURRENT);
   const bool moved = focus != lastFocus_ && std::ranges::find(earlierFocus_, focus) == earlierFocus_.end();
@@ -120,8 +119,8 @@ void SetupInvariants::CheckFocus(std::vector<std::string>& findings) {
   }
   if (!focus) {
     // A question of the kind "Load Optimized Defaults?" opens with neither answer chosen, so that an Enter already on
-    // its way confirms nothing.
-    if (DialogOpen) return;
+    // its way confirms nothing; but Tab always finds something to focus.
+    if (!tabbed) return;
     if (const CElement* could = application.GetFocusItem(FOCUS_FIRST_ENABLED); could && !SeenRect(could).IsEmpty()) {
       findings.push_back("nothing has the focus, though the element " + Describe(could) + " could take it");
     }

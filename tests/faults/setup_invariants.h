@@ -15,15 +15,16 @@ class SetupInvariants {
   // not this run's findings: they are noted here once, at the first power-on.
   void NoteStartingValues();
 
-  // Each finding is one line of text; none when all holds. `pixels` is the frame buffer, row by row.
-  std::vector<std::string> Check(std::span<const uint32_t> pixels);
+  // Each finding is one line of text; none when all holds. `pixels` is the frame buffer, row by row; `tabbed` tells
+  // that the event was Tab or Shift+Tab.
+  std::vector<std::string> Check(std::span<const uint32_t> pixels, bool tabbed = false);
 
  private:
   // A question, as it stays the same across restarts of the machine: its variable, offset and prompt.
   using QuestionKey = std::tuple<std::u16string, size_t, uint16_t>;
 
   void CheckScreen(std::span<const uint32_t> pixels, std::vector<std::string>& findings) const;
-  void CheckFocus(std::vector<std::string>& findings);
+  void CheckFocus(bool tabbed, std::vector<std::string>& findings);
   void CheckTexts(std::vector<std::string>& findings) const;
   std::set<QuestionKey> ValuesOutOfRange(std::vector<std::string>* findings);
 

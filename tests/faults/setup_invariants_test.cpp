@@ -55,6 +55,13 @@ TEST_F(Invariants, SeeAFocusMovedWhereItCannotBeSeen) {
   EXPECT_TRUE(Mentions(Findings(), "focus moved"));
 }
 
+TEST_F(Invariants, SeeNoFocusAfterTabWhereSomethingCouldTakeIt) {
+  CApplication& application = GetApplication();
+  application.ClearFocusAll(application.GetFocusItem(FOCUS_CURRENT));
+  EXPECT_EQ(Findings(), std::vector<std::string>{}) << "a confirmation may open with no button focused";
+  EXPECT_TRUE(Mentions(invariants.Check(machine.Screen().Pixels(), true), "nothing has the focus"));
+}
+
 TEST_F(Invariants, SeeATextDrawnOutsideItsElement) {
   CElement* title = Find(u"Tuning");
   ASSERT_NE(title, nullptr);
