@@ -1,5 +1,6 @@
 #include "engine/support/nvram.h"
 #include "forms/setup.h"
+#include "gui/core/application.h"
 #include "pages/actions/exit_action_table.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/setup_rig.h"
@@ -89,6 +90,11 @@ TEST_F(ExitActionsTest, PreviousValuesAndDefaultsChangeOnlyTheCache) {
   Press(ENTER);
   EXPECT_EQ(ValueOf(BCLK), u"100");
   EXPECT_EQ(StoredClock(), 105);
+  // Tab picks a button too.
+  Press(F2);
+  Press(TAB);
+  Press(ENTER);
+  EXPECT_EQ(ValueOf(BCLK), u"105");
 }
 
 TEST_F(ExitActionsTest, UserDefaultsOutliveAPowerCycle) {
