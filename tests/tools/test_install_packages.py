@@ -39,4 +39,4 @@ def test_a_user_who_cannot_install_is_told_what_to_run(tmp_path, sudo, told):
 
     assert process.returncode == 1
     assert process.stderr.endswith(f"{told} As root, run: apt-get install --no-install-recommends clang clang-format "
-                                   "libclang-rt-dev python3-pytest python3-pytest-xdist systemd-boot-efi\n")
+                                   "libclang-rt-dev python3-pytest python3-pytest-xdist swtpm systemd-boot-efi\n")
