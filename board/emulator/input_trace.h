@@ -1,4 +1,5 @@
-// Tells the host when input has been read, so that a script can type and click at the guest's own pace.
+// Tells the host when input has been read, and ticks while the guest runs, so that a script can type, click and wait
+// at the guest's own pace.
 #pragma once
 
 namespace board {

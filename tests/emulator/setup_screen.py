@@ -43,6 +43,14 @@ def shows_page(screen):
     return screen.size == (1024, 768) and screen.getpixel((HELP[0] + 4, HELP[1] + 4)) == PANEL
 
 
+def tab_of(screen):
+    """The tab that the accent underlines, or None off a page."""
+    if not shows_page(screen):
+        return None
+    underline = area_of(screen.crop((0, TAB_UNDERLINE[0], 1024, TAB_UNDERLINE[1])), ACCENT)
+    return underline and TABS[((underline[0] + underline[2]) // 2 - TAB_LEFT) // TAB_WIDTH]
+
+
 def shows_help(screen):
     """Whether there is any text beside the help area's icon."""
     left, top, right, bottom = HELP
@@ -95,12 +103,13 @@ class SetupScreen:
 
     def shown_tab(self):
         """The one that the accent underlines."""
-        left, _, right, _ = area_of(self.page().crop((0, TAB_UNDERLINE[0], 1024, TAB_UNDERLINE[1])), ACCENT)
-        return TABS[((left + right) // 2 - TAB_LEFT) // TAB_WIDTH]
+        return tab_of(self.page())
 
     def click_tab(self, title):
         self.machine.click(TAB_LEFT + TAB_WIDTH // 2 + TAB_WIDTH * TABS.index(title), 124)
         self.tab = title
+        # The page before the click is a setup page too.
+        self.machine.wait_screen(lambda screen: tab_of(screen) == title, f"the {title} tab")
         return self.page()
 
     def go_to_tab(self, title, by_pointer):

@@ -1,4 +1,4 @@
-"""What a user without root is told when the build lacks packages."""
+"""What the commands install first, and what a user without root is told when the build lacks packages."""
 
 import os
 import shutil
@@ -15,6 +15,24 @@ def program(folder, name, script):
     path = folder / name
     path.write_text(f"#!/bin/sh\n{script}\n")
     path.chmod(0o755)
+
+
+def test_run_installs_what_it_lacks_before_it_starts(tmp_path):
+    # A fresh system with python3 and nothing else of ours; the install fails, so nothing after it may run.
+    for tool in TOOLS:
+        os.symlink(shutil.which(tool), tmp_path / tool)
+    program(tmp_path, "dpkg-query", "echo installed python3")
+    program(tmp_path, "apt-get", "exit 100")
+    program(tmp_path, "sudo", 'exec "$@"')
+
+    process = subprocess.run([ROOT / "run", "--build-only"], env={"PATH": str(tmp_path)}, capture_output=True, text=True)
+
+    assert process.returncode == 1
+    installing = process.stdout.split()
+    assert {"python3-pil", "python3-fonttools", "qemu-system-x86", "ovmf"} <= set(installing)
+    assert "python3" not in installing
+    assert "They could not be installed." in process.stderr
+    assert "The build failed." not in process.stderr, "the board's tools started before their packages were there"
 
 
 @pytest.mark.parametrize(

@@ -18,7 +18,13 @@ POLL_INTERVAL = 0.02
 TABLET_RANGE = 0x8000
 
 # What board/emulator/input_trace.cpp writes.
-KEY_READ, KEYS_DRAINED, BUTTONS_CHANGED = "k", ".", "b"
+KEY_READ, KEYS_DRAINED, BUTTONS_CHANGED, TICK = "k", ".", "b", "t"
+# The guest's seconds between two ticks. They come only while it runs, so waits count the guest's time as well as
+# the host's: on a busy host, a guest that is starved of the processor has not yet had its chance.
+TICK_SECONDS = 0.05
+# Where the guest does not tick (the stock firmware before the board, or an operating system after it), a wait ends
+# after this many times as long on the host's clock alone.
+UNTICKED_PATIENCE = 5
 
 KEY_ALIASES = {"enter": "ret", "space": "spc", "del": "delete", "pageup": "pgup", "pagedown": "pgdn"}
 SYMBOL_KEYS = {
@@ -70,6 +76,20 @@ class Console:
         if crash := find_crash(self._read(SERIAL_LOG), self.qmp, self.running_images):
             raise BoardError(f"the firmware crashed: {crash}")
 
+    @property
+    def guest_time(self):
+        """The seconds that the guest has run since it was switched on, as far as its ticks tell."""
+        return self._read(INPUT_TRACE).count(TICK) * TICK_SECONDS
+
+    def has_run(self, since, seconds):
+        """Whether both the host and the guest have spent `seconds` since `since`, a value of `moment()`."""
+        host, guest = since
+        waited = time.monotonic() - host
+        return waited >= seconds and self.guest_time - guest >= seconds or waited >= seconds * UNTICKED_PATIENCE
+
+    def moment(self):
+        return time.monotonic(), self.guest_time
+
     def wait_for(self, condition, what="the condition", timeout=TIMEOUT):
         """Returns the first true result of `condition()`."""
         result = self._poll(condition, timeout)
@@ -115,14 +135,14 @@ class Console:
         return self.wait_for(lambda: condition(image := self.screenshot()) and image, what, timeout)
 
     def settle(self, quiet=0.4, timeout=TIMEOUT):
-        """Returns the screen once it has not changed for `quiet` seconds."""
-        shown, since = None, 0
+        """Returns the screen once it has not changed for `quiet` seconds of the host's and of the guest's."""
+        shown, since = None, None
 
         def is_still(image):
             nonlocal shown, since
             if image != shown:
-                shown, since = image, time.monotonic()
-            return time.monotonic() - since >= quiet
+                shown, since = image, self.moment()
+            return self.has_run(since, quiet)
 
         return self.wait_screen(is_still, "the screen to settle", timeout)
 
@@ -169,7 +189,7 @@ class Console:
         self.qmp.call("system_reset")
 
     def _keys_are_drained(self):
-        return self._read(INPUT_TRACE).rstrip(BUTTONS_CHANGED).endswith(KEYS_DRAINED)
+        return self._read(INPUT_TRACE).rstrip(BUTTONS_CHANGED + TICK).endswith(KEYS_DRAINED)
 
     def _send(self, events, receipt=None):
         before = len(self._read(INPUT_TRACE))
@@ -177,8 +197,8 @@ class Console:
         return receipt and self._poll(lambda: receipt in self._read(INPUT_TRACE)[before:], INPUT_TIMEOUT)
 
     def _poll(self, condition, timeout):
-        deadline = time.monotonic() + timeout
-        while not (result := condition()) and time.monotonic() < deadline:
+        start = self.moment()
+        while not (result := condition()) and not self.has_run(start, timeout):
             self.check_health()
             time.sleep(POLL_INTERVAL)
         return result

@@ -9,6 +9,8 @@
 std::vector<std::u16string> BuildChangeLog();
 // Replaces the stored log, unless this run's is empty.
 void StoreChangeLog();
+// The stored lines as a list can show them. The operating system can write the log too, so they are bounded in length
+// and number.
 std::vector<std::u16string> ReadStoredChangeLog();
 // The clock's date and time as this log and the exported settings head their lines: "[2025/12/18 09:30:05]".
 std::u16string SettingsTimeStamp();

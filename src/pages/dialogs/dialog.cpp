@@ -31,6 +31,8 @@ constexpr int MAX_LIST_HEIGHT = 480;
 constexpr auto BODY = Extend(theme::TEXT, {{ATTR_TEXT_VALIGN, ALIGN_START}});
 constexpr auto SMALL_BODY = Extend(BODY, {{ATTR_FONT_SIZE, theme::FONT_SMALL}});
 constexpr auto TITLE = Extend(BODY, {{ATTR_FONT_SIZE, TITLE_FONT}, {ATTR_TEXT_COLOR, theme::BRIGHT_TEXT}});
+// The card reserves a list the height of its rows, at most MAX_LIST_HEIGHT: a taller list would run over the buttons.
+constexpr auto LIST = Extend(theme::OPTION_LIST, {{ATTR_LIST_AUTO_SIZE, false}});
 
 struct DialogPage {
   std::unique_ptr<MenuNode> root;
@@ -122,7 +124,7 @@ MenuNode& Dialog::AddList(std::vector<std::u16string> rows) {
        std::span(rows).first(std::min<size_t>(rows.size(), COptionList::MAX_VISIBLE_ROWS))) {
     height += MeasureHeightUnits(row, theme::FONT_BODY, ContentWidth() - 2 * LIST_FRAME);
   }
-  MenuNode& list = AddRow(WidgetType::OptionList, std::min(height, MAX_LIST_HEIGHT) + LIST_FRAME, theme::OPTION_LIST);
+  MenuNode& list = AddRow(WidgetType::OptionList, std::min(height, MAX_LIST_HEIGHT) + LIST_FRAME, LIST);
   list.item->data = [rows = std::move(rows)] { return OptionsData{rows}; };
   list.wantsEvents = true;
   return list.SetValue(TypedValue::Number(0));

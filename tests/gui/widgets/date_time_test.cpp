@@ -126,8 +126,7 @@ TEST_F(ClockWidgetTest, FollowsTheFirmwareClock) {
     return clock->GetDateLabel()->GetText() + u" " + clock->GetWeekdayLabel()->GetText() + u" " +
            clock->GetTimeLabel()->GetText();
   };
-  machine.RunFor(200);
-  EXPECT_EQ(shown(), u"03/05/2024 Tuesday 23:59");
+  EXPECT_EQ(shown(), u"03/05/2024 Tuesday 23:59") << "before the first tick";
   machine.RunFor(2500);
   EXPECT_EQ(shown(), u"03/06/2024 Wednesday 00:00");
   for (const CLabel* label : {clock->GetDateLabel(), clock->GetWeekdayLabel(), clock->GetTimeLabel()}) {

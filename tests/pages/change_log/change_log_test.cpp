@@ -115,4 +115,43 @@ TEST_F(ChangeLogTest, ShowsWhatItCanOfAMissingOrCutLog) {
   EXPECT_EQ(ReadStoredChangeLog(), (Lines{u"a", u"b"}));
 }
 
+// Whether a clipping box that holds `element`, short of what holds `other` too, reaches over `other`: the rest of what
+// holds it, such as a list's scrolled content, is only seen through those.
+bool ReachesOver(const CElement* element, const CElement* other) {
+  const auto holdsOther = [other](const CElement* holder) {
+    for (const CElement* inside = other; inside; inside = inside->GetParent()) {
+      if (inside == holder) return true;
+    }
+    return false;
+  };
+  for (; element && !holdsOther(element); element = element->GetParent()) {
+    if (element->GetClipChildren() && element->GetScreenRect().Intersects(other->GetScreenRect())) return true;
+  }
+  return false;
+}
+
+TEST_F(ChangeLogTest, BoundsWhatTheSystemWroteIntoTheLog) {
+  std::u16string words;
+  for (int i = 0; i < 60; ++i) words += u"word ";
+  std::u16string stored = u"[2025/03/04 05:06:07]" + std::u16string(1, 0) + std::u16string(16000, u'W') +
+                          std::u16string(1, 0) + u"tab\tand \x1b[1;31;40mred" + std::u16string(1, 0);
+  for (int i = 0; i < 2000; ++i) stored += words + std::u16string(1, 0);
+  const ByteSpan bytes = BytesIn(stored);
+  machine.Nvram().Set(u"BiosEventLog", BoardVariableGuid, {bytes.begin(), bytes.end()});
+
+  const Lines log = ReadStoredChangeLog();
+  EXPECT_EQ(log.size(), 256u);
+  EXPECT_EQ(log[1], std::u16string(157, u'W') + u"...");
+  EXPECT_EQ(log[2], u"tab and red");
+  EXPECT_TRUE(log[3].starts_with(words.substr(0, 150)));
+  EXPECT_TRUE(log[3].ends_with(u"..."));
+
+  Click(u"Last Modified");
+  const CElement* cancel = Find(u"Cancel");
+  ASSERT_TRUE(cancel && Find(log[0]));
+  EXPECT_FALSE(ReachesOver(Find(log[0]), cancel)) << "the list runs over the button";
+  EXPECT_LE(cancel->GetScreenRect().bottom, 768);
+  Screenshot("last_modified_foreign");
+}
+
 }  // namespace

@@ -20,7 +20,6 @@ constexpr int TIME_LIFT = 2;
 constexpr int BUTTON_X = SMALL_WIDTH + TIME_WIDTH;
 constexpr int BUTTON_SIZE = 18;
 
-constexpr std::u16string_view DATE_BEFORE_FIRST_TICK = u"20130101";
 constexpr uint16_t WEEKDAYS[] = {STR_SUNDAY,   STR_MONDAY, STR_TUESDAY, STR_WEDNESDAY,
                                  STR_THURSDAY, STR_FRIDAY, STR_SATURDAY};
 
@@ -58,8 +57,8 @@ void CClock::ApplyAttributes(AttributeList attributes) {
   }
   PlaceLabels();
   ShowIcon();
+  // The real date from the first frame: a stand-in until the first tick would be a false date on the screen.
   ShowCurrentTime();
-  date_->SetText(DATE_BEFORE_FIRST_TICK);
 }
 
 void CClock::PlaceLabels() {
