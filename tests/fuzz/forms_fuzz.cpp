@@ -45,10 +45,25 @@ void UseEveryQuestion() {
   CheckNoSubmitIf();
 }
 
+// Making the machine takes far longer than an input, and a new machine only forgets what the driver's lasting state
+// had taken with `new`, so a rig for each input grew the process by some 10 KB an input. One rig serves them all, and
+// each input unplugs the drivers that it added.
+FormsRig& LastingRig() {
+  static FormsRig* const rig = new FormsRig;
+  return *rig;
+}
+
+void UnplugDrivers(FormsRig& rig) {
+  for (FakeFormDriver& driver : rig.drivers) driver.Unplug();
+  rig.drivers.clear();
+  DiscardHiiNotifications();
+  rig.machine.Nvram().ForgetAccesses();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FormsRig rig;
+  FormsRig& rig = LastingRig();
   const ifr::List forms = {Balanced({data, size})};
   rig.AddDriver(SECOND_GUID, ifr::Ifr(data, data + size));
   FakeFormDriver& driver = rig.AddForms(forms, sandbox::Bytes(STORE_SIZE, 1));
@@ -63,5 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   driver.Remove();
   DrainHiiNotifications();
   SetupCleanup(EFI_SUCCESS);
+  UnplugDrivers(rig);
   return 0;
 }
