@@ -1,6 +1,7 @@
 // The driver's own variables as an operating system or an older firmware may leave them: every variable of the setup
 // data (Setup and its kin, the passwords, the timeout, the LED data), the favourites, the change log and the
-// language. The input is a series of records: a byte that picks the variable, a 16-bit length, and the value.
+// language. The input is a series of records: a byte that picks the variable, a 16-bit offset, a length byte and
+// that many bytes, which replace the value's from the offset on. A length of 0 makes the offset the value's size.
 #include <algorithm>
 #include <cstdlib>
 
@@ -57,11 +58,14 @@ class Board {
       variable.loaded ? nvram.Set(variable.name, variable.guid, variable.loaded->data, variable.loaded->attributes)
                       : nvram.Delete(variable.name, variable.guid);
     }
-    for (ByteReader reader(input); reader.Remaining() > 3;) {
+    for (ByteReader reader(input); reader.Remaining() > 4;) {
       const StoredVariable& variable = variables_[reader.Read<uint8_t>() % variables_.size()];
-      const size_t size = reader.Read<uint16_t>();
-      const ByteSpan value = reader.ReadBytes(std::min(size, reader.Remaining()));
-      nvram.Set(variable.name, variable.guid, {value.begin(), value.end()});
+      const size_t offset = reader.Read<uint16_t>(), size = reader.Read<uint8_t>();
+      const ByteSpan bytes = reader.ReadBytes(std::min(size, reader.Remaining()));
+      sandbox::Bytes value = nvram.Get(variable.name, variable.guid).value_or(sandbox::Bytes());
+      value.resize(size == 0 ? offset : std::max(value.size(), offset + bytes.size()));
+      std::ranges::copy(bytes, value.begin() + std::min(offset, value.size()));
+      nvram.Set(variable.name, variable.guid, value);
     }
   }
 
