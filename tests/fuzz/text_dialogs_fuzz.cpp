@@ -28,13 +28,16 @@ void ShowInBox(uint8_t type, uint8_t number, std::u16string_view texts) {
 }
 
 // One machine, with its text console, serves every input: making it takes far longer than an input.
-void PrepareMachine() { static sandbox::Machine machine({.modes = {}}); }
+sandbox::Machine& PrepareMachine() {
+  static sandbox::Machine machine({.modes = {}});
+  return machine;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  PrepareMachine();
+  PrepareMachine().Text().ForgetTranscript();
   if (IsError(LocateHiiProtocols()) || IsError(AllocTextScreenBuffers())) std::abort();
   SetTextMode();
 
