@@ -1,9 +1,9 @@
 // Any bytes as the resolver's reply.
-#include "sandbox/machine.h"
+#include "sandbox/lasting_machine.h"
 #include "update/net/dns_message.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sandbox::Machine machine({.modes = {}, .consoles = false});
+  sandbox::LastingMachine();
   DnsCheckAnswer(BuildDnsQuery(0x1234, "a.b.com"), {data, size});
   return 0;
 }

@@ -3,7 +3,7 @@
 
 #include "platform/uefi/firmware_volume.h"
 #include "platform/uefi/section_decoders.h"
-#include "sandbox/machine.h"
+#include "sandbox/lasting_machine.h"
 #include "update/firmware_image.h"
 
 namespace {
@@ -21,8 +21,8 @@ bool Contains(ByteSpan whole, ByteSpan part) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sandbox::Machine machine({.modes = {}, .consoles = false});
-  machine.Install(DECOMPRESSOR.GUID, &DECOMPRESSOR);
+  [[maybe_unused]] static const EFI_HANDLE decompressor =
+      sandbox::LastingMachine().Install(DECOMPRESSOR.GUID, &DECOMPRESSOR);
   const ByteSpan image(data, size);
   ImagePart section;
   if (IsError(FindUpdateDriver(image, section))) return 0;

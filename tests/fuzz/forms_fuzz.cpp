@@ -1,4 +1,4 @@
-// Any bytes as another driver's forms: parsed, evaluated, called back, saved, replaced and removed.
+// Any bytes as another driver's forms and strings: parsed, evaluated, called back, saved, replaced and removed.
 #include <cstdlib>
 
 #include "engine/fixtures/forms_rig.h"
@@ -6,10 +6,12 @@
 #include "engine/forms/hii_notifications.h"
 #include "engine/forms/question_defaults.h"
 #include "engine/setup_cleanup.h"
+#include "engine/support/strings.h"
 
 namespace {
 
 constexpr size_t STORE_SIZE = 64;
+constexpr size_t MAX_STRINGS = 16;
 
 // Few mutations leave the scopes balanced, and the parser would turn all the others away at the door.
 ifr::Ifr Balanced(ByteSpan bytes) {
@@ -29,6 +31,18 @@ ifr::Ifr Balanced(ByteSpan bytes) {
   return opcodes;
 }
 
+// The second driver's strings: the usual three, then the same bytes as texts, each up to a null character. Name/value
+// varstores take their names from them, and checks their messages.
+std::vector<std::u16string> StringsOf(ByteSpan bytes) {
+  std::vector<std::u16string> strings = {u"Prompt", u"Form set", u"Form"};
+  for (size_t offset = 0; offset + sizeof(char16_t) <= bytes.size() && strings.size() < MAX_STRINGS;) {
+    std::u16string text = Ucs2FromBytes(bytes.subspan(offset));
+    offset += (text.size() + 1) * sizeof(char16_t);
+    strings.push_back(std::move(text));
+  }
+  return strings;
+}
+
 void UseEveryQuestion() {
   ForEachLiveQuestion([](const QuestionRecord& question) {
     EvaluateControlCondition(question);
@@ -45,12 +59,27 @@ void UseEveryQuestion() {
   CheckNoSubmitIf();
 }
 
+// Making the machine takes far longer than an input, and a new machine only forgets what the driver's lasting state
+// had taken with `new`, so a rig for each input grew the process by some 10 KB an input. One rig serves them all, and
+// each input unplugs the drivers that it added.
+FormsRig& LastingRig() {
+  static FormsRig* const rig = new FormsRig;
+  return *rig;
+}
+
+void UnplugDrivers(FormsRig& rig) {
+  for (FakeFormDriver& driver : rig.drivers) driver.Unplug();
+  rig.drivers.clear();
+  DiscardHiiNotifications();
+  rig.machine.Nvram().ForgetAccesses();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FormsRig rig;
+  FormsRig& rig = LastingRig();
   const ifr::List forms = {Balanced({data, size})};
-  rig.AddDriver(SECOND_GUID, ifr::Ifr(data, data + size));
+  rig.AddDriver(SECOND_GUID, ifr::Ifr(data, data + size), StringsOf({data, size}));
   FakeFormDriver& driver = rig.AddForms(forms, sandbox::Bytes(STORE_SIZE, 1));
   rig.Open();
   UseEveryQuestion();
@@ -63,5 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   driver.Remove();
   DrainHiiNotifications();
   SetupCleanup(EFI_SUCCESS);
+  UnplugDrivers(rig);
   return 0;
 }

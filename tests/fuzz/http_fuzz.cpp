@@ -2,11 +2,11 @@
 #include <cstdlib>
 
 #include "platform/byte_reader.h"
-#include "sandbox/machine.h"
+#include "sandbox/lasting_machine.h"
 #include "update/net/http_message.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sandbox::Machine machine({.modes = {}, .consoles = false});
+  sandbox::LastingMachine();
   ByteReader stream({data, size});
   const size_t piece = stream.Read<uint8_t>() + 1;
   HttpResponse response;

@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "platform/byte_reader.h"
-#include "sandbox/machine.h"
+#include "sandbox/lasting_machine.h"
 #include "update/net/pppoe_link.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sandbox::Machine machine({.modes = {}, .consoles = false});
+  sandbox::LastingMachine();
   PppoeLink link({2, 0, 0, 0, 0, 1}, {"user", "secret"}, [](std::vector<uint8_t> frame) {
     if (!CheckPppoePacket(frame) || frame.size() > ETHERNET_HEADER_SIZE + 1500) std::abort();
   });

@@ -27,11 +27,17 @@ void ShowInBox(uint8_t type, uint8_t number, std::u16string_view texts) {
   if (box.Column() + box.Width() > TextColumns || box.Row() + box.Height() >= TextRows) std::abort();
 }
 
+// One machine, with its text console, serves every input: making it takes far longer than an input.
+sandbox::Machine& PrepareMachine() {
+  static sandbox::Machine machine({.modes = {}});
+  return machine;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  sandbox::Machine machine({.modes = {}});
+  PrepareMachine().Text().ForgetTranscript();
   if (IsError(LocateHiiProtocols()) || IsError(AllocTextScreenBuffers())) std::abort();
   SetTextMode();
 
@@ -41,5 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DrawWrappedText(data[0], data[1] % MAX_TEXT_ROWS, data[1] % 8, SIZE_MAX, text, data[0]);
   MarkAllRowsDirty();
   FlushTextScreen();
+  FreeTextScreenBuffers();
   return 0;
 }

@@ -158,6 +158,12 @@ const std::vector<Variable>& Nvram::Writes() const { return session.writes; }
 
 const std::vector<Variable>& Nvram::Reads() const { return session.reads; }
 
+void Nvram::ForgetAccesses() {
+  const HostMemory host;
+  session.writes = {};
+  session.reads = {};
+}
+
 void Nvram::FailNthWrite(size_t n, EFI_STATUS status) {
   session.faults.failingWrite = session.writes.size() + n;
   session.faults.status = status;

@@ -48,6 +48,8 @@ class TextScreen {
   std::string Contents() const;    // All rows, each ending in a line feed.
   bool Contains(std::string_view text) const;
   const std::string& Transcript() const;  // All that was written since power was applied.
+  // Empties the transcript, which would otherwise grow for as long as a fuzz target's machine lasts.
+  void ForgetTranscript();
 };
 
 }  // namespace sandbox

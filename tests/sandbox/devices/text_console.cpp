@@ -155,4 +155,9 @@ bool TextScreen::Contains(std::string_view text) const { return Contents().find(
 
 const std::string& TextScreen::Transcript() const { return transcript; }
 
+void TextScreen::ForgetTranscript() {
+  const HostMemory host;
+  transcript = {};
+}
+
 }  // namespace sandbox
