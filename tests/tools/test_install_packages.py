@@ -44,6 +44,10 @@ def test_run_installs_what_it_lacks_before_it_starts(tmp_path):
     ],
 )
 def test_a_user_who_cannot_install_is_told_what_to_run(tmp_path, sudo, told):
+    # The script runs as someone other than root, in a user namespace; a chroot, for one, cannot make those.
+    probe = [shutil.which("unshare"), "--map-user=1000", "--map-group=1000", "true"]
+    if subprocess.run(probe, capture_output=True).returncode:
+        pytest.skip("this machine makes no user namespaces, in which to be someone other than root")
     # Nothing is installed, and the search path holds only what the script needs.
     for tool in TOOLS:
         os.symlink(shutil.which(tool), tmp_path / tool)
