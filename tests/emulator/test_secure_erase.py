@@ -31,12 +31,13 @@ def open_page(machine, by):
 
 def erase(machine, setup, by, row):
     """The drive in that row, after two questions; the NVMe drive in the first row also asks for a format."""
-    answers = 3 if row == 0 else 2
+    formats = 1 if row == 0 else 0
     if by == "keyboard":
-        machine.press(*["down"] * row, "enter", *["enter"] * answers)
+        # The questions open with neither button focused; Home picks Ok.
+        machine.press(*["down"] * row, "enter", *["enter"] * formats, *["home", "enter"] * 2)
     else:
         machine.click(*(FIRST_ROW, SECOND_ROW)[row])
-        for _ in range(answers):
+        for _ in range(formats + 2):
             setup.click_ok()
     machine.wait_log("secure erase: result 0")
 
@@ -57,9 +58,13 @@ def test_an_nvme_drive_is_formatted(machine, drives, by):
 
 def test_a_frozen_sata_drive_resumes_after_a_reset(machine, drives, by):
     setup = open_page(machine, by)
-    machine.press("down", "enter", "enter") if by == "keyboard" else (machine.click(*SECOND_ROW), setup.click_ok())
+    if by == "keyboard":
+        machine.press("down", "enter", "home", "enter")
+    else:
+        machine.click(*SECOND_ROW)
+        setup.click_ok()
     setup.dialog("secure_erase_frozen")
-    machine.press("enter") if by == "keyboard" else setup.click_ok()
+    machine.press("home", "enter") if by == "keyboard" else setup.click_ok()
     machine.wait_log("board: power on")
 
     setup.page()

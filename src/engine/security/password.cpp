@@ -78,10 +78,13 @@ void RequirePassword(ExternalPromptKind kind) {
   if (AccessLevel == ACCESS_NONE) LockConsole();
 }
 
+// Only a flag that is there and says 0 waives the prompt: an operating system that deletes the variable, or a read
+// that fails, must not switch the password off.
 bool PlatformWaivesPrompt() {
   if (!PostStateData || PostStateData[POST_STATE_SKIP_PROMPT] == 0) return false;
   if (PostStateData[POST_STATE_FORCE_PROMPT] == 1) return false;
-  return ReadAt<uint8_t>(GetVariableAlloc(u"CheckUserPSW", CHECK_USER_PSW_GUID), 0) == 0;
+  const PoolBuffer checkUser = GetVariableAlloc(u"CheckUserPSW", CHECK_USER_PSW_GUID);
+  return !checkUser.empty() && checkUser[0] == 0;
 }
 
 }  // namespace

@@ -57,8 +57,12 @@ void ShowConfirmDialog(uint16_t titleId, uint16_t textId, std::function<void()> 
   ShowConfirmDialog(GetHiiString(titleId), GetHiiString(textId), std::move(onOk), std::move(onCancel));
 }
 
-void ConfirmAction(uint16_t titleId, uint16_t textId, std::function<void()> onOk) {
-  ShowConfirmDialog(titleId, textId, std::move(onOk));
+void ConfirmAction(std::u16string_view title, std::u16string_view text, std::function<void()> onOk) {
+  ShowConfirmDialog(title, text, std::move(onOk));
   CApplication& application = GetApplication();
   application.ClearFocusAll(application.GetFocusItem(FOCUS_CURRENT));
+}
+
+void ConfirmAction(uint16_t titleId, uint16_t textId, std::function<void()> onOk) {
+  ConfirmAction(GetHiiString(titleId), GetHiiString(textId), std::move(onOk));
 }

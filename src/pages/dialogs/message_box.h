@@ -22,6 +22,7 @@ void ShowConfirmDialog(std::u16string_view title, std::u16string_view text, std:
                        std::function<void()> onCancel = {});
 void ShowConfirmDialog(uint16_t titleId, uint16_t textId, std::function<void()> onOk = {},
                        std::function<void()> onCancel = {});
-// The same for an action that saves, discards or replaces settings, with neither button focused: an Enter already on
-// its way must not run the action. An arrow key or Tab picks a button.
+// The same for an action that saves, discards or replaces settings, erases a drive or resets, with neither button
+// focused: an Enter already on its way must not run the action. An arrow key or Tab picks a button.
+void ConfirmAction(std::u16string_view title, std::u16string_view text, std::function<void()> onOk);
 void ConfirmAction(uint16_t titleId, uint16_t textId, std::function<void()> onOk);

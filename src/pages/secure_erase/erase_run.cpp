@@ -75,7 +75,7 @@ void ShowEraseResult(EraseResult result) {
     case EraseResult::Erased:
       RunMessageBox(u"", GetHiiString(STR_ERASE_DONE));
       return RuntimeServices()->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
-    case EraseResult::Frozen: return ShowConfirmDialog(STR_SECURE_ERASE, STR_ERASE_FROZEN, ResetToThaw);
+    case EraseResult::Frozen: return ConfirmAction(STR_SECURE_ERASE, STR_ERASE_FROZEN, ResetToThaw);
     case EraseResult::NotSupported: return ShowConfirmDialog(STR_SECURE_ERASE, STR_ERASE_NOT_SUPPORTED);
     default: return ShowConfirmDialog(STR_SECURE_ERASE, STR_ERASE_STOPPED);
   }
@@ -93,10 +93,10 @@ void RunSecureErase(const EraseJob& job) {
   ShowEraseResult(result);
 }
 
-// The question covers the list, so its title says which drive is meant.
+// The question covers the list, so its title says which drive is meant. Two Enters in a row must not erase it.
 void AskAbout(const EraseDevice& device, uint16_t textId, std::function<void()> onOk) {
   const std::u16string title = GetHiiString(STR_SECURE_ERASE) + u": " + device.portName + u", " + device.model;
-  ShowConfirmDialog(title, GetHiiString(textId), std::move(onOk));
+  ConfirmAction(title, GetHiiString(textId), std::move(onOk));
 }
 
 void ConfirmEraseStep(const EraseJob& job) {

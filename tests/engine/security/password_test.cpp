@@ -109,16 +109,19 @@ TEST_F(Passwords, TheSecondIsAskedOnlyAtTheBootCheck) {
 
 TEST_F(Passwords, ThePlatformMayWaiveThePowerOnPrompt) {
   SetPasswords(true, false);
+  constexpr EFI_GUID CHECK_USER = Guid("EF08280A-BC68-491B-AB3B-592562DAE583");
   const struct {
-    uint8_t skip, force, checkUser;
+    uint8_t skip, force;
+    std::optional<uint8_t> checkUser;
     bool asked;
-  } cases[] = {{1, 0, 0, false}, {0, 0, 0, true}, {1, 1, 0, true}, {1, 0, 1, true}};
+  } cases[] = {{1, 0, 0, false}, {0, 0, 0, true}, {1, 1, 0, true}, {1, 0, 1, true}, {1, 0, std::nullopt, true}};
   for (const auto& c : cases) {
     const Bytes state = Join({{c.skip}, Bytes(69), {c.force}});
     PostStateData = state.data();
-    machine.Nvram().Set(u"CheckUserPSW", Guid("EF08280A-BC68-491B-AB3B-592562DAE583"), {c.checkUser});
+    machine.Nvram().Delete(u"CheckUserPSW", CHECK_USER);
+    if (c.checkUser) machine.Nvram().Set(u"CheckUserPSW", CHECK_USER, {*c.checkUser});
     AccessLevel = ACCESS_NONE;
-    EXPECT_EQ(CheckUserPswOverride(), c.asked);
+    EXPECT_EQ(CheckUserPswOverride(), c.asked) << &c - cases;
   }
 }
 

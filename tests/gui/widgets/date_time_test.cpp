@@ -14,13 +14,19 @@ using testing::IsEmpty;
 class DateTimeEditorTest : public GuiTest {
  protected:
   template <typename T>
-  T* Open(ValueKind kind, const DateTimeValue& value) {
+  T* Make(ValueKind kind, const DateTimeValue& value) {
     T* editor =
         Place<T>(page, 100, 100, 250, 0,
                  {{ATTR_FOCUSABLE, true}, {ATTR_AUTO_HEIGHT, true}, {ATTR_COLUMN_WIDTH, 80}, {ATTR_COLUMN_HEIGHT, 32}});
     Listen(editor);
     editor->SetValueKind(kind);
     editor->SetValue(TypedValue::DateTime(value));
+    return editor;
+  }
+
+  template <typename T>
+  T* Open(ValueKind kind, const DateTimeValue& value) {
+    T* editor = Make<T>(kind, value);
     Focus(editor);
     machine.Press(key::ENTER);
     return editor;
@@ -76,6 +82,21 @@ TEST_F(DateTimeEditorTest, ButtonsEditTheTimeAndSetReportsIt) {
 
   machine.Press(key::ENTER, 2);
   EXPECT_THAT(TakeReports(), ElementsAre("pause", "set", "resume", "resume"));
+}
+
+// Nothing else opens it for a user who has only the pointer.
+TEST_F(DateTimeEditorTest, AClickOpensItUnlessGreyedSoThatThePointerAloneSetsTheDate) {
+  auto* editor = Make<CDateEditor>(VALUE_DATE, {2024, 3, 5});
+  editor->SetState(WIDGET_GREYED);
+  Click(editor);
+  EXPECT_FALSE(editor->IsOpen());
+  editor->SetState(WIDGET_NORMAL);
+  Click(editor);
+  ASSERT_TRUE(editor->IsOpen());
+  Click(editor->GetIncrementButton(0));
+  Click(editor->GetSetButton());
+  EXPECT_EQ(editor->GetValue().AsDateTime(), (DateTimeValue{2024, 3, 6}));
+  EXPECT_THAT(TakeReports(), ElementsAre("pause", "set", "resume"));
 }
 
 TEST_F(DateTimeEditorTest, LeavingDiscardsTheColumns) {

@@ -114,6 +114,12 @@ class SecureErase : public testing::Test, public SetupRig {
     Activate(u"SSD Secure Erase");
   }
 
+  // A question that erases or resets opens with neither button focused; Home picks Ok.
+  void Answer() {
+    Press(HOME);
+    Press(ENTER);
+  }
+
   DevicePath path_;
   TestSataDrive sata;
   TestNvmeDrive nvme;
@@ -221,19 +227,22 @@ TEST_F(SecureErase, ListsSolidStateDrivesAndStaysUsableAfterFailures) {
   Screenshot("secure_erase_formats");
   Press(ESC);
   Press(ENTER);
+  EXPECT_TRUE(Shows(u"will delete all partitions")) << "an Enter on its way answers nothing";
+  Answer();
   Screenshot("secure_erase_question");
   EXPECT_TRUE(Shows(u"M.2, Test NVMe 512"));
   Click(u"Cancel");
   EXPECT_FALSE(nvme.formatArgument);
   Press(ENTER);
   Press(ESC);
-  Press(ENTER, 2);
+  Answer();
+  Answer();
   EXPECT_EQ(nvme.formatArgument, 0x200u);
   EXPECT_TRUE(Shows(u"does not support"));
   Press(ENTER);
 
   nvme.formatStatus = EFI_SUCCESS;
-  for (const sandbox::Key key : {ENTER, DOWN, ENTER, ENTER, ENTER}) Press(key);
+  for (const sandbox::Key key : {ENTER, DOWN, ENTER, HOME, ENTER, HOME, ENTER}) Press(key);
   EXPECT_EQ(nvme.formatArgument, 0x201u);
   EXPECT_TRUE(Shows(u"completed successfully"));
   machine.Press(ENTER);
@@ -245,7 +254,9 @@ TEST_F(SecureErase, ProgressFollowsTheClockEvenWithoutAnEstimate) {
   sata.eraseSeconds = 60;
   Plug(sata);
   OpenPage();
-  Press(ENTER, 2);
+  Press(ENTER);
+  Answer();
+  Press(HOME);
   machine.QueueKey(ENTER);
   machine.RunFor(50'000);
   Screenshot("secure_erase_progress");
@@ -258,8 +269,11 @@ TEST_F(SecureErase, AFrozenDriveResetsAndResumesOnThePage) {
   machine.AddDrive(sandbox::Bus::SATA);
   OpenPage();
   Click(u"Frozen");
-  Press(ENTER);
+  Answer();
   Screenshot("secure_erase_frozen");
+  Press(ENTER);
+  EXPECT_TRUE(Shows(u"Your drive is currently frozen.")) << "an Enter on its way does not reset";
+  Press(HOME);
   machine.Press(ENTER);
   ASSERT_TRUE(machine.RunUntilStopped());
 
@@ -279,7 +293,8 @@ TEST_F(SecureErase, DoesNotResetWhenItCouldNotResume) {
   OpenPage();
   machine.Nvram().FailWritesOf(u"SecureErase");
   Click(u"Frozen");
-  Press(ENTER, 2);
+  Answer();
+  Answer();
   EXPECT_TRUE(Shows(GetHiiString(STR_SAVE_FAILED)));
   Press(ENTER);
   EXPECT_TRUE(Find(u"Frozen"));

@@ -354,6 +354,8 @@ void CDateTimeEditor::OnCancelEvent(WidgetEventCode code) {
   if (code == EVENT_CLICK || code == EVENT_CANCEL) Close();
 }
 
+// Enter is not the only way in: with the pointer alone nothing else would open the editor, and the date could not be
+// changed at all.
 void CDateTimeEditor::OnClick(const PointerEvent& /*event*/) {
   if (!open_ && GetState() == WIDGET_NORMAL) Open();
 }
