@@ -84,7 +84,9 @@ class Network:
         settings = {"faults": list(self.faults), "login": [self.authentication, self.account, self.password],
                     "peers": self.peers}
         self.lifeline, theirs = socket.socketpair()
-        command = ["unshare", "--map-root-user", "--net", "--pid", "--fork", "--kill-child", sys.executable, "-B", "-m",
+        # Root needs no user namespace, and a chroot would refuse one.
+        as_root = [] if os.geteuid() == 0 else ["--map-root-user"]
+        command = ["unshare", *as_root, "--net", "--pid", "--fork", "--kill-child", sys.executable, "-B", "-m",
                    "peers", self.folder, str(theirs.fileno()), json.dumps(settings)]
         with theirs, (self.folder / "peers.log").open("w") as log:
             self.process = subprocess.Popen(command, cwd=ROOT / "tools", stdin=subprocess.DEVNULL, stdout=log,
