@@ -42,6 +42,14 @@ def with_deliverable(machine, deliverable):
     machine.volume = volume(deliverable, "simulated")
 
 
+def open_start_page(machine, setup):
+    """By Escape from the Advanced Mode, whose question opens with neither button chosen: Home picks Ok."""
+    machine.press("esc")
+    setup.dialog()
+    machine.press("home", "enter")
+    machine.settle()
+
+
 def add_two_loaders(machine):
     for number, bus in ((1, "nvme"), (2, "usb")):
         drive = machine.add_drive(bus, {LOADER: program("sample_boot")})
@@ -91,15 +99,9 @@ def test_many_long_boot_options_wrap_and_can_all_be_chosen(machine, setup):
 
 
 def test_the_start_page_keeps_its_layout_and_leads_to_the_boot_pages(machine, setup):
-    def open_start_page():
-        machine.press("esc")
-        setup.dialog()
-        machine.press("enter")
-        machine.settle()
-
     add_two_loaders(machine)
     setup.power_on()
-    open_start_page()
+    open_start_page(machine, setup)
     machine.click(*start_button(3))
     machine.press("-")
     look(machine, "boot_order")
@@ -116,7 +118,7 @@ def test_the_start_page_keeps_its_layout_and_leads_to_the_boot_pages(machine, se
     assert struct.unpack("<5H", machine.nvram.get("FPLayoutOrder", LAYOUT)) == (7, 5, 6, 8, 9)
     assert machine.nvram.boot_order == [2, 1]
 
-    open_start_page()
+    open_start_page(machine, setup)
     machine.click(*start_button(4))
     machine.press("enter")
     machine.wait_log("sample boot: waiting for a key")
@@ -171,10 +173,7 @@ def test_the_start_page_runs_the_shell_and_leaves_setup(machine, setup, delivera
     add_two_loaders(machine)
     machine.add_drive("usb", {"shell.efi": program("sample_boot")}, megabytes=8)
     setup.power_on()
-    machine.press("esc")
-    setup.dialog()
-    machine.press("enter")
-    machine.settle()
+    open_start_page(machine, setup)
     machine.click(*start_button(2))
     machine.wait_log(r"sample boot: File: .*shell\.efi")
     machine.wait_log("sample boot: waiting for a key")
@@ -227,10 +226,7 @@ def test_a_row_held_at_the_end_of_a_long_boot_order_scrolls_it(machine, setup):
         machine.nvram.set_boot_option(number, f"Loader {number}", drive.full_path())
     machine.nvram.boot_order = numbers
     setup.power_on()
-    machine.press("esc")
-    setup.dialog()
-    machine.press("enter")
-    machine.settle()
+    open_start_page(machine, setup)
     machine.click(*start_button(3))
     machine.settle()
     machine.move(PROMPT_X + 400, 178)  # the first row
