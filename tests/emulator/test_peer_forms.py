@@ -39,8 +39,8 @@ def test_a_change_in_another_drivers_form_is_listed_and_logged_by_a_save(machine
     screen = SetupScreen(machine).power_on()
     screen.click_tab("Advanced")
     machine.press("home", *["down"] * SECURE_BOOT_ROW, "enter")
-    screen.page()
-    machine.press("down", "+")
+    screen.page()  # which opens on its first question, Secure Boot Mode
+    machine.press("+")
     screen.save_and_reset()
     log = machine.nvram.get("BiosEventLog", BOARD).decode("utf-16-le")
     assert "\0Secure Boot Mode [Standard Mode]->[Custom Mode]\0" in log

@@ -61,8 +61,10 @@ def test_a_change_by_keyboard_is_saved_and_the_machine_boots(machine, setup, del
 
     setup.enter()
     machine.press("left", "left", "down", "down", "enter")  # Exit: Save Changes & Exit
-    setup.dialog()
-    machine.press("enter")
+    asked = setup.dialog()
+    machine.press("enter")  # one that came too soon: the question opens with neither button chosen
+    assert dialog_card(machine.settle()) == asked
+    machine.press("home", "enter")
     machine.wait_log("sample boot: waiting for a key")
 
 
@@ -333,5 +335,5 @@ def test_another_drivers_form_and_boxes_are_graphical(machine, setup, by_pointer
     machine.wait_screen(dialog_card, "the progress box")
     machine.wait_log("guest: self-test done")
     setup.dialog("guest_leaves")
-    setup.click_ok() if by_pointer else machine.press("enter")
+    setup.click_ok() if by_pointer else machine.press("home", "enter")  # Home picks Ok
     machine.wait_log("guest: SendForm EFI_SUCCESS")

@@ -52,6 +52,11 @@ TEST_F(VerticalListTest, KeysAndWheelKeepTheFocusInViewAndReachRowsThatCannotTak
   CurrentFocusElement = rows[3]->GetElement();
   rows[3]->GetElement()->NotifyAncestor(NOTIFY_REVEAL_CURRENT);
   EXPECT_EQ(Scrolled(), 90);
+
+  // A page shown again with its scroll lost reveals its focus as the Down that reached it did.
+  list->GetContentElement()->SetY(0);
+  rows[3]->GetElement()->NotifyAncestor(NOTIFY_REVEAL_CURRENT);
+  EXPECT_EQ(Scrolled(), 30);
 }
 
 TEST_F(VerticalListTest, PagesByWholeRowsAndNeverPastTheEnds) {

@@ -46,9 +46,8 @@ void CVerticalListContainer::Step(Direction direction) {
 
 // The row that the view's top would cut once the target is in view goes out of it too, so that the list never
 // starts with half a row. Where the content would run out first, it ends at the view's bottom as before.
-void CVerticalListContainer::RevealBelow(const CElement* target) {
+CVerticalListContainer::Placement CVerticalListContainer::PlaceBelow(const CElement* target) {
   const int margin = SpacingAlong(AXIS_VERTICAL);
-  if (!IsBeyondEdge(target, AXIS_VERTICAL, EDGE_TRAILING)) return;
   const kit::IntRect view = GetInnerElement()->GetScreenRect();
   const CElement* content = GetContentElement();
   const int move = view.bottom - margin - target->GetScreenRect().bottom;
@@ -63,11 +62,17 @@ void CVerticalListContainer::RevealBelow(const CElement* target) {
     }
     const int whole = view.top + margin - area.top;
     if (cut && whole <= move && content->GetY() + whole >= lowest && area.top <= target->GetScreenRect().top) {
-      return SlideTo(row, AXIS_VERTICAL, EDGE_LEADING, margin);
+      return {row, EDGE_LEADING};
     }
     break;
   }
-  SlideTo(target, AXIS_VERTICAL, EDGE_TRAILING, margin);
+  return {target, EDGE_TRAILING};
+}
+
+void CVerticalListContainer::RevealBelow(const CElement* target) {
+  if (!IsBeyondEdge(target, AXIS_VERTICAL, EDGE_TRAILING)) return;
+  const Placement placement = PlaceBelow(target);
+  SlideTo(placement.row, AXIS_VERTICAL, placement.edge, SpacingAlong(AXIS_VERTICAL));
 }
 
 CElement* CVerticalListContainer::ScrollToEnd(Direction direction) {
@@ -139,11 +144,15 @@ void CVerticalListContainer::FocusFirstInView() {
   }
 }
 
+// A row below the view lands where stepping down to it would have put it, so that a page shown again, whose
+// scroll was lost, looks as it did when it was left.
 void CVerticalListContainer::RevealCurrentFocus() {
   for (const ScrollEdge edge : {EDGE_TRAILING, EDGE_LEADING}) {
     if (!IsBeyondEdge(CurrentFocusElement, AXIS_VERTICAL, edge)) continue;
+    const Placement placement =
+        edge == EDGE_TRAILING ? PlaceBelow(CurrentFocusElement) : Placement{CurrentFocusElement, edge};
     GetScrollView()->HaltFling();
-    SnapIntoView(GetContentElement(), CurrentFocusElement, GetInnerElement(), SpacingAlong(AXIS_VERTICAL), edge);
+    SnapIntoView(GetContentElement(), placement.row, GetInnerElement(), SpacingAlong(AXIS_VERTICAL), placement.edge);
     return;
   }
 }

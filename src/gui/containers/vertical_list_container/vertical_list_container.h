@@ -17,7 +17,14 @@ class CVerticalListContainer final : public CListContainer {
   void OnNotify(Notification code) override;
 
  private:
+  // The row to bring into view and the edge of the view that it goes to.
+  struct Placement {
+    const CElement* row;
+    ScrollEdge edge;
+  };
+
   void Step(Direction direction);
+  Placement PlaceBelow(const CElement* target);
   void RevealBelow(const CElement* target);
   // Gives what can take the focus at that end.
   CElement* ScrollToEnd(Direction direction);
