@@ -73,7 +73,9 @@ class RandomUser : public FaultRig {
       const sandbox::Key key =
           kind < 66 ? KEYS[Below(std::size(KEYS))] : FUNCTION_KEYS[Below(std::size(FUNCTION_KEYS))];
       lastAction_ = "key " + std::to_string(key.scanCode) + "/" + std::to_string(static_cast<int>(key.character));
-      tabbed_ = key.character == TAB.character && key.scanCode == TAB.scanCode;
+      if (key.shiftState) lastAction_ += " with modifiers " + std::to_string(key.shiftState);
+      // Shift+Tab moves no focus in the graphical pages.
+      tabbed_ = key.character == TAB.character && key.scanCode == TAB.scanCode && key.shiftState == TAB.shiftState;
       return machine.Press(key);
     }
     if (kind < 88) {

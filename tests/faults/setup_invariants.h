@@ -16,7 +16,7 @@ class SetupInvariants {
   void NoteStartingValues();
 
   // Each finding is one line of text; none when all holds. `pixels` is the frame buffer, row by row; `tabbed` tells
-  // that the event was Tab or Shift+Tab.
+  // that the event was a plain Tab.
   std::vector<std::string> Check(std::span<const uint32_t> pixels, bool tabbed = false);
 
  private:

@@ -157,7 +157,9 @@ std::pair<size_t, size_t> BreakLine(const TextLayout& layout, size_t start) {
   }
   const size_t count = FitWordsToWidth(rest, layout.paint, layout.box.Width());
   const bool endsInBreak = rest[count - 1] == u'\n' || (rest[count - 1] == u' ' && count < rest.size());
-  return {start + count - (endsInBreak ? 1 : 0), start + count};
+  // A carriage return before the line feed shows nothing, but its advance would move an aligned line.
+  const bool endsInReturn = count > 1 && rest[count - 1] == u'\n' && rest[count - 2] == u'\r';
+  return {start + count - (endsInBreak ? 1 : 0) - (endsInReturn ? 1 : 0), start + count};
 }
 
 // The end of a line that is the last to be shown although text follows it: as much as leaves room for the ellipsis,

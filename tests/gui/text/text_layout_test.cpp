@@ -156,6 +156,9 @@ TEST_F(TextLayoutTest, AlignmentMovesTheWholeBlock) {
   layout.verticalAlignment = LayoutAlignment::Bottom;
   Draw(u"HI\nHI", right);
   EXPECT_EQ(InkBounds(bitmap), topLeft.Moved(200 - MeasureTextWidth(u"HI", PAINT), 72));
+  Draw(u"HI\r\nHI", right);
+  EXPECT_EQ(InkBounds(bitmap), topLeft.Moved(200 - MeasureTextWidth(u"HI", PAINT), 72)) << "a line ends before CR LF";
+  EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"HI", u"HI"}));
 }
 
 TEST_F(TextLayoutTest, EscapesColourWhatFollowsThem) {

@@ -1,6 +1,5 @@
 #include "engine/support/nvram.h"
 #include "forms/setup.h"
-#include "gui/core/application.h"
 #include "pages/actions/exit_action_table.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/setup_rig.h"
@@ -90,8 +89,11 @@ TEST_F(ExitActionsTest, PreviousValuesAndDefaultsChangeOnlyTheCache) {
   Press(ENTER);
   EXPECT_EQ(ValueOf(BCLK), u"100");
   EXPECT_EQ(StoredClock(), 105);
-  // Tab picks a button too.
+  // Shift+Tab picks nothing, so that the Enter after it still confirms nothing; a Tab then picks a button.
   Press(F2);
+  Press(TAB.Shift());
+  Press(ENTER);
+  EXPECT_TRUE(Shows(u"Load Previous Values?"));
   Press(TAB);
   Press(ENTER);
   EXPECT_EQ(ValueOf(BCLK), u"105");
