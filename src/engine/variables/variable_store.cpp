@@ -66,6 +66,16 @@ EFI_STATUS SaveCachedVariable(uint32_t index) {
   return IsError(status) && !(nvram && IsUnedited(index, value)) ? status : EFI_SUCCESS;
 }
 
+bool TakeBackRefusedDriverValues(std::span<const uint32_t> refused) {
+  bool taken = false;
+  for (const uint32_t index : refused) {
+    if (IsNvramVariable(index)) continue;
+    ReloadCacheEntry(index);
+    taken = true;
+  }
+  return taken;
+}
+
 std::optional<uint32_t> FindVariableByVarStoreId(uint32_t varStoreId) {
   for (uint32_t index = 0; const VariableRecord* variable = GetVariableRecord(index); ++index) {
     if (variable->varStoreId == varStoreId) return index;

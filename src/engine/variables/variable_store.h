@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "engine/variables/variable_index.h"
 #include "platform/pool.h"
@@ -21,6 +22,10 @@ EFI_STATUS StoreVariable(uint32_t index, ByteSpan value);
 // no failure: one broken driver or locked variable must not keep the user from saving the other settings. A driver's
 // varstore is written only when its value differs from what the driver reports.
 EFI_STATUS SaveCachedVariable(uint32_t index);
+// After a save, the cache entries of the drivers' varstores among these refused ones take what their drivers hold: a
+// driver that refused a value would refuse it at every save and so keep the user from ever saving the rest. Our own
+// variables keep their edits for another try. Whether any entry was taken back.
+bool TakeBackRefusedDriverValues(std::span<const uint32_t> refused);
 
 // The variable in which a save marks a pending reset.
 constexpr uint32_t RESET_MARK_VARSTORE_ID = 0xF017;

@@ -59,17 +59,10 @@ void ReportFailure(EFI_STATUS status, uint16_t textId) {
   if (IsError(status)) MessageBoxIds(STR_ERROR, textId);
 }
 
-// Names what was not stored. A driver that refused a value would refuse it at every save and so keep the user from
-// ever saving the rest: its settings show what it holds again. A variable of our own keeps the edits for another try.
+// Names what was not stored; the settings of a driver that refused show what it holds again.
 void ReportUnstoredSettings(std::span<const uint32_t> refused) {
   const std::vector<std::u16string> prompts = UnstoredSettingPrompts(refused);
-  bool retaken = false;
-  for (const uint32_t index : refused) {
-    if (IsNvramVariable(index)) continue;
-    ReloadCacheEntry(index);
-    retaken = true;
-  }
-  if (retaken) RefreshPagesAfterAction();
+  if (TakeBackRefusedDriverValues(refused)) RefreshPagesAfterAction();
   if (prompts.empty()) return ReportFailure(EFI_DEVICE_ERROR, STR_SAVE_FAILED);
   std::u16string names;
   for (const std::u16string& prompt : prompts) names += (names.empty() ? u"" : u", ") + prompt;

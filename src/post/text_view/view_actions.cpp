@@ -1,5 +1,7 @@
 #include "post/text_view/view_actions.h"
 
+#include <vector>
+
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/forms/conditions.h"
 #include "engine/hii/hii_strings.h"
@@ -8,6 +10,7 @@
 #include "engine/setup_data/condition_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/user_defaults.h"
+#include "engine/variables/variable_store.h"
 #include "engine/view_calls.h"
 #include "platform/uefi/post_services.h"
 #include "post/boot/boot_devices.h"
@@ -88,10 +91,12 @@ void LaunchProgram(const SpecialControl& control) {
 bool SaveChanges(const MessageRecord* confirmation) {
   if (confirmation && !Confirmed(*confirmation)) return false;
   if (const PageRecord* page = GetPageByIndex(CurrentPageIndex); page && CheckInconsistentIf(*page)) return false;
-  const EFI_STATUS status = SaveBootAndDriverOrder();
+  std::vector<uint32_t> refused;
+  const EFI_STATUS status = SaveBootAndDriverOrder(&refused);
   // A no-submit check has shown its own message, and nothing was written.
   if (status == EFI_ABORTED) return false;
   SettingsSaved = true;
+  TakeBackRefusedDriverValues(refused);
   ReportFailure(status, STR_SAVE_FAILED);
   return !IsError(status);
 }

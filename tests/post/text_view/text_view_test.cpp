@@ -193,6 +193,33 @@ TEST_F(TextViewTest, AnotherDriversOrderedListResetButtonAndActionWorkInTheView)
   EXPECT_TRUE(ResetRequired) << "the action asks for a reset";
 }
 
+TEST_F(TextViewTest, ADriversRefusalFailsOneSaveAndKeepsNoLaterOneFromStoringTheRest) {
+  using namespace ifr;
+  AddDriver({QuestionOp(EFI_IFR_NUMERIC_OP, {.id = 2, .offset = 0, .prompt = LEVEL}, {}, EFI_IFR_DISPLAY_UINT_DEC,
+                        u8(0), u8(99), u8(1))},
+            {9});
+  driver->routeStatus = EFI_DEVICE_ERROR;
+  Open();
+  GoToTab(10012);
+  Select("CPU Warning");
+  Enter(u"85");
+  GoToTab(10009);
+  Select("Adapter");
+  Press({ENTER});
+  Select("Level");
+  Enter(u"5");
+  Press({F10, ENTER});
+  ASSERT_TRUE(machine.Running()) << "a refused store is no save";
+  EXPECT_TRUE(Shows("could not be saved")) << Picture();
+  EXPECT_EQ(StoredSetup()[360], 85) << "the other settings are stored all the same";
+  Press({ENTER});
+  EXPECT_TRUE(Line("Level").starts_with("Level                   9 ")) << "what the driver holds" << Picture();
+
+  Press({F10, ENTER});
+  EXPECT_FALSE(machine.Running()) << Picture();
+  EXPECT_EQ(driver->store, Bytes{9});
+}
+
 TEST_F(TextViewTest, TheControlsFollowTheirDriverAndThePointer) {
   using namespace ifr;
   AddDriver({OrderedList({.id = 1, .offset = 0, .prompt = ORDER}, 3,
