@@ -27,6 +27,11 @@ TEST(HardwarePages, ShowTheSimulatedMachine) {
   EXPECT_EQ(rig.ValueOf(u"CPU Fan Speed"), u"2200 RPM");
   EXPECT_FALSE(VariablesChanged) << "watching is not a change";
   rig.Screenshot("hardware_monitor");
+  // A reading offers one choice, to stop watching it, so its drop-down is a real one.
+  EXPECT_EQ(rig.ValueNode(u"CPU Temperature")->type, WidgetType::PopupSelect);
+  rig.Choose(u"CPU Temperature", u"Ignore");
+  EXPECT_EQ(rig.ValueOf(u"CPU Temperature"), u"Ignore");
+  EXPECT_TRUE(VariablesChanged);
 
   rig.OpenTab(u"Tuning");
   rig.Activate(u"DRAM Timing Control");
