@@ -214,8 +214,10 @@ EFI_STATUS WriteVariablePart(uint32_t index, size_t offset, size_t width, const 
   return status;
 }
 
+bool IsBookkeepingVariable(uint32_t index) { return IsInRanges(index, BOOKKEEPING_INDEXES); }
+
 void NoteVariableChanged(uint32_t index) {
-  if (IsInRanges(index, BOOKKEEPING_INDEXES)) return;
+  if (IsBookkeepingVariable(index)) return;
   VariableChangedHook();
   VariablesChanged = true;
 }

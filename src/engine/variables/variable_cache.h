@@ -47,6 +47,8 @@ EFI_STATUS WriteVariablePart(uint32_t index, size_t offset, size_t width, const 
 EFI_STATUS WriteVariablePartNoHook(uint32_t index, size_t offset, size_t width, const void* buffer);
 // Runs HOOK_VARIABLE_CHANGED and sets VariablesChanged, unless the variable only holds the engine's bookkeeping.
 void NoteVariableChanged(uint32_t index);
+// Counts, selections and commands that the pages keep in variables: writing one changes no setting.
+bool IsBookkeepingVariable(uint32_t index);
 
 // The cache's own bytes; empty when the variable is not cached.
 MutableByteSpan CachedValue(uint32_t index);

@@ -76,6 +76,19 @@ bool TakeBackRefusedDriverValues(std::span<const uint32_t> refused) {
   return taken;
 }
 
+bool HasEditsToStore() {
+  for (uint32_t index = 0; index < GetVariableCount(); ++index) {
+    const VariableRecord* variable = GetVariableRecord(index);
+    if (!variable || IsBookkeepingVariable(index) || variable->HasFlag(VARIABLE_FLAG_NEVER_WRITTEN) ||
+        variable->HasFlag(VARIABLE_FLAG_CACHE_ONLY)) {
+      continue;
+    }
+    const ByteSpan value = CachedValue(index);
+    if (!value.empty() && !IsUnedited(index, value)) return true;
+  }
+  return false;
+}
+
 std::optional<uint32_t> FindVariableByVarStoreId(uint32_t varStoreId) {
   for (uint32_t index = 0; const VariableRecord* variable = GetVariableRecord(index); ++index) {
     if (variable->varStoreId == varStoreId) return index;

@@ -26,6 +26,8 @@ EFI_STATUS SaveCachedVariable(uint32_t index);
 // driver that refused a value would refuse it at every save and so keep the user from ever saving the rest. Our own
 // variables keep their edits for another try. Whether any entry was taken back.
 bool TakeBackRefusedDriverValues(std::span<const uint32_t> refused);
+// Whether a save would store a value that differs from the stored one, listed as a change or not.
+bool HasEditsToStore();
 
 // The variable in which a save marks a pending reset.
 constexpr uint32_t RESET_MARK_VARSTORE_ID = 0xF017;

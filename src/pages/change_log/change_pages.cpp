@@ -2,6 +2,7 @@
 
 #include "engine/hii/hii_strings.h"
 #include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_store.h"
 #include "gui/core/application.h"
 #include "pages/actions/exit_action_table.h"
 #include "pages/change_log/change_log.h"
@@ -39,7 +40,11 @@ void SaveAndReset() {
 }  // namespace
 
 void ShowSaveChangeList() {
-  Dialog dialog = ChangeListDialog(STR_SAVE_AND_RESET, STR_SAVE_AND_RESET_QUESTION, BuildChangeLog());
+  std::vector<std::u16string> lines = BuildChangeLog();
+  // A setting can be changed where no line can show it, such as one hidden since, or a driver's own: the box must not
+  // say that nothing will be saved.
+  if (lines.empty() && HasEditsToStore()) lines.push_back(GetHiiString(STR_UNLISTED_CHANGES));
+  Dialog dialog = ChangeListDialog(STR_SAVE_AND_RESET, STR_SAVE_AND_RESET_QUESTION, std::move(lines));
   MenuNode& ok = dialog.AddButton(STR_OK, SaveAndReset);
   dialog.AddButton(STR_CANCEL, GoBackToPreviousPage);
   ShowDialogPage(dialog.Finish(), &ok);

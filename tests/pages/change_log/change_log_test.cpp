@@ -76,6 +76,16 @@ TEST_F(ChangeLogTest, LeavesOutHiddenSettingsAndSurvivesARingOfPages) {
   EXPECT_EQ(CollectChangedSettings(), Lines{BCLK_LINE});
 }
 
+TEST_F(ChangeLogTest, NeverSaysThatNothingChangedWhenASaveStoresAnEditItCannotList) {
+  Choose(u"CPU Core Voltage", u"Manual");
+  EnterNumber(u"CPU Core Voltage Override (mV)", u"1300");
+  Choose(u"CPU Core Voltage", u"Auto");
+  Press(F10);
+  EXPECT_FALSE(Find(NO_CHANGES)) << "the hidden override is stored all the same";
+  EXPECT_TRUE(Find(u"Changes that cannot be listed here will be saved."));
+  Screenshot("save_unlisted_change");
+}
+
 TEST_F(ChangeLogTest, KeepsABlockForEachAskingThatHadChanges) {
   Press(F10);
   EXPECT_TRUE(Find(NO_CHANGES));
