@@ -163,11 +163,16 @@ class SetupScreen:
 
     def open_last_row(self, up=0):
         """By pointer alone: the wheel takes the focus to the form's last row, or that many above it, and a click
-        opens it."""
+        opens it. What opens may be a sub-page or a dialog, so this waits only for the screen to change and settle;
+        the caller waits for what it expects."""
         self.move_focus(MORE_THAN_A_PAGE, by_pointer=True)
         self.move_focus(-up, by_pointer=True)
-        self.machine.click(PROMPT_X, self.focused_row())
-        return self.page()
+        self.machine.move(PROMPT_X, self.focused_row())
+        before = self.machine.settle()
+        self.machine.button(True)
+        self.machine.button(False)
+        self.machine.wait_screen(lambda screen: screen != before, "the row to open")
+        return self.machine.settle()
 
     def click_ok(self):
         self.click_button(1)
