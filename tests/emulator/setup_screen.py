@@ -105,12 +105,16 @@ class SetupScreen:
         """The one that the accent underlines."""
         return tab_of(self.page())
 
-    def click_tab(self, title):
-        self.machine.click(TAB_LEFT + TAB_WIDTH // 2 + TAB_WIDTH * TABS.index(title), 124)
+    def wait_for_tab(self, title):
+        """The page of the tab before is a setup page too, and the click or the keys may have been read but not yet
+        drawn."""
         self.tab = title
-        # The page before the click is a setup page too.
         self.machine.wait_screen(lambda screen: tab_of(screen) == title, f"the {title} tab")
         return self.page()
+
+    def click_tab(self, title):
+        self.machine.click(TAB_LEFT + TAB_WIDTH // 2 + TAB_WIDTH * TABS.index(title), 124)
+        return self.wait_for_tab(title)
 
     def go_to_tab(self, title, by_pointer):
         """By a click, or by the arrow keys, which go round from the last tab to the first."""
@@ -118,9 +122,7 @@ class SetupScreen:
             return self.click_tab(title)
         steps = (TABS.index(title) - TABS.index(self.tab)) % len(TABS)
         self.machine.press(*(["right"] * steps if steps <= len(TABS) // 2 else ["left"] * (len(TABS) - steps)))
-        self.tab = self.shown_tab()
-        assert self.tab == title
-        return self.page()
+        return self.wait_for_tab(title)
 
     def exit_action(self, row, by_pointer):
         """Runs an action of the Exit tab and answers its question with Ok."""
