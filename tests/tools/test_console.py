@@ -1,5 +1,6 @@
 """The console's waits on a busy host, where the guest may get no processor for a while."""
 
+import subprocess
 import threading
 import time
 
@@ -7,6 +8,7 @@ import pytest
 from PIL import Image
 
 from emulator.board import INPUT_TRACE
+from emulator import machine as machine_module
 from emulator.console import TICK, TICK_SECONDS, UNTICKED_PATIENCE, Console
 
 QUIET = 0.2
@@ -40,3 +42,20 @@ def test_a_screen_settles_only_once_the_guest_has_run(tmp_path, resumes_after, s
     StillScreen(tmp_path).settle(quiet=QUIET)
     waited = time.monotonic() - start
     assert settles_within[0] <= waited < settles_within[1]
+
+
+def test_an_emulator_that_ignores_the_end_is_made_to_end(monkeypatch):
+
+    monkeypatch.setattr(machine_module, "STOP_SECONDS", 0.5)
+    stubborn = machine_module.Machine.__new__(machine_module.Machine)
+    stubborn.qmp = None
+    stubborn.process = subprocess.Popen(["sh", "-c", "trap '' TERM; while :; do sleep 0.1; done"])
+    process = stubborn.process
+    time.sleep(0.2)  # for the shell to set its trap
+    stopping = threading.Thread(target=stubborn.stop, daemon=True)
+    stopping.start()
+    stopping.join(5)
+    ended = not stopping.is_alive()
+    process.kill()
+    assert ended, "stop waited on an emulator that would not end"
+    assert process.poll() is not None and stubborn.process is None

@@ -7,6 +7,7 @@ from .board import BUILD, DEBUG_LOG, INPUT_TRACE, SERIAL_LOG, Board
 from .console import BoardError, Console
 
 EMULATOR_LOG = "emulator.log"
+STOP_SECONDS = 10  # for an emulator that was told to end
 
 
 class Machine(Board, Console):
@@ -37,7 +38,12 @@ class Machine(Board, Console):
             self.qmp.close()
         if self.process:
             self.process.terminate()
-            self.process.wait()
+            # An emulator has been seen to hang in its own threads instead of ending; no test may wait on it for ever.
+            try:
+                self.process.wait(timeout=STOP_SECONDS)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
         self.qmp = self.process = None
 
     @property
