@@ -4,15 +4,13 @@ import re
 
 import pytest
 
-import pack_volume
 from emulator.board import program
 from emulator.nvram import BOARD
 
 
 @pytest.fixture
-def board(machine, tmp_path):
-    machine.volume = tmp_path / "empty.fv"
-    machine.volume.write_bytes(pack_volume.encode_volume([]))
+def board(machine):
+    machine.use_empty_volume()
     return machine
 
 

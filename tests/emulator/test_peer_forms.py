@@ -5,7 +5,6 @@ import tempfile
 import time
 from pathlib import Path
 
-import pack_volume
 import pytest
 from emulator.board import program
 from emulator.nvram import SETUP
@@ -21,8 +20,7 @@ SECURE_BOOT_ROW = 9  # on the Advanced tab, the first of the stock firmware's fo
 
 
 def test_refused_settings_are_reported_and_keep_no_other_from_being_saved(machine, tmp_path):
-    machine.volume = tmp_path / "empty.fv"
-    machine.volume.write_bytes(pack_volume.encode_volume([]))
+    machine.use_empty_volume()
     machine.programs = [program("peer_forms")]
     machine.extra_arguments = TWO_ADAPTERS
     machine.start().wait_log("peers: done")

@@ -1,6 +1,5 @@
 """The engine over forms that others wrote: those of the stock firmware's drivers."""
 
-import pack_volume
 from emulator.board import program
 
 # A hub with nothing else on it: the network drivers start, and no packet goes anywhere.
@@ -8,9 +7,8 @@ ADAPTER = ["-netdev", "hubport,id=net,hubid=0", "-device", "virtio-net-pci,netde
 NAME = "iqn.2026-01.test.setup:one"
 
 
-def test_stock_forms_parse_and_keep_a_changed_value(machine, tmp_path):
-    machine.volume = tmp_path / "empty.fv"
-    machine.volume.write_bytes(pack_volume.encode_volume([]))
+def test_stock_forms_parse_and_keep_a_changed_value(machine):
+    machine.use_empty_volume()
     machine.programs = [program("stock_forms")]
     machine.extra_arguments = ADAPTER
     machine.start().wait_log("stock: done")

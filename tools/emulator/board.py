@@ -3,6 +3,8 @@
 import os
 from pathlib import Path
 
+import pack_volume
+
 from .drives import XHCI_SLOT, Drive, qemu_path
 from .nvram import Nvram
 
@@ -37,6 +39,11 @@ class Board:
         self.programs = []  # Started after the driver's entry and before the post flow.
         self.extra_arguments = []
         self.descriptors = []  # Open files that extra_arguments name, for QEMU to inherit.
+
+    def use_empty_volume(self):
+        """A volume with no files: the driver in it fails its entry, and programs run beside other drivers alone."""
+        self.volume = self.state / "empty.fv"
+        self.volume.write_bytes(pack_volume.encode_volume([]))
 
     def add_drive(self, bus, files=None, megabytes=64):
         """`files` maps names to bytes or Paths, and is written only to an image that is new."""
