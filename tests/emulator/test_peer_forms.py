@@ -19,7 +19,7 @@ BOARD = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
 SECURE_BOOT_ROW = 9  # on the Advanced tab, the first of the stock firmware's forms
 
 
-def test_refused_settings_are_reported_and_keep_no_other_from_being_saved(machine, tmp_path):
+def test_refused_settings_are_reported_and_keep_no_other_from_being_saved(machine):
     machine.use_empty_volume()
     machine.programs = [program("peer_forms")]
     machine.extra_arguments = TWO_ADAPTERS
