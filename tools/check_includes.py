@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-"""Fails when a file under src/ includes one of a higher layer, or anything of the virtual board or the tests.
+"""Fails when a file under src/ includes one of a higher layer or of a higher folder of its own layer, or anything of
+the virtual board or the tests.
 
-A lower layer that must call a higher one declares the call in a small header of its own, which the higher layer
-defines; it never includes the higher layer's headers.
+A lower layer that must call a higher one declares the call in a small interface of its own, which the higher layer
+implements and hands in; it never includes the higher layer's headers. Inside a layer, the folders rank the same way:
+a folder includes its own headers and those of folders of a lower rank, never those of a folder of its own rank or
+above, so the folders of one rank stand side by side and none can grow into a knot with another.
 """
 
 import re
@@ -13,6 +16,15 @@ ROOT = Path(__file__).resolve().parents[1]
 
 # A layer may include its own and those of a lower rank. The kit and the engine stand side by side on the platform.
 RANKS = {"platform": 0, "kit": 1, "engine": 1, "post": 2, "gui": 3, "pages": 4, "update": 5, "driver": 6}
+# The folders of each layer by rank; "." is the files that lie in the layer's own folder. Every folder of a layer that is
+# listed here must have a rank. One line a layer, so that a change to one layer's folders touches one line.
+FOLDER_RANKS = {
+    "platform": {"uefi": 0, ".": 1, "runtime": 2},
+    "kit": {".": 0, "decode": 1},
+    "driver": {".": 0, "setupfront": 1, "setupfront_g6": 1},
+}
+# Layers whose folders are not ranked yet.
+UNRANKED = {"engine", "post", "gui", "pages", "update"}
 # Headers the build generates from assets/; any layer may include them.
 GENERATED = {"strings", "pictures", "fonts", "signing"}
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.MULTILINE)
@@ -44,10 +56,42 @@ def faults(root=ROOT):
             target = found.parts[1] if found else Path(include).parts[0]
             if target in RANKS and own in RANKS and target != own and RANKS[target] >= RANKS[own]:
                 yield f"{where}: {own} includes {include}, of the layer {target}, which is not below it"
+            elif found and target == own and own in FOLDER_RANKS:
+                yield from folder_fault(where, own, folder_of(path, root), folder_of(root / found, root), include)
+
+
+def folder_of(path, root):
+    """The folder of its layer that a file lies in: "." for the layer's own."""
+    parts = path.resolve().relative_to((root / "src").resolve()).parts
+    return parts[1] if len(parts) > 2 else "."
+
+
+def folder_fault(where, layer, own, target, include):
+    ranks = FOLDER_RANKS[layer]
+    for folder in (own, target):
+        if folder not in ranks:
+            yield f"{where}: the folder {layer}/{folder} has no rank"
+            return
+    if own != target and ranks[target] >= ranks[own]:
+        yield f"{where}: {layer}/{own} includes {include}, of the folder {layer}/{target}, which is not below it"
+
+
+def unranked_folders(root=ROOT):
+    """Yields each layer that ranks no folders, each folder that the table lacks, and each ranked folder that is gone."""
+    for layer in sorted(RANKS.keys() - FOLDER_RANKS.keys() - UNRANKED):
+        yield f"src/{layer}: the layer has no FOLDER_RANKS"
+    for layer, ranks in FOLDER_RANKS.items():
+        folder = root / "src" / layer
+        present = {path.name for path in folder.iterdir() if path.is_dir()} | {"."}
+        for name in sorted(present - ranks.keys()):
+            yield f"src/{layer}/{name}: the folder has no rank in FOLDER_RANKS"
+        for name in sorted(ranks.keys() - present):
+            yield f"src/{layer}/{name}: FOLDER_RANKS ranks a folder that does not exist"
 
 
 def main():
-    found = list(faults(Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else ROOT))
+    root = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else ROOT
+    found = list(unranked_folders(root)) + list(faults(root))
     print("\n".join(found) or "Every include points down.")
     return 1 if found else 0
 

@@ -44,5 +44,33 @@ def test_an_include_that_points_up_or_out_is_found(tmp_path, name, text, fault):
     assert [fault in line for line in found] == ([True] if fault else [])
 
 
+@pytest.mark.parametrize(
+    "name, text, fault",
+    [
+        ("src/kit/decode/a.cpp", '#include "kit/canvas.h"\n#include "kit/decode/b.h"\n', None),
+        ("src/kit/a.cpp", '#include "kit/decode/b.h"\n', "kit/. includes kit/decode/b.h, of the folder kit/decode"),
+        ("src/kit/a.cpp", '#include "decode/b.h"\n', "kit/. includes decode/b.h, of the folder kit/decode"),
+        ("src/driver/setupfront/a.cpp", '#include "driver/setupfront_g6/b.h"\n', "of the folder driver/setupfront_g6"),
+        ("src/kit/paint/a.cpp", '#include "kit/canvas.h"\n', "the folder kit/paint has no rank"),
+    ],
+)
+def test_an_include_that_points_up_or_across_inside_a_layer_is_found(tmp_path, name, text, fault):
+    files = {"src/kit/canvas.h": "", "src/kit/decode/b.h": "", "src/driver/setupfront_g6/b.h": ""}
+    found = list(check_includes.faults(tree(tmp_path, files | {name: text})))
+    assert [fault in line for line in found] == ([True] if fault else [])
+
+
+def test_every_folder_of_a_ranked_layer_has_a_rank(tmp_path):
+    folders = {f"src/{layer}/{folder}/a.h": "" for layer, ranks in check_includes.FOLDER_RANKS.items() for folder in ranks}
+    root = tree(tmp_path, folders | {"src/kit/paint/a.h": ""})
+    (root / "src/platform/runtime/a.h").unlink()
+    (root / "src/platform/runtime").rmdir()
+    assert set(check_includes.unranked_folders(root)) == {
+        "src/kit/paint: the folder has no rank in FOLDER_RANKS",
+        "src/platform/runtime: FOLDER_RANKS ranks a folder that does not exist",
+    }
+
+
 def test_the_tree_passes():
+    assert list(check_includes.unranked_folders(ROOT)) == []
     assert list(check_includes.faults(ROOT)) == []
