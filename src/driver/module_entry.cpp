@@ -1,7 +1,7 @@
 // The driver's start. It either succeeds and stays resident, or fails and leaves nothing that points into the image.
 #include "platform/module_entry.h"
 
-#include "engine/hii/form_browser.h"
+#include "engine/browser/form_browser.h"
 #include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hooks.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/forms/question_options.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
 #include "engine/setup_data/question_ifr.h"

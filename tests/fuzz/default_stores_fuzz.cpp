@@ -1,10 +1,10 @@
 // The input is, all at once, every NVRAM value that defaults are loaded from.
 #include <cstdlib>
 
+#include "engine/forms/defaults.h"
 #include "engine/security/password.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/print.h"
-#include "engine/variables/defaults.h"
 #include "engine/variables/legacy_order.h"
 #include "engine/variables/user_defaults.h"
 #include "sandbox/firmware/runtime.h"

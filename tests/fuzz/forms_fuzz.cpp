@@ -5,6 +5,7 @@
 #include "engine/forms/conditions.h"
 #include "engine/forms/hii_notifications.h"
 #include "engine/forms/question_defaults.h"
+#include "engine/forms/question_options.h"
 #include "engine/setup_cleanup.h"
 #include "engine/support/strings.h"
 

@@ -2,10 +2,11 @@
 #include <cstdlib>
 
 #include "engine/forms/conditions.h"
+#include "engine/forms/defaults.h"
+#include "engine/forms/question_options.h"
 #include "engine/setup_cleanup.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
-#include "engine/variables/defaults.h"
 #include "sandbox/lasting_machine.h"
 
 namespace {

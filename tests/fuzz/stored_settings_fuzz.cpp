@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/forms/defaults.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
 #include "engine/security/password.h"
 #include "engine/setup_cleanup.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/nvram.h"
-#include "engine/variables/defaults.h"
 #include "pages/change_log/change_log.h"
 #include "pages/favorites/favorite_list.h"
 #include "pages/run_state.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "board/chips/chip_bus.h"
+#include "engine/forms/defaults.h"
 #include "engine/hooks.h"
 #include "engine/post_calls.h"
 #include "engine/setup_cleanup.h"
 #include "engine/setup_data/setup_data.h"
-#include "engine/variables/defaults.h"
 #include "engine/variables/variable_cache.h"
 #include "post/boot/order_editing.h"
 #include "sandbox/machine.h"

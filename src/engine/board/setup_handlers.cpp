@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/board/setup_bytes.h"
+#include "engine/forms/defaults.h"
 #include "engine/forms/root_page.h"
-#include "engine/services/setup_services.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/events.h"
-#include "engine/variables/defaults.h"
+#include "engine/support/served_variables.h"
 #include "platform/byte_reader.h"
 #include "platform/hardware.h"
 #include "platform/uefi/post_flow.h"

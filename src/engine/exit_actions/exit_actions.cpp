@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/forms/callbacks.h"
+#include "engine/forms/defaults.h"
+#include "engine/forms/question_options.h"
 #include "engine/hii/callback_context.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hooks.h"
@@ -10,7 +12,6 @@
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/events.h"
-#include "engine/variables/defaults.h"
 #include "platform/uefi/post_services.h"
 #include "strings/exit_actions.h"
 

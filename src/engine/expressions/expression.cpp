@@ -3,7 +3,7 @@
 #include "engine/expressions/operand.h"
 #include "engine/expressions/question_lookup.h"
 #include "engine/expressions/string_operators.h"
-#include "engine/forms/form_sets.h"
+#include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/forms/dynamic_pages.h"
+#include "engine/forms/question_options.h"
 #include "engine/hii/callback_context.h"
 #include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
@@ -249,4 +250,17 @@ EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId
   status = ResetDynamicPageState();
   if (request == EFI_BROWSER_ACTION_REQUEST_NONE || !ActiveFormPages) return status;
   return ActiveFormPages->HandleBrowserActionRequest(request);
+}
+
+EFI_STATUS CallConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId, uint64_t value) {
+  EFI_HII_CONFIG_ACCESS_PROTOCOL* access = nullptr;
+  if (const EFI_STATUS status = LocateConfigAccess(handle, access); IsError(status)) return status;
+  if (access->Callback) {
+    const ScopedFlag inCall(FormCallbackActive);
+    EFI_IFR_TYPE_VALUE typed = {};
+    typed.u64 = value;
+    EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
+    access->Callback(access, EFI_BROWSER_ACTION_CHANGED, questionId, EFI_IFR_TYPE_NUM_SIZE_64, &typed, &request);
+  }
+  return ResetDynamicPageState();
 }

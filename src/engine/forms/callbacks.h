@@ -36,3 +36,5 @@ void CallBackRefreshedControl(const QuestionRecord& question);
 // One call, and the action request that it makes.
 EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId, uint8_t type,
                                       EFI_IFR_TYPE_VALUE& value, EFI_BROWSER_ACTION action);
+// Tells the package list's driver that a question CHANGED to a 64-bit value.
+EFI_STATUS CallConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId, uint64_t value);

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/expressions/question_lookup.h"
+#include "engine/forms/defaults.h"
 #include "engine/forms/form_set_parser.h"
 #include "engine/forms/ref_targets.h"
 #include "engine/forms/refresh_events.h"
 #include "engine/page_calls.h"
 #include "engine/setup_data/setup_data.h"
-#include "engine/variables/defaults.h"
 #include "engine/variables/stored_value.h"
 #include "platform/firmware.h"
 

@@ -7,7 +7,7 @@
 #include "engine/forms/hii_notifications.h"
 #include "engine/forms/ref_targets.h"
 #include "engine/forms/refresh_events.h"
-#include "engine/hii/form_browser.h"
+#include "engine/forms/send_form_request.h"
 #include "engine/hii/hii_protocols.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/variable_cache.h"

@@ -8,7 +8,7 @@
 #include "engine/forms/parse_limit.h"
 #include "engine/forms/refresh_events.h"
 #include "engine/forms/root_page.h"
-#include "engine/hii/form_browser.h"
+#include "engine/forms/send_form_request.h"
 #include "engine/page_calls.h"
 #include "engine/setup_data/setup_data.h"
 #include "platform/byte_reader.h"

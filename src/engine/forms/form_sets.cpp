@@ -126,14 +126,3 @@ std::optional<EFI_HII_HANDLE> FindHiiHandleByClassGuid(size_t& ordinal) {
   }
   return std::nullopt;
 }
-
-std::optional<std::u16string> GetHiiHandleDevicePathText(EFI_HII_HANDLE handle) {
-  EFI_HANDLE driver = nullptr;
-  if (IsError(Hii.database->GetPackageListHandle(Hii.database, handle, &driver)) || !driver) return std::nullopt;
-  const auto* path = HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(driver);
-  const auto* converter = LocateProtocol<EFI_DEVICE_PATH_TO_TEXT_PROTOCOL>();
-  if (!path || !converter) return std::nullopt;
-  const PoolPtr<char16_t> text(converter->ConvertDevicePathToText(path, false, false));
-  if (!text) return std::nullopt;
-  return text.get();
-}

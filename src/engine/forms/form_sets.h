@@ -61,6 +61,3 @@ inline bool HasFormsPackage(EFI_HII_HANDLE handle) { return ExportFormsPackage(h
 
 // The storage controllers' package lists in turn: gives match number `ordinal` and advances it; nothing past the last.
 std::optional<EFI_HII_HANDLE> FindHiiHandleByClassGuid(size_t& ordinal);
-
-// The device path of the driver that owns the package list, as text.
-std::optional<std::u16string> GetHiiHandleDevicePathText(EFI_HII_HANDLE handle);

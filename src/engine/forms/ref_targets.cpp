@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/forms/form_sets.h"
+#include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/setup_data/setup_data.h"
 #include "platform/byte_reader.h"

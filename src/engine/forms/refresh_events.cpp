@@ -1,7 +1,7 @@
 #include "engine/forms/refresh_events.h"
 
 #include "engine/forms/callbacks.h"
-#include "engine/variables/question_value.h"
+#include "engine/forms/question_value.h"
 #include "platform/firmware.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include "engine/hii/hii_protocols.h"
 
 #include "platform/firmware.h"
+#include "platform/pool.h"
+#include "platform/uefi/device_path.h"
 
 HiiProtocols Hii;
 
@@ -28,4 +30,15 @@ EFI_UNICODE_COLLATION_PROTOCOL* LocateUnicodeCollation() {
   auto* collation = LocateProtocol<EFI_UNICODE_COLLATION_PROTOCOL>();
   return collation ? collation
                    : LocateProtocol<EFI_UNICODE_COLLATION_PROTOCOL>(EFI_UNICODE_COLLATION_PROTOCOL::VERSION_1_GUID);
+}
+
+std::optional<std::u16string> GetHiiHandleDevicePathText(EFI_HII_HANDLE handle) {
+  EFI_HANDLE driver = nullptr;
+  if (IsError(Hii.database->GetPackageListHandle(Hii.database, handle, &driver)) || !driver) return std::nullopt;
+  const auto* path = HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(driver);
+  const auto* converter = LocateProtocol<EFI_DEVICE_PATH_TO_TEXT_PROTOCOL>();
+  if (!path || !converter) return std::nullopt;
+  const PoolPtr<char16_t> text(converter->ConvertDevicePathToText(path, false, false));
+  if (!text) return std::nullopt;
+  return text.get();
 }

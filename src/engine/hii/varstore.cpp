@@ -1,6 +1,5 @@
 #include "engine/hii/varstore.h"
 
-#include "engine/forms/dynamic_pages.h"
 #include "engine/hii/callback_context.h"
 #include "engine/hii/config_string.h"
 #include "engine/hii/hii_protocols.h"
@@ -83,17 +82,4 @@ EFI_STATUS RouteActionQuestionConfig(const QuestionRecord& question) {
   if (!action || action->Header.OpCode != EFI_IFR_ACTION_OP || action->QuestionConfig == 0) return EFI_SUCCESS;
   const std::u16string configuration = GetHiiString(question.hiiHandle, action->QuestionConfig);
   return configuration.empty() ? EFI_SUCCESS : RouteConfig(configuration);
-}
-
-EFI_STATUS CallConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId, uint64_t value) {
-  EFI_HII_CONFIG_ACCESS_PROTOCOL* access = nullptr;
-  if (const EFI_STATUS status = LocateConfigAccess(handle, access); IsError(status)) return status;
-  if (access->Callback) {
-    const ScopedFlag inCall(FormCallbackActive);
-    EFI_IFR_TYPE_VALUE typed = {};
-    typed.u64 = value;
-    EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
-    access->Callback(access, EFI_BROWSER_ACTION_CHANGED, questionId, EFI_IFR_TYPE_NUM_SIZE_64, &typed, &request);
-  }
-  return ResetDynamicPageState();
 }

@@ -13,5 +13,3 @@ EFI_STATUS RouteVarstoreValue(const VariableRecord& variable, ByteSpan value);
 
 // Routes an ACTION question's configuration string, when it has one.
 EFI_STATUS RouteActionQuestionConfig(const QuestionRecord& question);
-// Tells the package list's driver that a question CHANGED to a 64-bit value.
-EFI_STATUS CallConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId, uint64_t value);

@@ -1,12 +1,13 @@
 #include "engine/security/tpm_state.h"
 
-#include "engine/services/setup_services.h"
 #include "engine/support/nvram.h"
+#include "engine/support/served_variables.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_index.h"
 #include "platform/byte_reader.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
+#include "platform/uefi/setup_services.h"
 #include "platform/uefi/tpm_info.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/browser/form_browser.h"
 #include "engine/exit_actions/exit_actions.h"
-#include "engine/hii/form_browser.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/page_calls.h"
 #include "engine/setup_data/setup_data.h"
@@ -129,12 +129,4 @@ EFI_STATUS InstallSetupServicesProtocol() {
   EFI_HANDLE handle = ImageHandle();
   InstallProtocol(handle, &setupServices);
   return SignalProtocolGuid(SetupServicesReadyGuid);
-}
-
-MutableByteSpan FindServedVariable(const char16_t* name, const EFI_GUID& guid) {
-  const auto* installed = LocateProtocol<SetupServicesProtocol>();
-  void* buffer = nullptr;
-  size_t size = 0;
-  if (!installed || IsError(installed->FindVariable(name, &guid, &buffer, &size)) || !buffer) return {};
-  return {static_cast<uint8_t*>(buffer), size};
 }

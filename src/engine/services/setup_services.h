@@ -12,6 +12,3 @@ inline uint64_t EditKeyState = 0;
 // Handler of HOOK_ENTER_SETUP. The protocol stays installed when setup ends; its members that need the variable
 // cache then answer EFI_NOT_READY.
 EFI_STATUS InstallSetupServicesProtocol();
-
-// The cache's own bytes of a variable, as the installed protocol gives them; empty when it does not.
-MutableByteSpan FindServedVariable(const char16_t* name, const EFI_GUID& guid);

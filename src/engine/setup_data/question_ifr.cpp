@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/forms/conditions.h"
-#include "engine/hii/hii_strings.h"
 #include "engine/setup_data/setup_data.h"
-#include "strings/engine.h"
 
 namespace {
 
@@ -36,30 +33,6 @@ uint64_t NumericLimit(const IfrOp* opcode, Limit limit) {
   if (!numeric) return 0;
   const size_t width = NumericWidth(*numeric);
   return IfrNumber(IfrTail<EFI_IFR_NUMERIC>(opcode), static_cast<size_t>(limit) * width, width);
-}
-
-// An option whose type is not a number counts as a byte.
-OrderedListElement OptionElement(const EFI_IFR_ONE_OF_OPTION& option) {
-  if (option.Type > EFI_IFR_TYPE_NUM_SIZE_64) return {};
-  return {option.Type, static_cast<uint8_t>(1 << option.Type)};
-}
-
-std::vector<const EFI_IFR_ONE_OF_OPTION*> VisibleOptions(const QuestionRecord& question) {
-  std::vector<const EFI_IFR_ONE_OF_OPTION*> options;
-  const IfrOp* suppressIf = nullptr;  // the outermost one that is open
-  const IfrOp* suppressEnd = nullptr;
-  for (const IfrOp* op : IfrScope(question.opcode)) {
-    if (op->OpCode == EFI_IFR_SUPPRESS_IF_OP && !suppressIf) {
-      suppressIf = op;
-      suppressEnd = IfrScopeEnd(op);
-    }
-    const auto* option = Match<EFI_IFR_ONE_OF_OPTION>(op, EFI_IFR_ONE_OF_OPTION_OP);
-    if (option && !(suppressIf && EvaluateConditionAt(question, suppressIf, op) == COND_SUPPRESS)) {
-      options.push_back(option);
-    }
-    if (op == suppressEnd) suppressIf = nullptr;
-  }
-  return options;
 }
 
 }  // namespace
@@ -120,11 +93,6 @@ size_t GetControlValueWidth(const QuestionRecord& question) {
   return GetQuestionWidth(question.opcode);
 }
 
-size_t GetQuestionStorageWidth(const QuestionRecord& question) {
-  const auto* list = Match<EFI_IFR_ORDERED_LIST>(question.opcode, EFI_IFR_ORDERED_LIST_OP);
-  return list ? list->MaxContainers * GetOrderedListElementSize(question).width : GetQuestionWidth(question.opcode);
-}
-
 uint16_t GetQuestionVarOffset(const QuestionRecord& question) {
   const auto* header = IfrAs<EFI_IFR_QUESTION>(question.opcode);
   if (!header || !IsIfrQuestion(header->Header.OpCode)) return 0;
@@ -150,30 +118,6 @@ ControlType GetCheckboxControlType(const IfrOp* checkbox) {
     if (tag && EFI_GUID(tag->Guid) == SWITCH_TAG_GUID) return CONTROL_TYPE_SWITCH;
   }
   return CONTROL_TYPE_CHECKBOX;
-}
-
-QuestionOptions GetQuestionOptions(const QuestionRecord& question) {
-  QuestionOptions result;
-  if (!question.opcode) return result;
-  if (question.opcode->OpCode == EFI_IFR_CHECKBOX_OP) {
-    result.hiiHandle = SetupHiiHandle;
-    result.options = {{STR_DISABLED, 0}, {STR_ENABLED, 1}};
-  } else {
-    result.hiiHandle = question.hiiHandle;
-    for (const EFI_IFR_ONE_OF_OPTION* option : VisibleOptions(question)) {
-      const auto value = IfrTail<EFI_IFR_ONE_OF_OPTION>(&option->Header);
-      result.options.push_back({option->Option, IfrNumber(value, 0, OptionElement(*option).width)});
-    }
-  }
-  const auto* header = IfrAs<EFI_IFR_QUESTION>(question.opcode);
-  result.callsBack = header && (header->QuestionFlags & EFI_IFR_FLAG_CALLBACK);
-  if (result.callsBack) result.questionId = header->QuestionId;
-  return result;
-}
-
-OrderedListElement GetOrderedListElementSize(const QuestionRecord& question) {
-  const auto options = VisibleOptions(question);
-  return options.empty() ? OrderedListElement{} : OptionElement(*options.front());
 }
 
 MutableByteSpan CloneControlIfr(size_t extraOptions, QuestionRecord& question) {

@@ -18,8 +18,6 @@ uint64_t GetNumericStep(const IfrOp* opcode);
 // The bytes that the value takes in its variable; 0 for an ordered list.
 size_t GetQuestionWidth(const IfrOp* opcode);
 size_t GetControlValueWidth(const QuestionRecord& question);
-// As GetQuestionWidth, but an ordered list gives its element width times its containers.
-size_t GetQuestionStorageWidth(const QuestionRecord& question);
 // Where the value lies in its variable; 0 in a name/value varstore.
 uint16_t GetQuestionVarOffset(const QuestionRecord& question);
 // EFI_IFR_STORAGE_*: where a DATE or TIME keeps its value.
@@ -28,25 +26,6 @@ uint8_t GetDateTimeStorage(const IfrOp* opcode);
 bool IsStoredInVariable(const QuestionRecord& question);
 
 ControlType GetCheckboxControlType(const IfrOp* checkbox);
-
-struct QuestionOption {
-  uint16_t textId = 0;
-  uint64_t value = 0;
-};
-struct QuestionOptions {
-  EFI_HII_HANDLE hiiHandle = nullptr;  // the package of the texts
-  std::vector<QuestionOption> options;
-  bool callsBack = false;
-  uint16_t questionId = 0;  // set when it calls back
-};
-// The options that no SUPPRESS_IF hides at the moment; "Disabled" and "Enabled" for a CHECKBOX.
-QuestionOptions GetQuestionOptions(const QuestionRecord& question);
-
-struct OrderedListElement {
-  uint8_t type = 0;  // EFI_IFR_TYPE_NUM_SIZE_*
-  uint8_t width = 1;
-};
-OrderedListElement GetOrderedListElementSize(const QuestionRecord& question);
 
 // Gives the record a private, writable copy of its IFR: the conditions that lead to the question and the question
 // opcode, followed by zeroed room for `extraOptions` options and their END. Returns the copy from the question opcode

@@ -1,8 +1,8 @@
 #include "pages/advanced/advanced_mode.h"
 
+#include "engine/forms/defaults.h"
 #include "engine/hooks.h"
 #include "engine/post_calls.h"
-#include "engine/variables/defaults.h"
 #include "pages/advanced/setup_pages.h"
 #include "pages/change_log/changed_settings.h"
 #include "pages/entry/graphical_setup.h"

@@ -1,9 +1,9 @@
 #include "pages/advanced/control_actions.h"
 
 #include "engine/forms/callbacks.h"
+#include "engine/forms/question_value.h"
 #include "engine/setup_data/condition_ifr.h"
 #include "engine/setup_data/setup_data.h"
-#include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
 #include "pages/actions/exit_action_table.h"
 #include "pages/dialogs/message_box.h"

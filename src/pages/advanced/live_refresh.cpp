@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/forms/callbacks.h"
+#include "engine/forms/question_value.h"
 #include "engine/setup_data/condition_ifr.h"
 #include "engine/setup_data/setup_data.h"
-#include "engine/variables/question_value.h"
 #include "pages/menu/page_lookup.h"
 
 namespace {

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "engine/forms/callbacks.h"
+#include "engine/forms/question_options.h"
+#include "engine/forms/question_value.h"
 #include "engine/hii/varstore.h"
 #include "engine/setup_data/question_ifr.h"
-#include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
 #include "gui/core/paint_manager.h"
 #include "pages/advanced/advanced_mode.h"

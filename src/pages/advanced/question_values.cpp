@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/forms/question_options.h"
+#include "engine/forms/question_value.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/support/strings.h"
-#include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "pages/entry/graphical_setup.h"
 
-#include "engine/hii/form_browser.h"
+#include "engine/browser/form_browser.h"
 #include "engine/hooks.h"
 #include "engine/page_calls.h"
 #include "engine/setup_cleanup.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/forms/callbacks.h"
 #include "engine/health/driver_health.h"
 #include "engine/hii/language.h"
-#include "engine/hii/varstore.h"
 #include "engine/post_calls.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/forms/form_strings.h"
+#include "engine/forms/question_options.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
 #include "engine/post_calls.h"

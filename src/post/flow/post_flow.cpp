@@ -1,6 +1,7 @@
 #include "post/flow/post_flow.h"
 
-#include "engine/hii/form_browser.h"
+#include "engine/browser/form_browser.h"
+#include "engine/forms/defaults.h"
 #include "engine/hii/language.h"
 #include "engine/hooks.h"
 #include "engine/page_calls.h"
@@ -8,7 +9,6 @@
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
 #include "engine/support/print.h"
-#include "engine/variables/defaults.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
 #include "platform/scope_exit.h"

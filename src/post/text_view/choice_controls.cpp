@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/forms/callbacks.h"
+#include "engine/forms/question_options.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/support/print.h"

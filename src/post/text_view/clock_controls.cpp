@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/forms/question_value.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/support/print.h"
 #include "engine/support/strings.h"
-#include "engine/variables/question_value.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_metrics.h"
 #include "post/text/text_values.h"

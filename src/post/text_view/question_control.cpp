@@ -4,11 +4,11 @@
 
 #include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
+#include "engine/forms/question_value.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/post_calls.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/support/strings.h"
-#include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/uefi/post_services.h"
 #include "post/text/text_drawing.h"

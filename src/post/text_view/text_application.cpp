@@ -2,8 +2,8 @@
 
 #include "engine/forms/callbacks.h"
 #include "engine/forms/hii_notifications.h"
+#include "engine/forms/question_value.h"
 #include "engine/setup_data/setup_data.h"
-#include "engine/variables/question_value.h"
 #include "post/dialogs/text_popup_edit.h"
 #include "post/text/text_screen.h"
 #include "post/text_view/hot_keys.h"

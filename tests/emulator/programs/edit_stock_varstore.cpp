@@ -1,11 +1,11 @@
 // Runs a copy of the engine on the stock drivers' forms: logs the network address, sets it, and saves.
+#include "engine/forms/defaults.h"
 #include "engine/forms/form_parser.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/print.h"
 #include "engine/support/strings.h"
-#include "engine/variables/defaults.h"
 #include "platform/module_entry.h"
 
 namespace {

@@ -2,15 +2,16 @@
 // drivers: changes the MTU of every adapter and the iSCSI initiator's name, saves them, and logs what was refused.
 #include <algorithm>
 
+#include "engine/browser/form_browser.h"
+#include "engine/forms/defaults.h"
 #include "engine/forms/hii_notifications.h"
-#include "engine/hii/form_browser.h"
+#include "engine/forms/question_options.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/setup_cleanup.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/print.h"
 #include "engine/support/strings.h"
-#include "engine/variables/defaults.h"
 #include "engine/variables/variable_store.h"
 #include "platform/firmware.h"
 #include "platform/module_entry.h"

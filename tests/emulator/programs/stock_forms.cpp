@@ -2,11 +2,13 @@
 // settings as a user would. Every start logs the settings as it finds them.
 #include <algorithm>
 
+#include "engine/browser/form_browser.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
+#include "engine/forms/defaults.h"
 #include "engine/forms/form_sets.h"
 #include "engine/forms/hii_notifications.h"
-#include "engine/hii/form_browser.h"
+#include "engine/forms/question_options.h"
 #include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/setup_cleanup.h"
@@ -14,7 +16,6 @@
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/print.h"
 #include "engine/support/strings.h"
-#include "engine/variables/defaults.h"
 #include "platform/firmware.h"
 #include "platform/module_entry.h"
 

@@ -1,10 +1,10 @@
 #include "engine/exit_actions/exit_actions.h"
 
 #include "engine/forms/callbacks.h"
+#include "engine/forms/defaults.h"
 #include "engine/hii/language.h"
 #include "engine/post_calls.h"
 #include "engine/setup_cleanup.h"
-#include "engine/variables/defaults.h"
 #include "engine/variables/nvar_image.h"
 #include "post/boot/boot_options.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/expressions/expression.h"
 #include "engine/fixtures/forms_rig.h"
+#include "engine/forms/question_options.h"
 #include "engine/security/password.h"
 #include "platform/uefi/post_services.h"
 

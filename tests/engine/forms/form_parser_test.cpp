@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
+#include "engine/browser/form_browser.h"
 #include "engine/fixtures/forms_rig.h"
 #include "engine/forms/conditions.h"
 #include "engine/forms/form_sets.h"
 #include "engine/forms/form_strings.h"
 #include "engine/forms/question_defaults.h"
-#include "engine/hii/form_browser.h"
+#include "engine/forms/send_form_request.h"
+#include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/security/password.h"
 #include "engine/setup_cleanup.h"

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "board/services/cache_driver.h"
+#include "engine/forms/defaults.h"
 #include "engine/health/boot_repair.h"
 #include "engine/health/short_path_text.h"
 #include "engine/post_calls.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/device_paths.h"
-#include "engine/variables/defaults.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/firmware.h"
 #include "platform/uefi/post_services.h"

@@ -1,7 +1,8 @@
 #include "engine/hii/varstore.h"
 
+#include "engine/browser/form_browser.h"
+#include "engine/forms/callbacks.h"
 #include "engine/hii/callback_context.h"
-#include "engine/hii/form_browser.h"
 #include "engine/hii/variable_config_access.h"
 #include "engine/settings_fixture.h"
 #include "engine/support/hii_strings.h"

@@ -4,11 +4,11 @@
 
 #include "board/chips/chip_bus.h"
 #include "engine/exit_actions/exit_actions.h"
+#include "engine/forms/defaults.h"
 #include "engine/hooks.h"
 #include "engine/post_calls.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/nvram.h"
-#include "engine/variables/defaults.h"
 #include "engine/variables/variable_index.h"
 #include "platform/firmware.h"
 #include "platform/uefi/signature_list.h"

@@ -1,8 +1,9 @@
 #include "engine/services/setup_services.h"
 
-#include "engine/hii/form_browser.h"
+#include "engine/browser/form_browser.h"
+#include "engine/forms/defaults.h"
+#include "engine/forms/send_form_request.h"
 #include "engine/settings_fixture.h"
-#include "engine/variables/defaults.h"
 #include "platform/byte_reader.h"
 #include "platform/uefi/post_services.h"
 

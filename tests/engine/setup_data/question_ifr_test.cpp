@@ -1,5 +1,6 @@
 #include "engine/setup_data/question_ifr.h"
 
+#include "engine/forms/question_options.h"
 #include "engine/settings_fixture.h"
 #include "engine/setup_data/condition_ifr.h"
 

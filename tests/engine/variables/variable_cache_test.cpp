@@ -1,7 +1,7 @@
+#include "engine/forms/defaults.h"
 #include "engine/hii/language.h"
 #include "engine/post_calls.h"
 #include "engine/settings_fixture.h"
-#include "engine/variables/defaults.h"
 #include "engine/variables/user_defaults.h"
 #include "post/boot/boot_options.h"
 

@@ -1,6 +1,6 @@
 #include "engine/exit_actions/exit_actions.h"
+#include "engine/forms/defaults.h"
 #include "engine/post_calls.h"
-#include "engine/variables/defaults.h"
 #include "engine/variables/variable_cache.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/legacy_groups.h"

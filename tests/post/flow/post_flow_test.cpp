@@ -1,6 +1,6 @@
 #include <zlib.h>
 
-#include "engine/hii/form_browser.h"
+#include "engine/browser/form_browser.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/variable_store.h"
 #include "platform/byte_writer.h"

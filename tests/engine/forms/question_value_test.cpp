@@ -1,4 +1,4 @@
-#include "engine/variables/question_value.h"
+#include "engine/forms/question_value.h"
 
 #include "engine/settings_fixture.h"
 

@@ -1,10 +1,11 @@
-#include "engine/hii/form_browser.h"
+#include "engine/browser/form_browser.h"
 
 #include <algorithm>
 
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/forms/form_sets.h"
 #include "engine/forms/hii_notifications.h"
+#include "engine/forms/send_form_request.h"
 #include "engine/hii/callback_context.h"
 #include "engine/hii/config_string.h"
 #include "engine/hii/hii_protocols.h"
@@ -18,8 +19,6 @@
 #include "platform/uefi/post_services.h"
 
 namespace {
-
-SendFormRequest sendFormRequest;
 
 EFI_STATUS RunSetupOnRequestedForms() {
   if (VariableCache.empty()) {
@@ -46,15 +45,17 @@ EFI_STATUS EFIAPI SendForm(EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE* handles,
     return EFI_UNSUPPORTED;
   }
   const ScopeExit cleanUp([] {
-    sendFormRequest = {};
+    SetSendFormRequest({});
     DiscardHiiNotifications();
     FreeStoreCopy();
   });
   if (!handles || handleCount == 0) return EFI_INVALID_PARAMETER;
   EnsurePostScreen();
-  if (formSet) sendFormRequest.formSetGuid = *formSet;
-  std::copy_if(handles, handles + handleCount, std::back_inserter(sendFormRequest.handles), HasFormsPackage);
-  return sendFormRequest.handles.empty() ? EFI_NOT_FOUND : RunSetupOnRequestedForms();
+  SendFormRequest request;
+  if (formSet) request.formSetGuid = *formSet;
+  std::copy_if(handles, handles + handleCount, std::back_inserter(request.handles), HasFormsPackage);
+  SetSendFormRequest(std::move(request));
+  return CurrentSendForm().handles.empty() ? EFI_NOT_FOUND : RunSetupOnRequestedForms();
 }
 
 // Several adapters of one driver have varstores of the same name; the one being called back means its own.
@@ -127,5 +128,3 @@ void RemoveFormBrowser() {
   if (handles.empty()) return;
   UninstallProtocol(handles.front(), HandleProtocol<EFI_FORM_BROWSER2_PROTOCOL>(handles.front()));
 }
-
-const SendFormRequest& CurrentSendForm() { return sendFormRequest; }

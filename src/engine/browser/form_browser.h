@@ -1,22 +1,12 @@
 // The driver's own Form Browser2: other drivers show their forms with it, and reach the values being edited.
 #pragma once
 
-#include <optional>
-#include <vector>
-
 #include "platform/uefi/hii_config.h"
 
 extern EFI_FORM_BROWSER2_PROTOCOL FormBrowser;
 
 // Uninstalls the instance on the first handle that carries one, to make way for ours.
 void RemoveFormBrowser();
-
-// What the running SendForm was asked to show; no handles outside SendForm.
-struct SendFormRequest {
-  std::vector<EFI_HII_HANDLE> handles;
-  std::optional<EFI_GUID> formSetGuid;
-};
-const SendFormRequest& CurrentSendForm();
 
 // Set while the graphical front end runs.
 inline bool InSetupFlag = false;

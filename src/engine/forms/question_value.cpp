@@ -1,8 +1,9 @@
-#include "engine/variables/question_value.h"
+#include "engine/forms/question_value.h"
 
 #include <algorithm>
 
 #include "engine/forms/callbacks.h"
+#include "engine/forms/question_options.h"
 #include "engine/hii/varstore.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
