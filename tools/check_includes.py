@@ -21,10 +21,11 @@ RANKS = {"platform": 0, "kit": 1, "engine": 1, "post": 2, "gui": 3, "pages": 4, 
 FOLDER_RANKS = {
     "platform": {"uefi": 0, ".": 1, "runtime": 2},
     "kit": {".": 0, "decode": 1},
+    "engine": {"support": 0, "setup_data": 1, "interfaces": 2, "hii": 3, "variables": 4, "security": 5, "expressions": 6, "forms": 7, "health": 8, "exit_actions": 9, "browser": 10, "services": 11, "board": 12, ".": 13},
     "driver": {".": 0, "setupfront": 1, "setupfront_g6": 1},
 }
 # Layers whose folders are not ranked yet.
-UNRANKED = {"engine", "post", "gui", "pages", "update"}
+UNRANKED = {"post", "gui", "pages", "update"}
 # Headers the build generates from assets/; any layer may include them.
 GENERATED = {"strings", "pictures", "fonts", "signing"}
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.MULTILINE)
