@@ -3,6 +3,10 @@
 
 #include "platform/uefi/post_services.h"
 
-inline PostPhase PostStatus = POST_STATUS_INSTALLED;
-// How many calls of RunPostFlow are under way.
-inline uint64_t RunPostFlowNesting = 0;
+struct PostProgress {
+  PostPhase status = POST_STATUS_INSTALLED;  // the external post UI reads it at its address
+  uint64_t flowNesting = 0;                  // how many calls of RunPostFlow are under way
+};
+// Owned by the power-on flow for as long as the driver stays. Other drivers' calls of the post services and the
+// external post UI reach it with no argument of ours.
+inline PostProgress Post;

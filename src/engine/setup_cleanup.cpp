@@ -16,7 +16,7 @@ constexpr uint64_t NESTING_WITH_VIEW_IN_USE = 3;
 
 void EndSetupView() {
   if (!ActiveSetupView) return;
-  if (RunPostFlowNesting < NESTING_WITH_VIEW_IN_USE) {
+  if (Post.flowNesting < NESTING_WITH_VIEW_IN_USE) {
     ActiveSetupView->Destroy();
   } else {
     ActiveSetupView->StopRunning();

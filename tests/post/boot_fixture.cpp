@@ -23,7 +23,7 @@ void EFIAPI CallWatcher(EFI_EVENT, void* watcher) { (*static_cast<std::function<
 std::function<EFI_STATUS()> FrontEnd = SwitchOff;
 
 extern "C" EFI_STATUS __wrap__Z17RunGraphicalSetupv() {
-  if (entries) entries->push_back(PostStatus);
+  if (entries) entries->push_back(Post.status);
   return FrontEnd();
 }
 

@@ -102,7 +102,7 @@ TEST_F(MessageBox, CustomButtonsAndHotKeys) {
 }
 
 TEST_F(MessageBox, ASecondTimedBoxClosesTheFirst) {
-  PostStatus = POST_STATUS_FRONT_END;
+  Post.status = POST_STATUS_FRONT_END;
   const size_t events = machine.EventCount();
   EFI_EVENT timer = nullptr;
   EXPECT_EQ(ShowTimedTextMessageBox(u"", u"The first of the two", 1, &timer), EFI_SUCCESS);

@@ -15,6 +15,8 @@
 
 namespace {
 
+FormCallbackState formCallbacks;
+
 // Where a question's value lies in the cache.
 struct Field {
   uint32_t variableIndex = 0;
@@ -82,8 +84,8 @@ PendingEdit pendingEdit;
 
 Field FieldOf(const QuestionRecord& question) {
   size_t width = GetQuestionStorageWidth(question);
-  if (question.controlType == CONTROL_TYPE_ORDERED_LIST && CurrentOrderedListCount != 0) {
-    width = std::min<size_t>(width, CurrentOrderedListCount * GetOrderedListElementSize(question).width);
+  if (question.controlType == CONTROL_TYPE_ORDERED_LIST && formCallbacks.orderedListCount != 0) {
+    width = std::min<size_t>(width, formCallbacks.orderedListCount * GetOrderedListElementSize(question).width);
   }
   return {question.variableIndex, GetQuestionVarOffset(question), width};
 }
@@ -130,12 +132,12 @@ class CallbackSequence {
     if (IsError(prepared)) return prepared;
 
     const bool isChange = requested == EFI_BROWSER_ACTION_CHANGED;
-    const ScopedValue applied(FormApplied, false);
+    const ScopedValue applied(formCallbacks.applied, false);
     const EFI_STATUS status = Call(isChange ? EFI_BROWSER_ACTION_CHANGING : requested);
     if (type_ == EFI_IFR_TYPE_REF) return status;
     // Many drivers act on CHANGED alone and answer every other action with EFI_UNSUPPORTED, which is no veto.
     if (IsError(status) && !(isChange && status == EFI_UNSUPPORTED)) return status;
-    if (!FormApplied) StoreValue();
+    if (!formCallbacks.applied) StoreValue();
     if (!isChange) return status;
     Call(EFI_BROWSER_ACTION_CHANGED);
     return EFI_SUCCESS;
@@ -201,6 +203,8 @@ EFI_STATUS RunCallback(const QuestionRecord& question, EFI_BROWSER_ACTION action
 
 }  // namespace
 
+FormCallbackState& FormCallbacks() { return formCallbacks; }
+
 void SaveControlValueBeforeCallback(const QuestionRecord* question) {
   const bool callsBack = question && question->HasFlag(QUESTION_FLAG_CALLBACK);
   pendingEdit.oldValue = callsBack ? FieldValue::Cached(FieldOf(*question)) : FieldValue();
@@ -222,7 +226,7 @@ EFI_STATUS CallControlCallbackRetrieve(const QuestionRecord& question) {
 }
 
 void CallAllControlCallbacks(EFI_BROWSER_ACTION action) {
-  const ScopedFlag loadingDefaults(LoadingDefaults);
+  const ScopedFlag loadingDefaults(Browsing().loadingDefaults);
   pendingEdit = {};
   ForEachLiveQuestion([action](const QuestionRecord& question) {
     const bool exempt = action == EFI_BROWSER_ACTION_RETRIEVE && question.questionId == EXEMPT_QUESTION_ID;
@@ -241,8 +245,8 @@ EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId
 
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
   {
-    const ScopedFlag inCall(FormCallbackActive);
-    const ScopedFlag loadingDefaults(LoadingDefaults);
+    const ScopedFlag inCall(Browsing().inCallback);
+    const ScopedFlag loadingDefaults(Browsing().loadingDefaults);
     status = access->Callback(access, action, questionId, type, &value, &request);
   }
   if (IsError(status)) return status;

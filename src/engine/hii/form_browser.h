@@ -6,7 +6,8 @@
 
 #include "platform/uefi/hii_config.h"
 
-extern EFI_FORM_BROWSER2_PROTOCOL FormBrowser;
+// The instance to install; it stays at one address for as long as the driver stays.
+EFI_FORM_BROWSER2_PROTOCOL& FormBrowser();
 
 // Uninstalls the instance on the first handle that carries one, to make way for ours.
 void RemoveFormBrowser();
@@ -17,6 +18,3 @@ struct SendFormRequest {
   std::optional<EFI_GUID> formSetGuid;
 };
 const SendFormRequest& CurrentSendForm();
-
-// Set while the graphical front end runs.
-inline bool InSetupFlag = false;

@@ -16,9 +16,14 @@ enum Access : uint32_t {
   ACCESS_RESTRICTED = 1,  // may boot, may not enter setup
   ACCESS_FULL = 2,
 };
-// Once it is not ACCESS_NONE, no prompt runs again.
-extern Access AccessLevel;
-extern bool PostPasswordChecked;
+struct SecuritySession {
+  // Once it is not ACCESS_NONE, no prompt runs again.
+  Access accessLevel = ACCESS_NONE;
+  bool postPasswordChecked = false;
+};
+// Owned by the password module for as long as the driver stays; the power-on flow, the text view and the conditions
+// read the access level that the prompt gave.
+SecuritySession& Security();
 
 constexpr size_t PASSWORD_LENGTH = 20;
 constexpr size_t PASSWORD_FIELD_SIZE = PASSWORD_LENGTH * sizeof(char16_t);

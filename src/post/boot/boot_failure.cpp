@@ -31,7 +31,7 @@ void ShowBootSecurityViolation(EFI_STATUS status) {
 
 void ShowBootFailure(EFI_STATUS status) {
   if (status != EFI_SECURITY_VIOLATION && status != EFI_ACCESS_DENIED) return;
-  const ScopedValue overLogo(PostStatus, POST_STATUS_FRONT_END);
+  const ScopedValue overLogo(Post.status, POST_STATUS_FRONT_END);
   ShowViolationBox();
   InvalidateBgrtStatus();
 }

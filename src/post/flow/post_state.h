@@ -1,4 +1,4 @@
-// The state that the power-on screen, its keys, the flow and the front end share. PostStatus and SetupRequested are
+// The state that the power-on screen, its keys, the flow and the front end share. Post.status and SetupRequested are
 // declared by the engine, which reads them too.
 #pragma once
 

@@ -45,9 +45,9 @@ TEST_F(ConditionsTest, OnlyTheScopesAroundAQuestionCount) {
 
   for (id = 1; const auto& each : cases) EXPECT_EQ(EvaluateControlCondition(Find(id++)), each.state) << each.name;
   EXPECT_EQ(EvaluateControlCondition(Find(50)), COND_GRAYOUT);
-  ConstantTrueSeen = false;
-  EXPECT_EQ(EvaluateControlCondition(Find(51)), COND_NONE);
-  EXPECT_FALSE(ConstantTrueSeen);
+  const ConditionOutcome outcome = JudgeControlCondition(Find(51));
+  EXPECT_EQ(outcome.state, COND_NONE);
+  EXPECT_FALSE(outcome.constantTrueSeen);
 }
 
 TEST_F(ConditionsTest, ClonesAndOptionsFollowTheCache) {
@@ -73,7 +73,7 @@ TEST_F(ConditionsTest, AccessBitsReplaceTheState) {
   ASSERT_EQ(Open(), EFI_SUCCESS);
   const auto state = [](uint32_t bits, Access level) {
     Find(1).flags = bits << QUESTION_ACCESS_SHIFT;
-    AccessLevel = level;
+    Security().accessLevel = level;
     return EvaluateControlCondition(Find(1));
   };
   EXPECT_EQ(state(3, ACCESS_RESTRICTED), COND_SUPPRESS);

@@ -1,5 +1,6 @@
 #include "engine/services/setup_services.h"
 
+#include "engine/hii/callback_context.h"
 #include "engine/hii/form_browser.h"
 #include "engine/settings_fixture.h"
 #include "engine/variables/defaults.h"
@@ -85,12 +86,12 @@ TEST_F(SetupServices, AMessageGoesToThePostServicesBox) {
 
 TEST_F(SetupServices, SendFormRefusesToNestAndToShowNothing) {
   const auto send = [&](size_t count) {
-    return FormBrowser.SendForm(&FormBrowser, &hiiHandle, count, &VENDOR, 0, nullptr, nullptr);
+    return FormBrowser().SendForm(&FormBrowser(), &hiiHandle, count, &VENDOR, 0, nullptr, nullptr);
   };
   EXPECT_EQ(send(0), EFI_INVALID_PARAMETER);
   EXPECT_EQ(send(1), EFI_NOT_FOUND) << "the package list has strings only";
   EXPECT_FALSE(CurrentSendForm().formSetGuid);
-  InSetupFlag = true;
+  Browsing().inSetup = true;
   EXPECT_EQ(send(1), EFI_UNSUPPORTED);
   EXPECT_EQ(shown, u"SendForm Unsupported|SendForm Not suppored Nestedly or from Valid Setup Context!|1");
 }
