@@ -4,7 +4,7 @@
 #include "engine/forms/form_parser.h"
 #include "engine/forms/refresh_events.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/view_calls.h"
 #include "platform/firmware.h"

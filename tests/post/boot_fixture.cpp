@@ -1,7 +1,7 @@
 #include "post/boot_fixture.h"
 
-#include "engine/post_status.h"
 #include "engine/security/password.h"
+#include "engine/support/post_status.h"
 #include "engine/support/print.h"
 #include "platform/byte_writer.h"
 

@@ -1,4 +1,4 @@
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "platform/firmware.h"
 #include "post/dialogs/post_dialogs.h"
 #include "post/dialogs/text_input_action.h"

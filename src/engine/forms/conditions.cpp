@@ -3,7 +3,7 @@
 #include "engine/expressions/expression.h"
 #include "engine/expressions/question_lookup.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/security/password.h"
+#include "engine/setup_data/access.h"
 #include "engine/setup_data/setup_data.h"
 #include "platform/firmware.h"
 #include "platform/uefi/post_services.h"

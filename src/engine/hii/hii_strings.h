@@ -5,13 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/setup_data/own_package.h"
 #include "platform/pool.h"
 #include "platform/uefi/graphics_output.h"
 #include "platform/uefi/hii_database.h"
 
-// The driver's own package list; null when it could not be registered. Owned by the module entry, which registers and
-// removes it; it stays here because the external post UI holds its address.
-inline EFI_HII_HANDLE SetupHiiHandle = nullptr;
 // Stands for the driver's own package list wherever a string is read or written.
 inline const EFI_HII_HANDLE OWN_HII_PACKAGE = reinterpret_cast<EFI_HII_HANDLE>(~uintptr_t{0});
 constexpr uint16_t INVALID_STRING_ID = 0xFFFF;

@@ -3,7 +3,7 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
 #include "engine/post_calls.h"
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "platform/firmware.h"
 
 namespace {

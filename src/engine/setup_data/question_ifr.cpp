@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/forms/conditions.h"
-#include "engine/hii/hii_strings.h"
+#include "engine/setup_data/own_package.h"
 #include "engine/setup_data/setup_data.h"
 #include "strings/engine.h"
 

@@ -1,7 +1,7 @@
 #include "post/boot/boot_failure.h"
 
 #include "engine/hii/hii_strings.h"
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "platform/scope_exit.h"
 #include "post/dialogs/post_dialogs.h"
 #include "post/logo/bgrt.h"

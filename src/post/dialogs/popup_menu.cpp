@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "post/dialogs/post_dialogs.h"
 #include "post/dialogs/text_popup_list.h"
 

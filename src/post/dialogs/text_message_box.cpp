@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "engine/support/print.h"
 #include "post/logo/post_graphics.h"
 #include "post/text/text_metrics.h"

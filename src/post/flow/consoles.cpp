@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/post_status.h"
 #include "engine/support/events.h"
+#include "engine/support/post_status.h"
 #include "platform/firmware.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/pointer_cursor.h"

@@ -1,7 +1,7 @@
 #include "post/flow/post_services.h"
 
-#include "engine/post_status.h"
 #include "engine/security/external_ui.h"
+#include "engine/support/post_status.h"
 #include "platform/firmware.h"
 #include "platform/pool.h"
 #include "platform/uefi/external_post_ui.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/post_calls.h"
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "platform/uefi/post_flow.h"
 
 // 1 in the variable EnterZyUpdate opens setup, on the update utility, until that clears it.

@@ -2,8 +2,8 @@
 
 #include "engine/hii/hii_strings.h"
 #include "engine/hooks.h"
-#include "engine/post_status.h"
 #include "engine/security/password.h"
+#include "engine/support/post_status.h"
 #include "pictures/logo.h"
 #include "platform/firmware.h"
 #include "platform/uefi/oem_badging.h"
