@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/expressions/expression.h"
 #include "engine/forms/conditions.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
