@@ -11,9 +11,9 @@ EFI_STATUS FormPackage::Publish(ByteSpan packageList, Handler handler, const Var
   const auto* list = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(packageList.data());
   handler_ = handler;
   // Unless the caller serves it, a varstore is backed by the variable of its name.
-  const Varstore served =
-      varstore ? *varstore
-               : Varstore{list->PackageListGuid, VariableConfigAccess.ExtractConfig, VariableConfigAccess.RouteConfig};
+  const Varstore served = varstore ? *varstore
+                                   : Varstore{list->PackageListGuid, VariableConfigAccess().ExtractConfig,
+                                              VariableConfigAccess().RouteConfig};
   path_ = {{{HARDWARE_DEVICE_PATH, HW_VENDOR_DP, sizeof(VENDOR_DEVICE_PATH)}, served.pathGuid}, END_DEVICE_PATH};
   EFI_HII_CONFIG_ACCESS_PROTOCOL& access = *this;
   access = {served.extract, served.route, OnCallback};

@@ -5,9 +5,9 @@
 #include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hooks.h"
-#include "engine/post_status.h"
 #include "engine/setup_cleanup.h"
 #include "engine/setup_data/setup_data.h"
+#include "engine/support/post_status.h"
 #include "engine/support/print.h"
 #include "engine/variables/variable_cache.h"
 #include "kit/glyph_cache.h"
@@ -60,7 +60,7 @@ void InstallInterfaces() {
     displacedBrowser = {browsers.front(), HandleProtocol<EFI_FORM_BROWSER2_PROTOCOL>(browsers.front())};
   }
   RemoveFormBrowser();
-  InstallProtocol(PostServicesHandle, &FormBrowser);
+  InstallProtocol(PostServicesHandle, &FormBrowser());
   InstallProtocol(PostServicesHandle, &bgrtInvalidate);
 }
 
@@ -68,7 +68,7 @@ void UninstallInterfaces() {
   UninstallPostKeyStatusProtocol();
   if (!PostServicesHandle) return;
   UninstallProtocol(PostServicesHandle, &bgrtInvalidate);
-  UninstallProtocol(PostServicesHandle, &FormBrowser);
+  UninstallProtocol(PostServicesHandle, &FormBrowser());
   UninstallProtocol(std::exchange(PostServicesHandle, nullptr), &PostServices);
   if (!displacedBrowser.interface || !IsError(InstallProtocol(displacedBrowser.handle, displacedBrowser.interface)))
     return;
@@ -84,7 +84,7 @@ EFI_STATUS SetupDriverEntry() {
   if (const EFI_STATUS status = FindSetupDataSection(ImageHandle()); IsError(status)) return SetupCleanup(status);
   if (const EFI_STATUS status = LoadVariableCache(); IsError(status)) return status;
   InitPostStateHook();
-  PostStatus = POST_STATUS_INSTALLED;
+  Post.status = POST_STATUS_INSTALLED;
   InstallInterfaces();
   return RegisterConsoleNotifications();
 }

@@ -7,8 +7,8 @@
 #include "platform/uefi/hii_config.h"
 #include "platform/uefi/setup_services.h"
 
-// Runs the graphical front end until the user leaves it, with InSetupFlag set. EFI_NOT_FOUND at once without graphics
-// or a pointer service.
+// Runs the graphical front end until the user leaves it, while setup is marked as running. EFI_NOT_FOUND at once
+// without graphics or a pointer service.
 EFI_STATUS RunGraphicalSetup();
 // Formats the version and the year into the title strings.
 void UpdateSetupTitleStrings();
@@ -24,7 +24,7 @@ bool RunUserProfilePage(UserProfileCallback callback);
 // built and after the last is gone, so the engine reaches the pages only through ActiveFormPages.
 class FormPages {
  public:
-  // Carries out what a driver's callback asked for. Sets FormApplied when the edit in progress must be dropped.
+  // Carries out what a driver's callback asked for. Marks the form applied when the edit in progress must be dropped.
   virtual EFI_STATUS HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) = 0;
   // The page's package is being removed: put its tab, if it has one, on the list of tabs to remove. The page still has
   // its handle. Its records stay valid until setup ends, but may come to describe the form that replaces it.

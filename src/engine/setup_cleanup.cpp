@@ -4,7 +4,7 @@
 #include "engine/forms/form_parser.h"
 #include "engine/forms/refresh_events.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/view_calls.h"
 #include "platform/firmware.h"
@@ -16,7 +16,7 @@ constexpr uint64_t NESTING_WITH_VIEW_IN_USE = 3;
 
 void EndSetupView() {
   if (!ActiveSetupView) return;
-  if (RunPostFlowNesting < NESTING_WITH_VIEW_IN_USE) {
+  if (Post.flowNesting < NESTING_WITH_VIEW_IN_USE) {
     ActiveSetupView->Destroy();
   } else {
     ActiveSetupView->StopRunning();

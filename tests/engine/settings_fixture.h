@@ -64,8 +64,8 @@ struct HiiDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
     auto& driver = *static_cast<HiiDriver*>(self);
     driver.requests.push_back(request);
     if (!driver.reply) {
-      return Hii.configRouting->BlockToConfig(Hii.configRouting, request, driver.block.data(), driver.block.size(),
-                                              results, progress);
+      return Hii().configRouting->BlockToConfig(Hii().configRouting, request, driver.block.data(), driver.block.size(),
+                                                results, progress);
     }
     *results = UnicodeStrDup(*driver.reply).release();
     return EFI_SUCCESS;
@@ -77,7 +77,7 @@ struct HiiDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
     if (driver.reply || (IsError(driver.routeStatus) && !driver.keepsRefused)) return driver.routeStatus;
     UINTN size = driver.block.size();
     const EFI_STATUS kept =
-        Hii.configRouting->ConfigToBlock(Hii.configRouting, configuration, driver.block.data(), &size, progress);
+        Hii().configRouting->ConfigToBlock(Hii().configRouting, configuration, driver.block.data(), &size, progress);
     return IsError(driver.routeStatus) ? driver.routeStatus : kept;
   }
   static EFI_STATUS EFIAPI OnCallback(EFI_HII_CONFIG_ACCESS_PROTOCOL* self, EFI_BROWSER_ACTION action,

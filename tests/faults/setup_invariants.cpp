@@ -66,7 +66,7 @@ std::optional<uint64_t> CachedValueOf(const QuestionRecord& question) {
 
 bool IsInRange(const QuestionRecord& question, uint64_t value) {
   // The language reads as its place in the table of languages, which no option of the question lists.
-  if (question.variableIndex == VARIABLE_LANGUAGE) return value < LanguageTable.size();
+  if (question.variableIndex == VARIABLE_LANGUAGE) return value < Languages().table.size();
   // An order's rows take their options from the boot manager's lists only when their page is shown; elsewhere they
   // keep the form's own, and any option number of the list is a sound value.
   if (IsOrderVariable(question.variableIndex)) return true;
@@ -167,9 +167,9 @@ void SetupInvariants::CheckTexts(std::vector<std::string>& findings) const {
 }
 
 std::set<SetupInvariants::QuestionKey> SetupInvariants::ValuesOutOfRange(std::vector<std::string>* findings) {
-  std::vector<bool> changed(VariableCache.size(), true);
-  lastCache_.resize(VariableCache.size());
-  for (uint32_t index = 0; index < VariableCache.size(); ++index) {
+  std::vector<bool> changed(Settings().cache.size(), true);
+  lastCache_.resize(Settings().cache.size());
+  for (uint32_t index = 0; index < Settings().cache.size(); ++index) {
     const MutableByteSpan bytes = CachedValue(index);
     std::vector<uint8_t> now(bytes.begin(), bytes.end());
     changed[index] = now != lastCache_[index];

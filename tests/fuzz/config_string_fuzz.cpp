@@ -36,9 +36,9 @@ void PrepareMachine() {
 void ServeRequest(const std::u16string& request) {
   const char16_t* progress = nullptr;
   char16_t* results = nullptr;
-  VariableConfigAccess.RouteConfig(&VariableConfigAccess, request.c_str(), &progress);
+  VariableConfigAccess().RouteConfig(&VariableConfigAccess(), request.c_str(), &progress);
   const std::u16string question = request.substr(0, request.find(u"&VALUE="));
-  if (!IsError(VariableConfigAccess.ExtractConfig(&VariableConfigAccess, question.c_str(), &progress, &results))) {
+  if (!IsError(VariableConfigAccess().ExtractConfig(&VariableConfigAccess(), question.c_str(), &progress, &results))) {
     FreeBootPool(results);
   }
 }

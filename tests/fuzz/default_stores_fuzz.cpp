@@ -40,9 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   machine.Nvram().Set(u"DefaultBootOrder", DefaultBootOrderGuid, input);
 
   LoadDefaultOrders();
-  if (std::memcmp(StandardDefaults[VARIABLE_PASSWORDS].data(), passwords.data(), PASSWORD_FIELDS_SIZE)) std::abort();
-  LoadVariableCache(&StandardDefaults);
+  if (std::memcmp(Settings().standardDefaults[VARIABLE_PASSWORDS].data(), passwords.data(), PASSWORD_FIELDS_SIZE))
+    std::abort();
+  LoadVariableCache(&Settings().standardDefaults);
   RestoreVariableSnapshot();
-  SaveLegacyOrders(VariableCache[VARIABLE_LEGACY_DEV_ORDER]);
+  SaveLegacyOrders(Settings().cache[VARIABLE_LEGACY_DEV_ORDER]);
   return 0;
 }

@@ -1,7 +1,7 @@
 #include "post/boot_fixture.h"
 
-#include "engine/post_status.h"
 #include "engine/security/password.h"
+#include "engine/support/post_status.h"
 #include "engine/support/print.h"
 #include "platform/byte_writer.h"
 
@@ -23,7 +23,7 @@ void EFIAPI CallWatcher(EFI_EVENT, void* watcher) { (*static_cast<std::function<
 std::function<EFI_STATUS()> FrontEnd = SwitchOff;
 
 extern "C" EFI_STATUS __wrap__Z17RunGraphicalSetupv() {
-  if (entries) entries->push_back(PostStatus);
+  if (entries) entries->push_back(Post.status);
   return FrontEnd();
 }
 

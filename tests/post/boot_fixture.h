@@ -60,7 +60,7 @@ class BootFixture : public testing::Test {
   sandbox::Nvram& nvram = machine.Nvram();
   sandbox::Drive& drive = machine.AddDrive(sandbox::Bus::NVME);
   std::optional<EFI_STATUS> flowStatus;
-  std::vector<PostPhase> setupEntries;  // PostStatus at each
+  std::vector<PostPhase> setupEntries;  // Post.status at each
   std::vector<std::string> events;
 
  private:

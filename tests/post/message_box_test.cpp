@@ -1,4 +1,4 @@
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "platform/firmware.h"
 #include "post/dialogs/post_dialogs.h"
 #include "post/dialogs/text_input_action.h"
@@ -102,7 +102,7 @@ TEST_F(MessageBox, CustomButtonsAndHotKeys) {
 }
 
 TEST_F(MessageBox, ASecondTimedBoxClosesTheFirst) {
-  PostStatus = POST_STATUS_FRONT_END;
+  Post.status = POST_STATUS_FRONT_END;
   const size_t events = machine.EventCount();
   EFI_EVENT timer = nullptr;
   EXPECT_EQ(ShowTimedTextMessageBox(u"", u"The first of the two", 1, &timer), EFI_SUCCESS);

@@ -52,7 +52,7 @@ TEST_F(PasswordPrompt, ThePasswordGivenDecidesTheLevel) {
     machine.PowerOn();
     ASSERT_TRUE(machine.Text().Contains("Enter Password"));
     machine.Type(c.typed);
-    EXPECT_EQ(AccessLevel, c.level);
+    EXPECT_EQ(Security().accessLevel, c.level);
     EXPECT_EQ(SystemAccess(), c.level == ACCESS_RESTRICTED ? 1 : 0);
     EXPECT_FALSE(machine.Text().Contains("Enter Password"));
   }
@@ -66,7 +66,7 @@ TEST_F(PasswordPrompt, EscapeCostsNoAttemptAndTheTextIsNeverShown) {
   machine.Press(ESC, 5);
   EXPECT_FALSE(machine.Text().Contains("*"));
   machine.Type(u"a\r\rb\r\rsecret\r");
-  EXPECT_EQ(AccessLevel, ACCESS_FULL);
+  EXPECT_EQ(Security().accessLevel, ACCESS_FULL);
   EXPECT_EQ(machine.Text().Transcript().find("secr"), std::string::npos);
 }
 
@@ -81,7 +81,7 @@ TEST_F(PasswordPrompt, ThreeFailuresLockTheConsole) {
   machine.Type(u"secre\r\rsecrets\r\rsecret\r");
   machine.RunFor(30'000);
   EXPECT_TRUE(machine.Text().Contains("Invalid Password"));
-  EXPECT_EQ(AccessLevel, ACCESS_NONE);
+  EXPECT_EQ(Security().accessLevel, ACCESS_NONE);
   EXPECT_EQ(SystemAccess(), std::nullopt);
 }
 

@@ -21,7 +21,7 @@
 namespace {
 
 EFI_STATUS RunSetupOnRequestedForms() {
-  if (VariableCache.empty()) {
+  if (Settings().cache.empty()) {
     if (const EFI_STATUS status = LoadVariableCache(); IsError(status)) return status;
   }
   // Lets pending notifications run, and setup wait for events whatever level the caller came in at.
@@ -36,7 +36,7 @@ EFI_STATUS RunSetupOnRequestedForms() {
 EFI_STATUS EFIAPI SendForm(EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE* handles, UINTN handleCount,
                            const EFI_GUID* formSet, EFI_FORM_ID, const EFI_SCREEN_DESCRIPTOR*,
                            EFI_BROWSER_ACTION_REQUEST*) {
-  if (InSetupFlag) {
+  if (Browsing().inSetup) {
     uint8_t answer = 0;
     if (auto* post = LocateProtocol<PostServicesProtocol>()) {
       post->ShowMessageBox(u"SendForm Unsupported", u"SendForm Not suppored Nestedly or from Valid Setup Context!",
@@ -64,7 +64,7 @@ std::optional<uint32_t> FindBufferVarstore(const EFI_GUID& guid, std::u16string_
   for (uint32_t index = 0; const VariableRecord* variable = GetVariableRecord(index); ++index) {
     if (variable->HasFlag(VARIABLE_FLAG_NVRAM | VARIABLE_FLAG_NAME_VALUE)) continue;
     if (variable->guid != guid || variable->name != name) continue;
-    if (variable->hiiHandle == CurrentCallbackContext.hiiHandle) return index;
+    if (variable->hiiHandle == Browsing().context.hiiHandle) return index;
     match = index;
   }
   return match;
@@ -77,8 +77,8 @@ EFI_STATUS RetrieveResults(const VariableRecord& variable, ByteSpan value, UINTN
   const std::u16string request = header + BuildOffsetWidth(0, value.size());
   char16_t* text = nullptr;
   const char16_t* progress = nullptr;
-  const EFI_STATUS status = Hii.configRouting->BlockToConfig(Hii.configRouting, request.c_str(), value.data(),
-                                                             value.size(), &text, &progress);
+  const EFI_STATUS status = Hii().configRouting->BlockToConfig(Hii().configRouting, request.c_str(), value.data(),
+                                                               value.size(), &text, &progress);
   if (IsError(status)) return status;
   const PoolPtr<char16_t> response(text);
 
@@ -104,10 +104,10 @@ EFI_STATUS SetResults(uint32_t index, const char16_t* results) {
 
 EFI_STATUS EFIAPI BrowserCallback(EFI_FORM_BROWSER2_PROTOCOL*, UINTN* size, char16_t* results, BOOLEAN retrieve,
                                   const EFI_GUID* guid, const char16_t* name) {
-  if (!FormCallbackActive && !LoadingDefaults) return EFI_UNSUPPORTED;
+  if (!Browsing().inCallback && !Browsing().loadingDefaults) return EFI_UNSUPPORTED;
   if (!size || (!results && *size != 0)) return EFI_INVALID_PARAMETER;
 
-  std::optional<uint32_t> index = CurrentCallbackContext.variableIndex;
+  std::optional<uint32_t> index = Browsing().context.variableIndex;
   if (guid) index = name ? FindBufferVarstore(*guid, name) : std::nullopt;
   if (!index) return EFI_NOT_FOUND;
   const VariableRecord* variable = GetVariableRecord(*index);
@@ -119,9 +119,12 @@ EFI_STATUS EFIAPI BrowserCallback(EFI_FORM_BROWSER2_PROTOCOL*, UINTN* size, char
   return retrieve ? RetrieveResults(*variable, value, *size, results) : SetResults(*index, results);
 }
 
+// Installed by the module entry; other drivers hold its address.
+EFI_FORM_BROWSER2_PROTOCOL formBrowser = {SendForm, BrowserCallback};
+
 }  // namespace
 
-EFI_FORM_BROWSER2_PROTOCOL FormBrowser = {SendForm, BrowserCallback};
+EFI_FORM_BROWSER2_PROTOCOL& FormBrowser() { return formBrowser; }
 
 void RemoveFormBrowser() {
   const std::vector<EFI_HANDLE> handles = LocateHandles(EFI_FORM_BROWSER2_PROTOCOL::GUID);

@@ -3,10 +3,8 @@
 
 #include "platform/uefi/hii_config.h"
 
-extern EFI_FORM_BROWSER2_PROTOCOL FormBrowser;
+// The instance to install; it stays at one address for as long as the driver stays.
+EFI_FORM_BROWSER2_PROTOCOL& FormBrowser();
 
 // Uninstalls the instance on the first handle that carries one, to make way for ours.
 void RemoveFormBrowser();
-
-// Set while the graphical front end runs.
-inline bool InSetupFlag = false;

@@ -58,7 +58,7 @@ bool DriverSetsDefault(const QuestionRecord& question) {
 
 void CopyDefault(const QuestionRecord& question, const ValueArray& defaults) {
   const uint32_t index = question.variableIndex;
-  if (!IsStoredInVariable(question) || index >= defaults.size() || index >= VariableCache.size()) return;
+  if (!IsStoredInVariable(question) || index >= defaults.size() || index >= Settings().cache.size()) return;
   if (std::ranges::find(KEPT_BY_DEFAULTS, index) != std::end(KEPT_BY_DEFAULTS)) return;
 
   const ByteSpan value = defaults[index];
@@ -68,11 +68,11 @@ void CopyDefault(const QuestionRecord& question, const ValueArray& defaults) {
   if (index == VARIABLE_PASSWORDS && offset < PASSWORD_FIELDS_SIZE) return;
 
   if (index == VARIABLE_LEGACY_DEV_ORDER) {
-    RebuildLegacyBootOrder(VariableCache[index], value);
+    RebuildLegacyBootOrder(Settings().cache[index], value);
   } else if (IsOrderVariable(index)) {
     SetCachedValue(index, value);
   } else {
-    WriteCacheRange(VariableCache, index, offset, value.subspan(offset, width));
+    WriteCacheRange(Settings().cache, index, offset, value.subspan(offset, width));
   }
 }
 
@@ -95,7 +95,7 @@ EFI_STATUS DiscardChanges(Ask ask) {
   const EFI_STATUS languageStatus = RestoreEntryLanguage();
   AfterDiscardChangesHook();
   ReselectBootOverride();
-  if (!SettingsSaved) ResetRequired = false;
+  if (!Settings().saved) Settings().resetRequired = false;
   CallAllControlCallbacks(EFI_BROWSER_ACTION_RETRIEVE);
   SignalProtocolGuid(SetupDiscardSignalGuid);
   return languageStatus;
@@ -106,7 +106,7 @@ EFI_STATUS LoadDefaults(const ValueArray& defaults, const MessageRecord* confirm
     if (const uint8_t answer = ShowTextMessageBox(*confirmation, MESSAGE_BOX_YES_NO)) return answer;
   }
   {
-    const ScopedFlag loading(LoadingDefaults);
+    const ScopedFlag loading(Browsing().loadingDefaults);
     ForEachLiveQuestion([&](const QuestionRecord& question) {
       if (!question.opcode || DriverSetsDefault(question)) return;
       if (!question.HasFlag(QUESTION_FLAG_DEFAULT_EXPRESSION)) CopyDefault(question, defaults);
@@ -114,7 +114,7 @@ EFI_STATUS LoadDefaults(const ValueArray& defaults, const MessageRecord* confirm
     SignalProtocolGuid(SetupDefaultsSignalGuid);
   }
   ReselectBootOverride();
-  ResetRequired = true;
+  Settings().resetRequired = true;
   AfterLoadDefaultsHook();
   return EFI_SUCCESS;
 }

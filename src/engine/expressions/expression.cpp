@@ -24,6 +24,7 @@ struct Evaluation {
   const IfrOp* check = nullptr;  // the INCONSISTENT_IF or NO_SUBMIT_IF being evaluated
   size_t ruleDepth = 0;
   size_t ruleReferences = 0;
+  bool constantTrueSeen = false;
 };
 
 class Machine {
@@ -93,7 +94,7 @@ std::optional<EFI_STATUS> Machine::Execute(const IfrOp* op) {
 std::optional<EFI_STATUS> Machine::ExecuteConstant(const IfrOp* op) {
   if (const auto constant = Operand::Constant(op)) return stack_.Push(*constant);
   switch (op->OpCode) {
-    case EFI_IFR_TRUE_OP: ConstantTrueSeen = true; return stack_.Push(Operand::Boolean(true));
+    case EFI_IFR_TRUE_OP: evaluation_.constantTrueSeen = true; return stack_.Push(Operand::Boolean(true));
     case EFI_IFR_FALSE_OP: return stack_.Push(Operand::Boolean(false));
     case EFI_IFR_ZERO_OP: return stack_.Push({EFI_IFR_TYPE_NUM_SIZE_8, 0});
     case EFI_IFR_ONE_OP: return stack_.Push({EFI_IFR_TYPE_NUM_SIZE_8, 1});
@@ -300,5 +301,6 @@ ExpressionResult EvaluateExpression(const QuestionRecord& question, const IfrOp*
   Machine machine(evaluation);
   Operand result;
   const EFI_STATUS status = machine.Run(IfrNext(start), result);
-  return {status, result.ToHiiValue(question.hiiHandle), start->Length + machine.Consumed()};
+  return {status, result.ToHiiValue(question.hiiHandle), start->Length + machine.Consumed(),
+          evaluation.constantTrueSeen};
 }

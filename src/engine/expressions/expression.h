@@ -4,14 +4,12 @@
 
 #include "engine/setup_data/records.h"
 
-// Set whenever a TRUE opcode is evaluated, and never cleared by the engine. The setup tree clears it before it
-// evaluates a condition, to tell questions that are hidden for good from those hidden for now.
-inline bool ConstantTrueSeen = false;
-
 struct ExpressionResult {
   EFI_STATUS status = EFI_SUCCESS;
   EFI_HII_VALUE value = {EFI_IFR_TYPE_OTHER, {}};  // this evaluator's undefined value
   size_t consumed = 0;                             // bytes of IFR, also after a failure
+  // A TRUE opcode was evaluated, here or in a rule: the setup tree tells questions hidden for good by it.
+  bool constantTrueSeen = false;
 };
 
 // Evaluates the expression of `start`, a condition or a VALUE; any other opcode gives the undefined value. `question`

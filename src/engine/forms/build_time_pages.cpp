@@ -97,7 +97,7 @@ class PageAdopter {
 
  private:
   void MatchPages() {
-    for (FormSetRecord& record : FormSetRecords) {
+    for (FormSetRecord& record : FormSetRecords()) {
       const auto describes = [&](const auto& description) { return DescribedFormSet::Describes(description, record); };
       if (std::ranges::any_of(BuildTimeTables().formSets, describes)) formSets_.emplace_back(record);
     }

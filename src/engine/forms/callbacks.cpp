@@ -16,6 +16,8 @@
 
 namespace {
 
+FormCallbackState formCallbacks;
+
 // Where a question's value lies in the cache.
 struct Field {
   uint32_t variableIndex = 0;
@@ -83,8 +85,8 @@ PendingEdit pendingEdit;
 
 Field FieldOf(const QuestionRecord& question) {
   size_t width = GetQuestionStorageWidth(question);
-  if (question.controlType == CONTROL_TYPE_ORDERED_LIST && CurrentOrderedListCount != 0) {
-    width = std::min<size_t>(width, CurrentOrderedListCount * GetOrderedListElementSize(question).width);
+  if (question.controlType == CONTROL_TYPE_ORDERED_LIST && formCallbacks.orderedListCount != 0) {
+    width = std::min<size_t>(width, formCallbacks.orderedListCount * GetOrderedListElementSize(question).width);
   }
   return {question.variableIndex, GetQuestionVarOffset(question), width};
 }
@@ -131,12 +133,12 @@ class CallbackSequence {
     if (IsError(prepared)) return prepared;
 
     const bool isChange = requested == EFI_BROWSER_ACTION_CHANGED;
-    const ScopedValue applied(FormApplied, false);
+    const ScopedValue applied(formCallbacks.applied, false);
     const EFI_STATUS status = Call(isChange ? EFI_BROWSER_ACTION_CHANGING : requested);
     if (type_ == EFI_IFR_TYPE_REF) return status;
     // Many drivers act on CHANGED alone and answer every other action with EFI_UNSUPPORTED, which is no veto.
     if (IsError(status) && !(isChange && status == EFI_UNSUPPORTED)) return status;
-    if (!FormApplied) StoreValue();
+    if (!formCallbacks.applied) StoreValue();
     if (!isChange) return status;
     Call(EFI_BROWSER_ACTION_CHANGED);
     return EFI_SUCCESS;
@@ -202,6 +204,8 @@ EFI_STATUS RunCallback(const QuestionRecord& question, EFI_BROWSER_ACTION action
 
 }  // namespace
 
+FormCallbackState& FormCallbacks() { return formCallbacks; }
+
 void SaveControlValueBeforeCallback(const QuestionRecord* question) {
   const bool callsBack = question && question->HasFlag(QUESTION_FLAG_CALLBACK);
   pendingEdit.oldValue = callsBack ? FieldValue::Cached(FieldOf(*question)) : FieldValue();
@@ -223,7 +227,7 @@ EFI_STATUS CallControlCallbackRetrieve(const QuestionRecord& question) {
 }
 
 void CallAllControlCallbacks(EFI_BROWSER_ACTION action) {
-  const ScopedFlag loadingDefaults(LoadingDefaults);
+  const ScopedFlag loadingDefaults(Browsing().loadingDefaults);
   pendingEdit = {};
   ForEachLiveQuestion([action](const QuestionRecord& question) {
     const bool exempt = action == EFI_BROWSER_ACTION_RETRIEVE && question.questionId == EXEMPT_QUESTION_ID;
@@ -242,8 +246,8 @@ EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId
 
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
   {
-    const ScopedFlag inCall(FormCallbackActive);
-    const ScopedFlag loadingDefaults(LoadingDefaults);
+    const ScopedFlag inCall(Browsing().inCallback);
+    const ScopedFlag loadingDefaults(Browsing().loadingDefaults);
     status = access->Callback(access, action, questionId, type, &value, &request);
   }
   if (IsError(status)) return status;
@@ -256,7 +260,7 @@ EFI_STATUS CallConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId, 
   EFI_HII_CONFIG_ACCESS_PROTOCOL* access = nullptr;
   if (const EFI_STATUS status = LocateConfigAccess(handle, access); IsError(status)) return status;
   if (access->Callback) {
-    const ScopedFlag inCall(FormCallbackActive);
+    const ScopedFlag inCall(Browsing().inCallback);
     EFI_IFR_TYPE_VALUE typed = {};
     typed.u64 = value;
     EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;

@@ -12,10 +12,16 @@
 // The platform's question that is left out of RETRIEVE and of loading defaults.
 constexpr uint16_t EXEMPT_QUESTION_ID = 0x3812;
 
-// Set by the pages when a callback's action request has discarded the form: its value is then not written back.
-inline bool FormApplied = false;
-// The number of entries in the ordered list being changed; 0 stands for all of its containers.
-inline uint16_t CurrentOrderedListCount = 0;
+// What one callback of a question's driver needs beyond the question, and what came of it.
+struct FormCallbackState {
+  // Set by the pages when a callback's action request has discarded the form: its value is then not written back.
+  bool applied = false;
+  // The number of entries in the ordered list being changed; 0 stands for all of its containers.
+  uint16_t orderedListCount = 0;
+};
+// Owned by the callbacks module: the pages mark the form applied from the driver's action request, which reaches
+// them through the browser with no argument of ours.
+FormCallbackState& FormCallbacks();
 
 // Keeps the question's cached value for its next callback. Null only forgets what was kept.
 void SaveControlValueBeforeCallback(const QuestionRecord* question);

@@ -3,7 +3,7 @@
 #include "engine/expressions/expression.h"
 #include "engine/expressions/question_lookup.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/security/password.h"
+#include "engine/setup_data/access.h"
 #include "engine/setup_data/setup_data.h"
 #include "platform/firmware.h"
 #include "platform/uefi/post_services.h"
@@ -28,9 +28,10 @@ ConditionState StateWhenTrue(const IfrOp* op) {
 
 bool IsCheck(ConditionState state) { return state == COND_INCONSISTENT || state == COND_NOSUBMIT; }
 
-// COND_NONE unless `op` is a condition that holds.
-ConditionState StateOf(const QuestionRecord& question, const IfrOp* op) {
+// COND_NONE unless `op` is a condition that holds. Notes in `trueSeen` when a TRUE opcode took part.
+ConditionState StateOf(const QuestionRecord& question, const IfrOp* op, bool& trueSeen) {
   const ExpressionResult result = EvaluateExpression(question, op);
+  trueSeen = trueSeen || result.constantTrueSeen;
   const bool holds =
       !IsError(result.status) && result.value.Type <= EFI_IFR_TYPE_BOOLEAN && result.value.Value.u64 != 0;
   return holds ? StateWhenTrue(op) : COND_NONE;
@@ -70,7 +71,7 @@ void RunMapExpressions(const QuestionRecord& question) {
 }
 
 ConditionState StateByAccess(uint8_t accessBits) {
-  if (AccessLevel != ACCESS_RESTRICTED) return COND_NONE;
+  if (Security().accessLevel != ACCESS_RESTRICTED) return COND_NONE;
   if (accessBits == ACCESS_BITS_HIDDEN) return COND_SUPPRESS;
   return accessBits == ACCESS_BITS_READ_ONLY ? COND_GRAYOUT : COND_NONE;
 }
@@ -90,25 +91,36 @@ bool ShowFirstFailedCheck(const PageRecord& page, ControlType type, ConditionSta
   return false;
 }
 
-}  // namespace
-
-ConditionState EvaluateConditionAt(const QuestionRecord& question, const IfrOp* condition, const IfrOp* position) {
+ConditionState StateAt(const QuestionRecord& question, const IfrOp* condition, const IfrOp* position, bool& trueSeen) {
   if (!condition) return COND_NONE;
-  const ConditionState first = StateOf(question, condition);
+  const ConditionState first = StateOf(question, condition, trueSeen);
   if (first == COND_SUPPRESS || IsCheck(first)) return first;
 
   const std::vector<const IfrOp*> scopes = FindEnclosingScopes(condition, position);
   ConditionState state = COND_NONE;
   for (auto scope = scopes.rbegin(); scope != scopes.rend(); ++scope) {
-    state = Combine(state, *scope == condition ? first : StateOf(question, *scope));
+    state = Combine(state, *scope == condition ? first : StateOf(question, *scope, trueSeen));
   }
   return state;
 }
 
-ConditionState EvaluateControlCondition(const QuestionRecord& question) {
+}  // namespace
+
+ConditionState EvaluateConditionAt(const QuestionRecord& question, const IfrOp* condition, const IfrOp* position) {
+  bool trueSeen = false;
+  return StateAt(question, condition, position, trueSeen);
+}
+
+ConditionOutcome JudgeControlCondition(const QuestionRecord& question) {
   if (question.HasFlag(QUESTION_FLAG_MAP_EXPRESSIONS)) RunMapExpressions(question);
-  const ConditionState state = EvaluateConditionAt(question, question.condition, question.opcode);
-  return question.AccessBits() != 0 ? StateByAccess(question.AccessBits()) : state;
+  ConditionOutcome outcome;
+  const ConditionState state = StateAt(question, question.condition, question.opcode, outcome.constantTrueSeen);
+  outcome.state = question.AccessBits() != 0 ? StateByAccess(question.AccessBits()) : state;
+  return outcome;
+}
+
+ConditionState EvaluateControlCondition(const QuestionRecord& question) {
+  return JudgeControlCondition(question).state;
 }
 
 bool CheckInconsistentIf(const PageRecord& page) {

@@ -14,6 +14,14 @@ enum ConditionState : uint8_t {
 // An expression that fails counts as false. A record with access bits is judged by the access level alone.
 ConditionState EvaluateControlCondition(const QuestionRecord& question);
 
+// The state, and whether a TRUE opcode took part in any of the conditions: a question that such a condition
+// suppresses is hidden for good, not for now.
+struct ConditionOutcome {
+  ConditionState state = COND_NONE;
+  bool constantTrueSeen = false;
+};
+ConditionOutcome JudgeControlCondition(const QuestionRecord& question);
+
 // The state of `position`, such as one of the question's options, under the conditions from `condition` on.
 ConditionState EvaluateConditionAt(const QuestionRecord& question, const IfrOp* condition, const IfrOp* position);
 

@@ -60,8 +60,8 @@ PoolBuffer ReadDefaultOrder(const char16_t* name, const EFI_GUID& guid) {
 
 // Only the standard defaults have orders.
 void SetDefaultOrder(uint32_t index, PoolBuffer order) {
-  if (index < StandardDefaults.size()) StandardDefaults[index] = std::move(order);
-  if (index < ManufacturingDefaults.size()) ManufacturingDefaults[index] = {};
+  if (index < Settings().standardDefaults.size()) Settings().standardDefaults[index] = std::move(order);
+  if (index < Settings().manufacturingDefaults.size()) Settings().manufacturingDefaults[index] = {};
 }
 
 // The pages write a password into a field of the record, so the whole record must exist.
@@ -73,8 +73,8 @@ EFI_STATUS CompletePasswordRecord() {
   if (const EFI_STATUS status = WriteVariableByIndex(VARIABLE_PASSWORDS, BytesOf(record)); IsError(status)) {
     return status;
   }
-  StandardDefaults[VARIABLE_PASSWORDS] = ReadVariableByIndex(VARIABLE_PASSWORDS);
-  ManufacturingDefaults[VARIABLE_PASSWORDS] = ReadVariableByIndex(VARIABLE_PASSWORDS);
+  Settings().standardDefaults[VARIABLE_PASSWORDS] = ReadVariableByIndex(VARIABLE_PASSWORDS);
+  Settings().manufacturingDefaults[VARIABLE_PASSWORDS] = ReadVariableByIndex(VARIABLE_PASSWORDS);
   return EFI_SUCCESS;
 }
 
@@ -84,10 +84,10 @@ void ApplyPageDefaults(const PageRecord& page, const std::function<bool(uint32_t
   if (!page.IsLive()) return;
   for (const QuestionRecord* question : page.questions) {
     if (!HasTableDefault(*question)) continue;
-    WriteDefault(ManufacturingDefaults, *question, question->manufacturingDefault);
-    WriteDefault(StandardDefaults, *question, question->standardDefault);
+    WriteDefault(Settings().manufacturingDefaults, *question, question->manufacturingDefault);
+    WriteDefault(Settings().standardDefaults, *question, question->standardDefault);
     if (seedCache && seedCache(question->variableIndex)) {
-      WriteDefault(VariableCache, *question, question->standardDefault);
+      WriteDefault(Settings().cache, *question, question->standardDefault);
     }
   }
 }
@@ -101,20 +101,20 @@ EFI_STATUS ApplyStdMfgDefaults() {
     manufacturing.push_back(stored.empty() ? PoolBuffer() : PoolBuffer::CopyOf(stored));
     if (manufacturing.back().size() != stored.size()) return EFI_OUT_OF_RESOURCES;
   }
-  StandardDefaults = std::move(standard);
-  ManufacturingDefaults = std::move(manufacturing);
+  Settings().standardDefaults = std::move(standard);
+  Settings().manufacturingDefaults = std::move(manufacturing);
 
   for (size_t page = 0; page < GetPageCount(); ++page) ApplyPageDefaults(*GetPageByIndex(page));
 
-  const EFI_STATUS status = ApplyDefaultImage(u"StdDefaults", StandardDefaults);
-  return IsError(status) ? status : ApplyDefaultImage(u"MfgDefaults", ManufacturingDefaults);
+  const EFI_STATUS status = ApplyDefaultImage(u"StdDefaults", Settings().standardDefaults);
+  return IsError(status) ? status : ApplyDefaultImage(u"MfgDefaults", Settings().manufacturingDefaults);
 }
 
 EFI_STATUS LoadDefaultOrders() {
   EFI_STATUS status = ApplyStdMfgDefaults();
   if (status == EFI_UNSUPPORTED) {
-    status = LoadConfigDefaults(ManufacturingDefaults, DefaultsKind::Manufacturing);
-    if (!IsError(status)) status = LoadConfigDefaults(StandardDefaults, DefaultsKind::Standard);
+    status = LoadConfigDefaults(Settings().manufacturingDefaults, DefaultsKind::Manufacturing);
+    if (!IsError(status)) status = LoadConfigDefaults(Settings().standardDefaults, DefaultsKind::Standard);
   }
   RememberEntryLanguage();
   SetDefaultOrder(VARIABLE_BOOT_ORDER, ReadDefaultOrder(u"DefaultBootOrder", DefaultBootOrderGuid));
@@ -135,7 +135,7 @@ EFI_STATUS PrepareSetupData() {
   if (const EFI_STATUS status = ParseHiiDatabase(); IsError(status)) return status;
   CallAllControlCallbacks(EFI_BROWSER_ACTION_FORM_OPEN);
   if (const EFI_STATUS status = LoadDefaultOrders(); IsError(status)) return status;
-  if (const EFI_STATUS status = LoadVariableCache(&StandardDefaults); IsError(status)) return status;
+  if (const EFI_STATUS status = LoadVariableCache(&Settings().standardDefaults); IsError(status)) return status;
   CallAllControlCallbacks(EFI_BROWSER_ACTION_RETRIEVE);
   const EFI_STATUS status = CompletePasswordRecord();
   FreeStoreCopy();

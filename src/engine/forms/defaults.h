@@ -1,4 +1,4 @@
-// Builds StandardDefaults and ManufacturingDefaults: the stored values, overlaid by the questions' defaults, overlaid
+// Builds the standard and the manufacturing defaults: the stored values, overlaid by the questions' defaults, overlaid
 // by the firmware's default images.
 #pragma once
 

@@ -46,7 +46,7 @@ std::vector<bool> LoadDynamicVariables(EFI_HII_HANDLE handle, size_t previousCou
     const std::optional<PoolBuffer> value = ReadStoredValue(i);
     if (!value) continue;
     unread[i] = value->empty() && CachedValue(i).empty();
-    for (ValueArray* values : {&VariableCache, &StandardDefaults, &ManufacturingDefaults}) {
+    for (ValueArray* values : {&Settings().cache, &Settings().standardDefaults, &Settings().manufacturingDefaults}) {
       if (!value->empty() && i < values->size()) (*values)[i] = PoolBuffer::CopyOf(*value);
     }
   }

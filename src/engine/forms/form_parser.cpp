@@ -33,7 +33,7 @@ EFI_STATUS BuildWorkingCopy() {
   CollectFormSets();
   const EFI_STATUS status = AdoptBuildTimePages();
   if (IsError(status)) return status;
-  for (FormSetRecord& formSet : FormSetRecords) {
+  for (FormSetRecord& formSet : FormSetRecords()) {
     if (!formSet.parsed) formSet.counted = !IsError(ParseFormsPackage(formSet));
   }
   ResolveRefTargets();
@@ -61,10 +61,10 @@ void FreeDynamicPages() {
   CloseAllRefreshEvents();
   AbandonReplacement();
   InvalidateQuestionIndex();
-  FormSetRecords.clear();
+  FormSetRecords().clear();
   DropWorkingCopy();
   // The next parse may give the indexes beyond the build-time variables to other varstores.
-  for (ValueArray* values : {&VariableCache, &StandardDefaults, &ManufacturingDefaults}) {
+  for (ValueArray* values : {&Settings().cache, &Settings().standardDefaults, &Settings().manufacturingDefaults}) {
     if (values->size() > GetVariableCount()) values->resize(GetVariableCount());
   }
 }

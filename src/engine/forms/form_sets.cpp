@@ -7,9 +7,9 @@
 #include "platform/byte_reader.h"
 #include "platform/firmware.h"
 
-std::vector<FormSetRecord> FormSetRecords;
-
 namespace {
+
+std::vector<FormSetRecord> formSetRecords;
 
 constexpr EFI_GUID DYNAMIC_PAGE_COUNT_GUID = Guid("B63BF800-F267-4F55-9217-E97FB3B69846");
 constexpr EFI_GUID STORAGE_PACKAGE_LIST_GUID = Guid("D37BCD57-ABA1-44E6-A92C-898B158F2F59");
@@ -19,10 +19,10 @@ PoolBuffer ExportPackageList(EFI_HII_HANDLE handle) {
   if (!handle || IsError(LocateHiiProtocols())) return {};
   EFI_HII_PACKAGE_LIST_HEADER probe;
   UINTN size = 0;
-  if (Hii.database->ExportPackageLists(Hii.database, handle, &size, &probe) != EFI_BUFFER_TOO_SMALL) return {};
+  if (Hii().database->ExportPackageLists(Hii().database, handle, &size, &probe) != EFI_BUFFER_TOO_SMALL) return {};
   PoolBuffer list = PoolBuffer::Zeroed(size);
   auto* header = reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(list.data());
-  if (!list || IsError(Hii.database->ExportPackageLists(Hii.database, handle, &size, header))) return {};
+  if (!list || IsError(Hii().database->ExportPackageLists(Hii().database, handle, &size, header))) return {};
   return list;
 }
 
@@ -41,6 +41,8 @@ ByteSpan FindFormsPackage(ByteSpan list) {
 
 }  // namespace
 
+std::vector<FormSetRecord>& FormSetRecords() { return formSetRecords; }
+
 const IfrOp* FormSetRecord::FormSetOpcode() const {
   return reinterpret_cast<const IfrOp*>(package->bytes.data() + sizeof(EFI_HII_PACKAGE_HEADER));
 }
@@ -49,7 +51,7 @@ size_t FormSetRecord::PackageLength() const { return package->bytes.size() - IFR
 
 FormSetRecord& AddFormSetRecord(EFI_HII_HANDLE handle, Ref<IfrBuffer> package) {
   FormSetRecord* record = FindFormSetByHandle(handle);
-  if (!record) record = &FormSetRecords.emplace_back();
+  if (!record) record = &formSetRecords.emplace_back();
   record->handle = handle;
   record->package = std::move(package);
   record->classes = GetFormSetClass(record->FormSetOpcode());
@@ -57,8 +59,8 @@ FormSetRecord& AddFormSetRecord(EFI_HII_HANDLE handle, Ref<IfrBuffer> package) {
 }
 
 FormSetRecord* FindFormSetByHandle(EFI_HII_HANDLE handle) {
-  const auto record = std::ranges::find(FormSetRecords, handle, &FormSetRecord::handle);
-  return record == FormSetRecords.end() ? nullptr : &*record;
+  const auto record = std::ranges::find(formSetRecords, handle, &FormSetRecord::handle);
+  return record == formSetRecords.end() ? nullptr : &*record;
 }
 
 std::optional<FormSetClass> FindDynamicSetByHandle(EFI_HII_HANDLE handle) {
@@ -84,7 +86,7 @@ FormSetClass GetFormSetClass(const IfrOp* formSet) {
 }
 
 void PublishDynamicPageCount() {
-  uint64_t count = std::ranges::count(FormSetRecords, true, &FormSetRecord::counted);
+  uint64_t count = std::ranges::count(formSetRecords, true, &FormSetRecord::counted);
   RuntimeServices()->SetVariable(u"DynamicPageCount", &DYNAMIC_PAGE_COUNT_GUID, EFI_VARIABLE_BOOTSERVICE_ACCESS,
                                  sizeof(count), &count);
   ReloadCacheEntry(VARIABLE_DYNAMIC_PAGE_COUNT);
@@ -95,7 +97,7 @@ std::vector<EFI_HII_HANDLE> ListHiiHandles() {
   std::vector<EFI_HII_HANDLE> handles(1);
   UINTN size = 0;
   const auto list = [&] {
-    return Hii.database->ListPackageLists(Hii.database, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, handles.data());
+    return Hii().database->ListPackageLists(Hii().database, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, handles.data());
   };
   if (list() != EFI_BUFFER_TOO_SMALL) return {};
   handles.resize(size / sizeof(EFI_HII_HANDLE));

@@ -40,8 +40,8 @@ struct FormSetRecord {
   size_t PackageLength() const;
 };
 
-// Empty without a working copy.
-extern std::vector<FormSetRecord> FormSetRecords;
+// Empty without a working copy. Owned by the form sets module, which the parser and the HII notifications fill.
+std::vector<FormSetRecord>& FormSetRecords();
 // Gives the package to the handle's record, which is made if need be.
 FormSetRecord& AddFormSetRecord(EFI_HII_HANDLE handle, Ref<IfrBuffer> package);
 FormSetRecord* FindFormSetByHandle(EFI_HII_HANDLE handle);

@@ -30,7 +30,7 @@ size_t GetHiiStringMaxLineWidth(EFI_HII_HANDLE handle, uint16_t id) {
 }
 
 uint16_t SetStringInAllLanguages(EFI_HII_HANDLE handle, uint16_t id, std::u16string_view text) {
-  for (const Language& language : LanguageTable) {
+  for (const Language& language : Languages().table) {
     const uint16_t given = SetHiiString(handle, id, language.code, text);
     if (given != INVALID_STRING_ID) id = given;
   }

@@ -10,5 +10,5 @@ size_t GetHiiStringDisplayWidth(EFI_HII_HANDLE handle, uint16_t id);
 // The widest of the lines that CR LF separates.
 size_t GetHiiStringMaxLineWidth(EFI_HII_HANDLE handle, uint16_t id);
 
-// Sets the string in every language of the LanguageTable; id 0 makes a new one. Returns its id.
+// Sets the string in every language of the table of Languages(); id 0 makes a new one. Returns its id.
 uint16_t SetStringInAllLanguages(EFI_HII_HANDLE handle, uint16_t id, std::u16string_view text);

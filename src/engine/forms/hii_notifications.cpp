@@ -56,8 +56,8 @@ EFI_STATUS RegisterHiiNotifications() {
   for (const UINTN type :
        {EFI_HII_DATABASE_NOTIFY_NEW_PACK, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK, EFI_HII_DATABASE_NOTIFY_ADD_PACK}) {
     EFI_HANDLE registration = nullptr;
-    const EFI_STATUS status = Hii.database->RegisterPackageNotify(Hii.database, EFI_HII_PACKAGE_FORMS, nullptr,
-                                                                  OnHiiPackageNotify, type, &registration);
+    const EFI_STATUS status = Hii().database->RegisterPackageNotify(Hii().database, EFI_HII_PACKAGE_FORMS, nullptr,
+                                                                    OnHiiPackageNotify, type, &registration);
     if (IsError(status)) return status;
     registrations.push_back(registration);
   }
@@ -66,7 +66,7 @@ EFI_STATUS RegisterHiiNotifications() {
 
 void UnregisterHiiNotifications() {
   for (const EFI_HANDLE registration : std::exchange(registrations, {})) {
-    Hii.database->UnregisterPackageNotify(Hii.database, registration);
+    Hii().database->UnregisterPackageNotify(Hii().database, registration);
   }
   DiscardHiiNotifications();
 }

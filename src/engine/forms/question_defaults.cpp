@@ -42,7 +42,8 @@ EFI_STATUS SetPageDefaultsById(const QuestionRecord& resetButton, uint16_t store
     if (!question->HasFlag(QUESTION_FLAG_DEFAULT_EXPRESSION)) continue;
     const std::vector<uint8_t> value = EvaluateDefaultExpression(*question);
     write(value);
-    if (storeId == RENEWING_STORE_ID) WriteCacheRange(StandardDefaults, question->variableIndex, offset, value);
+    if (storeId == RENEWING_STORE_ID)
+      WriteCacheRange(Settings().standardDefaults, question->variableIndex, offset, value);
   }
   return status;
 }

@@ -90,7 +90,8 @@ EFI_STATUS DiscardFields(uint32_t index, std::span<const Field> fields) {
   if (!stored) return EFI_OUT_OF_RESOURCES;
   for (const auto [offset, width] : fields) {
     if (offset + width > stored->size()) continue;
-    const EFI_STATUS status = WriteCacheRange(VariableCache, index, offset, ByteSpan(*stored).subspan(offset, width));
+    const EFI_STATUS status =
+        WriteCacheRange(Settings().cache, index, offset, ByteSpan(*stored).subspan(offset, width));
     if (IsError(status)) return status;
   }
   return EFI_SUCCESS;
@@ -164,8 +165,8 @@ EFI_STATUS ReadControlValue(const QuestionRecord& question) {
   if (!IsConverted(index)) {
     std::vector<uint8_t> stored(width), cached(width);
     if (const EFI_STATUS status = ReadStoredField(index, offset, stored); IsError(status)) return status;
-    ReadCacheRange(VariableCache, index, offset, cached);
-    if (cached != stored) return WriteCacheRange(VariableCache, index, offset, stored);
+    ReadCacheRange(Settings().cache, index, offset, cached);
+    if (cached != stored) return WriteCacheRange(Settings().cache, index, offset, stored);
   }
   // Many drivers answer RETRIEVE with an error, and the value is sound all the same.
   if (question.HasFlag(QUESTION_FLAG_CALLBACK)) CallControlCallback(question, EFI_BROWSER_ACTION_RETRIEVE);

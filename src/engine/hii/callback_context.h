@@ -6,11 +6,6 @@
 #include "platform/scope_exit.h"
 #include "platform/uefi/hii_database.h"
 
-// Set while the engine is inside another driver's ExtractConfig, RouteConfig or Callback.
-inline bool FormCallbackActive = false;
-// Set while defaults load and while all questions are called back.
-inline bool LoadingDefaults = false;
-
 // Sets a flag for a scope, then puts back what it was.
 class ScopedFlag : ScopedValue<bool> {
  public:
@@ -21,11 +16,21 @@ struct CallbackContext {
   EFI_HII_HANDLE hiiHandle = nullptr;
   uint32_t variableIndex = 0;
 };
-inline CallbackContext CurrentCallbackContext;
+
+// What the engine's calls into other drivers and the drivers' calls back share while the driver runs.
+struct BrowsingState {
+  bool inCallback = false;       // inside another driver's ExtractConfig, RouteConfig or Callback
+  bool loadingDefaults = false;  // while defaults load and while all questions are called back
+  bool inSetup = false;          // while the graphical front end runs
+  CallbackContext context;
+};
+// Owned by the HII module for as long as the driver stays: other drivers call the browser and the services with no
+// argument of ours.
+BrowsingState& Browsing();
 
 // Makes a context current for a scope. Scopes nest to any depth.
 class ScopedCallbackContext : ScopedValue<CallbackContext> {
  public:
   ScopedCallbackContext(EFI_HII_HANDLE hiiHandle, uint32_t variableIndex)
-      : ScopedValue(CurrentCallbackContext, {hiiHandle, variableIndex}) {}
+      : ScopedValue(Browsing().context, {hiiHandle, variableIndex}) {}
 };

@@ -23,7 +23,7 @@ using FontImage = std::unique_ptr<EFI_IMAGE_OUTPUT, ImageDeleter>;
 std::optional<uint8_t> GlyphWidth(char16_t character) {
   if (glyphWidths && glyphWidths[character] != 0) return glyphWidths[character];
   EFI_IMAGE_OUTPUT* output = nullptr;
-  const EFI_STATUS status = Hii.font->GetGlyph(Hii.font, character, nullptr, &output, nullptr);
+  const EFI_STATUS status = Hii().font->GetGlyph(Hii().font, character, nullptr, &output, nullptr);
   if (IsError(status)) return std::nullopt;
   const FontImage image(output);
   if (!image || status == EFI_WARN_UNKNOWN_GLYPH) return 0;
@@ -46,7 +46,7 @@ void MeasureText(const EFI_IMAGE_OUTPUT& image, std::span<const EFI_HII_ROW_INFO
 }  // namespace
 
 size_t GetStringGlyphWidth(std::u16string_view text) {
-  if (!Hii.font && IsError(LocateHiiProtocols())) return 0;
+  if (!Hii().font && IsError(LocateHiiProtocols())) return 0;
   if (!glyphWidths) glyphWidths = PoolBuffer::Zeroed(CODE_POINT_COUNT);
   size_t pixels = 0;
   for (const char16_t character : text) {
@@ -67,8 +67,8 @@ EFI_STATUS RenderStringToImage(std::u16string_view text, EFI_GRAPHICS_OUTPUT_BLT
   EFI_IMAGE_OUTPUT* output = nullptr;
   void* rows = nullptr;
   UINTN rowCount = 0;
-  const EFI_STATUS status = Hii.font->StringToImage(Hii.font, EFI_HII_OUT_FLAG_WRAP, std::u16string(text).c_str(),
-                                                    &style, &output, 0, 0, &rows, &rowCount, nullptr);
+  const EFI_STATUS status = Hii().font->StringToImage(Hii().font, EFI_HII_OUT_FLAG_WRAP, std::u16string(text).c_str(),
+                                                      &style, &output, 0, 0, &rows, &rowCount, nullptr);
   if (IsError(status)) return status;
   const FontImage drawn(output);
   const PoolPtr<EFI_HII_ROW_INFO> rowInfo(static_cast<EFI_HII_ROW_INFO*>(rows));

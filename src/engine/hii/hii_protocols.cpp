@@ -4,19 +4,25 @@
 #include "platform/pool.h"
 #include "platform/uefi/device_path.h"
 
-HiiProtocols Hii;
+namespace {
+
+HiiProtocols hii;
+
+}  // namespace
+
+const HiiProtocols& Hii() { return hii; }
 
 EFI_STATUS LocateHiiProtocols() {
-  Hii.font = LocateProtocol<EFI_HII_FONT_PROTOCOL>();
-  Hii.database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
-  Hii.string = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
-  if (!Hii.configRouting) Hii.configRouting = LocateProtocol<EFI_HII_CONFIG_ROUTING_PROTOCOL>();
-  return Hii.font && Hii.database && Hii.string && Hii.configRouting ? EFI_SUCCESS : EFI_NOT_FOUND;
+  hii.font = LocateProtocol<EFI_HII_FONT_PROTOCOL>();
+  hii.database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
+  hii.string = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
+  if (!hii.configRouting) hii.configRouting = LocateProtocol<EFI_HII_CONFIG_ROUTING_PROTOCOL>();
+  return hii.font && hii.database && hii.string && hii.configRouting ? EFI_SUCCESS : EFI_NOT_FOUND;
 }
 
 EFI_STATUS GetHiiDriverHandle(EFI_HII_HANDLE handle, EFI_HANDLE& driver) {
-  if (!Hii.database && IsError(LocateHiiProtocols())) return EFI_NOT_FOUND;
-  return Hii.database->GetPackageListHandle(Hii.database, handle, &driver);
+  if (!hii.database && IsError(LocateHiiProtocols())) return EFI_NOT_FOUND;
+  return hii.database->GetPackageListHandle(hii.database, handle, &driver);
 }
 
 EFI_STATUS LocateConfigAccess(EFI_HII_HANDLE handle, EFI_HII_CONFIG_ACCESS_PROTOCOL*& access) {
@@ -34,7 +40,7 @@ EFI_UNICODE_COLLATION_PROTOCOL* LocateUnicodeCollation() {
 
 std::optional<std::u16string> GetHiiHandleDevicePathText(EFI_HII_HANDLE handle) {
   EFI_HANDLE driver = nullptr;
-  if (IsError(Hii.database->GetPackageListHandle(Hii.database, handle, &driver)) || !driver) return std::nullopt;
+  if (IsError(Hii().database->GetPackageListHandle(Hii().database, handle, &driver)) || !driver) return std::nullopt;
   const auto* path = HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(driver);
   const auto* converter = LocateProtocol<EFI_DEVICE_PATH_TO_TEXT_PROTOCOL>();
   if (!path || !converter) return std::nullopt;

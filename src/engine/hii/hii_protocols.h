@@ -15,8 +15,8 @@ struct HiiProtocols {
   EFI_HII_STRING_PROTOCOL* string = nullptr;
   EFI_HII_CONFIG_ROUTING_PROTOCOL* configRouting = nullptr;
 };
-// All four are set once LocateHiiProtocols has succeeded.
-extern HiiProtocols Hii;
+// All four are set once LocateHiiProtocols has succeeded. The HII module holds them for as long as the driver stays.
+const HiiProtocols& Hii();
 EFI_STATUS LocateHiiProtocols();
 
 // The driver that owns the package list, which may be none.

@@ -56,7 +56,7 @@ std::u16string GetHiiString(EFI_HII_HANDLE handle, uint16_t id, std::string_view
 }
 
 uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t id, std::string_view language, std::u16string_view text) {
-  if (!Hii.string && IsError(LocateHiiProtocols())) return INVALID_STRING_ID;
+  if (!Hii().string && IsError(LocateHiiProtocols())) return INVALID_STRING_ID;
   handle = Resolve(handle);
   const std::optional<std::string> supported = GetSupportedLanguages(handle);
   const std::optional<std::string> best = supported ? LibGetBestLanguage(*supported, {language}) : std::nullopt;
@@ -64,14 +64,14 @@ uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t id, std::string_view langu
 
   std::u16string terminated(text);
   const EFI_STATUS status =
-      id == 0 ? Hii.string->NewString(Hii.string, handle, &id, best->c_str(), nullptr, terminated.c_str(), nullptr)
-              : Hii.string->SetString(Hii.string, handle, id, best->c_str(), terminated.c_str(), nullptr);
+      id == 0 ? Hii().string->NewString(Hii().string, handle, &id, best->c_str(), nullptr, terminated.c_str(), nullptr)
+              : Hii().string->SetString(Hii().string, handle, id, best->c_str(), terminated.c_str(), nullptr);
   ZeroAndFreeString(terminated);
   return IsError(status) ? INVALID_STRING_ID : id;
 }
 
 uint16_t AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text) {
-  if (!Hii.string && IsError(LocateHiiProtocols())) return INVALID_STRING_ID;
+  if (!Hii().string && IsError(LocateHiiProtocols())) return INVALID_STRING_ID;
   // Another driver's package need not have any language of the table.
   const std::optional<std::string> supported = GetSupportedLanguages(Resolve(handle));
   const std::vector<std::string_view> languages =

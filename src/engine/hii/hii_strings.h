@@ -5,12 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/setup_data/own_package.h"
 #include "platform/pool.h"
 #include "platform/uefi/graphics_output.h"
 #include "platform/uefi/hii_database.h"
 
-// The driver's own package list; null when it could not be registered.
-inline EFI_HII_HANDLE SetupHiiHandle = nullptr;
 // Stands for the driver's own package list wherever a string is read or written.
 inline const EFI_HII_HANDLE OWN_HII_PACKAGE = reinterpret_cast<EFI_HII_HANDLE>(~uintptr_t{0});
 constexpr uint16_t INVALID_STRING_ID = 0xFFFF;

@@ -7,10 +7,9 @@
 #include "engine/support/nvram.h"
 #include "engine/support/strings.h"
 
-std::vector<Language> LanguageTable;
-const SharedLanguage* SharedLanguageTable = nullptr;
-
 namespace {
+
+LanguageSession languages;
 
 // The first string of every HII package is its language's own name.
 constexpr uint16_t LANGUAGE_NAME_ID = 1;
@@ -25,28 +24,30 @@ std::vector<std::string> ReadCodes(const char16_t* variableName) {
 
 }  // namespace
 
+LanguageSession& Languages() { return languages; }
+
 void InitPlatformLanguage() {
   std::vector<std::string> codes = ReadCodes(u"PlatformLangCodes");
   if (codes.empty()) codes = ReadCodes(u"PlatformLang");
   if (codes.empty()) codes.emplace_back(DEFAULT_LANGUAGE);
   // HII strings cannot be removed, so an unchanged table keeps the ones it has.
-  if (std::ranges::equal(codes, LanguageTable, {}, {}, &Language::code)) return;
+  if (std::ranges::equal(codes, languages.table, {}, {}, &Language::code)) return;
 
-  LanguageTable.clear();
+  languages.table.clear();
   for (const std::string& code : codes) {
-    LanguageTable.push_back({code, AsciiToUnicodeDup(code), GetHiiString(OWN_HII_PACKAGE, LANGUAGE_NAME_ID, code)});
+    languages.table.push_back({code, AsciiToUnicodeDup(code), GetHiiString(OWN_HII_PACKAGE, LANGUAGE_NAME_ID, code)});
   }
   sharedLanguages.clear();
-  for (Language& language : LanguageTable) {
+  for (Language& language : languages.table) {
     language.nameId = AddStringAllLanguages(SetupHiiHandle, language.name);
     sharedLanguages.push_back(
         {language.code.c_str(), language.wideCode.c_str(), language.name.c_str(), language.nameId});
   }
-  SharedLanguageTable = sharedLanguages.data();
+  languages.shared = sharedLanguages.data();
 }
 
 std::optional<uint16_t> FindLanguage(std::string_view code) {
-  const auto found = std::ranges::find(LanguageTable, code, &Language::code);
-  if (found == LanguageTable.end()) return std::nullopt;
-  return static_cast<uint16_t>(found - LanguageTable.begin());
+  const auto found = std::ranges::find(languages.table, code, &Language::code);
+  if (found == languages.table.end()) return std::nullopt;
+  return static_cast<uint16_t>(found - languages.table.begin());
 }

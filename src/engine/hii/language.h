@@ -13,9 +13,6 @@ struct Language {
   uint16_t nameId = 0;  // that name in the driver's package, the same in every language
 };
 
-// An entry's position is the value of the language question.
-extern std::vector<Language> LanguageTable;
-
 void InitPlatformLanguage();
 std::optional<uint16_t> FindLanguage(std::string_view code);
 
@@ -27,4 +24,11 @@ struct SharedLanguage {
   uint16_t nameId;
 };
 static_assert(sizeof(SharedLanguage) == 32);
-extern const SharedLanguage* SharedLanguageTable;
+
+struct LanguageSession {
+  std::vector<Language> table;  // an entry's position is the value of the language question
+  // The external post UI holds the address of this pointer, and reads the table through it.
+  const SharedLanguage* shared = nullptr;
+};
+// Owned by the language module for as long as the driver stays, as the external post UI keeps an address in it.
+LanguageSession& Languages();

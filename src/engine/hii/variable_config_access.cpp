@@ -114,6 +114,8 @@ EFI_STATUS EFIAPI Callback(EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION, 
   return EFI_UNSUPPORTED;
 }
 
+EFI_HII_CONFIG_ACCESS_PROTOCOL variableConfigAccess = {ExtractConfig, RouteConfig, Callback};
+
 }  // namespace
 
-EFI_HII_CONFIG_ACCESS_PROTOCOL VariableConfigAccess = {ExtractConfig, RouteConfig, Callback};
+EFI_HII_CONFIG_ACCESS_PROTOCOL& VariableConfigAccess() { return variableConfigAccess; }

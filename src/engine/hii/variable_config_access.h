@@ -4,4 +4,5 @@
 
 #include "platform/uefi/hii_config.h"
 
-extern EFI_HII_CONFIG_ACCESS_PROTOCOL VariableConfigAccess;
+// The instance to install; it stays at one address for as long as the driver stays.
+EFI_HII_CONFIG_ACCESS_PROTOCOL& VariableConfigAccess();

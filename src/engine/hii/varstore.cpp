@@ -16,18 +16,18 @@ constexpr char16_t UNDI_NV_DATA_NAME[] = u"UndiNVData";
 
 EFI_STATUS RouteConfig(const std::u16string& configuration) {
   if (const EFI_STATUS status = LocateHiiProtocols(); IsError(status)) return status;
-  const ScopedFlag inCall(FormCallbackActive);
+  const ScopedFlag inCall(Browsing().inCallback);
   const char16_t* progress = nullptr;
-  return Hii.configRouting->RouteConfig(Hii.configRouting, configuration.c_str(), &progress);
+  return Hii().configRouting->RouteConfig(Hii().configRouting, configuration.c_str(), &progress);
 }
 
 // Config routing does not know the names of a name/value varstore, so their driver is asked directly.
 EFI_STATUS ExtractConfig(const VariableRecord& variable, const std::u16string& request, char16_t** response) {
   const ScopedCallbackContext context(variable.hiiHandle, 0);
-  const ScopedFlag inCall(FormCallbackActive);
+  const ScopedFlag inCall(Browsing().inCallback);
   const char16_t* progress = nullptr;
   if (!variable.HasFlag(VARIABLE_FLAG_NAME_VALUE)) {
-    return Hii.configRouting->ExtractConfig(Hii.configRouting, request.c_str(), &progress, response);
+    return Hii().configRouting->ExtractConfig(Hii().configRouting, request.c_str(), &progress, response);
   }
   EFI_HII_CONFIG_ACCESS_PROTOCOL* access = nullptr;
   if (const EFI_STATUS status = LocateConfigAccess(variable.hiiHandle, access); IsError(status)) return status;

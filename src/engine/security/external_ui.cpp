@@ -3,7 +3,7 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
 #include "engine/post_calls.h"
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "platform/firmware.h"
 
 namespace {
@@ -24,9 +24,9 @@ ExternalPostUiProtocol* ConnectExternalUi() {
     uint64_t value = 0;
   } items[] = {
       {EXTERNAL_UI_HII_HANDLE, &SetupHiiHandle},
-      {EXTERNAL_UI_LANGUAGES, &SharedLanguageTable, LanguageTable.size()},
+      {EXTERNAL_UI_LANGUAGES, &Languages().shared, Languages().table.size()},
       {EXTERNAL_UI_GRAPHICS_OUTPUT, post.graphicsOutput},
-      {EXTERNAL_UI_POST_STATUS, &PostStatus},
+      {EXTERNAL_UI_POST_STATUS, &Post.status},
       {EXTERNAL_UI_QUIET_BOOT, post.quietBootFlag},
       {EXTERNAL_UI_SPARE_WORD, &spareWord},
       {EXTERNAL_UI_BOOT_MARKER, &BootDisabledMarker},

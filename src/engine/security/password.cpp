@@ -13,10 +13,9 @@
 #include "platform/byte_reader.h"
 #include "platform/firmware.h"
 
-Access AccessLevel = ACCESS_NONE;
-bool PostPasswordChecked = false;
-
 namespace {
+
+SecuritySession passwords;
 
 constexpr uint64_t PASSWORD_ATTEMPTS = 3;
 constexpr UINTN LOCK_POLL_MICROSECONDS = 50'000;
@@ -71,11 +70,11 @@ Access ToAccess(uint32_t answer) {
 void RequirePassword(ExternalPromptKind kind) {
   uint64_t attempts = PASSWORD_ATTEMPTS;
   if (ExternalPostUiProtocol* ui = ConnectExternalUi()) {
-    AccessLevel = ToAccess(ui->PromptPassword(kind, &attempts, 0));
+    passwords.accessLevel = ToAccess(ui->PromptPassword(kind, &attempts, 0));
   } else {
-    AccessLevel = PromptPostPassword(attempts);
+    passwords.accessLevel = PromptPostPassword(attempts);
   }
-  if (AccessLevel == ACCESS_NONE) LockConsole();
+  if (passwords.accessLevel == ACCESS_NONE) LockConsole();
 }
 
 // Only a flag that is there and says 0 waives the prompt: an operating system that deletes the variable, or a read
@@ -88,6 +87,8 @@ bool PlatformWaivesPrompt() {
 }
 
 }  // namespace
+
+SecuritySession& Security() { return passwords; }
 
 std::optional<PasswordRecord> LoadPasswordVariable() {
   const ByteSpan cached = CachedValue(VARIABLE_PASSWORDS);
@@ -139,14 +140,14 @@ bool IsEnginePasswordControl(const QuestionRecord& question) {
 bool CheckUserPswOverride() { return !PlatformWaivesPrompt() && CheckPostPassword(); }
 
 bool CheckPostPassword() {
-  PostPasswordChecked = true;
-  if (AccessLevel != ACCESS_NONE || !(GetPasswordState() & FIRST_PASSWORD_SET)) return false;
+  passwords.postPasswordChecked = true;
+  if (passwords.accessLevel != ACCESS_NONE || !(GetPasswordState() & FIRST_PASSWORD_SET)) return false;
   RequirePassword(EXTERNAL_PROMPT_POWER_ON);
   return true;
 }
 
 void CheckBootPassword() {
-  if (AccessLevel != ACCESS_NONE) return;
+  if (passwords.accessLevel != ACCESS_NONE) return;
   if (GetPasswordState() & SECOND_PASSWORD_SET) {
     RequirePassword(EXTERNAL_PROMPT_BOOT);
   } else {

@@ -6,19 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/setup_data/access.h"
 #include "platform/pool.h"
 
 struct QuestionRecord;
-
-// An external post UI returns these numbers.
-enum Access : uint32_t {
-  ACCESS_NONE = 0,        // no password given yet
-  ACCESS_RESTRICTED = 1,  // may boot, may not enter setup
-  ACCESS_FULL = 2,
-};
-// Once it is not ACCESS_NONE, no prompt runs again.
-extern Access AccessLevel;
-extern bool PostPasswordChecked;
 
 constexpr size_t PASSWORD_LENGTH = 20;
 constexpr size_t PASSWORD_FIELD_SIZE = PASSWORD_LENGTH * sizeof(char16_t);

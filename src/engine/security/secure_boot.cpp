@@ -141,7 +141,7 @@ EFI_STATUS CheckSecureBootKeys() {
 
 EFI_STATUS MirrorSecureBootState() {
   // The browser takes data only while this is set, or during a form callback.
-  const ScopedFlag loading(LoadingDefaults);
+  const ScopedFlag loading(Browsing().loadingDefaults);
   EFI_STATUS result = Mirror<KeyStoreStates>(STATES_NAME, SetupFormSetGuid);
   for (const char16_t* name : MODE_NAMES) {
     const EFI_STATUS status = Mirror<uint8_t>(name, EFI_GLOBAL_VARIABLE);

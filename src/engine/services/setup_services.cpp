@@ -4,6 +4,7 @@
 
 #include "engine/browser/form_browser.h"
 #include "engine/exit_actions/exit_actions.h"
+#include "engine/hii/callback_context.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/page_calls.h"
 #include "engine/setup_data/setup_data.h"
@@ -17,6 +18,9 @@
 namespace {
 
 constexpr uint8_t MESSAGE_FAILED = 255;
+
+// The step keys that the edit box forwards as a commit at this moment.
+uint64_t heldEditKeys = 0;
 
 // The cache is handed out as it is, so that what a caller holds follows every reload.
 static_assert(sizeof(PoolBuffer) == sizeof(VariableCacheEntry) && alignof(PoolBuffer) == alignof(VariableCacheEntry));
@@ -51,17 +55,17 @@ std::vector<uint8_t> PackVariableList() {
 
 EFI_STATUS EFIAPI GetVariableTables(VariableTables* tables) {
   if (!tables) return EFI_INVALID_PARAMETER;
-  if (VariableCache.empty()) return EFI_NOT_READY;
+  if (Settings().cache.empty()) return EFI_NOT_READY;
   GrowValueArrays();
   // Copied rather than moved, so that a list of the same length stays where an earlier caller has it.
   const std::vector<uint8_t> packed = PackVariableList();
   variableList.assign(packed.begin(), packed.end());
-  *tables = {reinterpret_cast<VariableCacheEntry*>(VariableCache.data()), variableList.data()};
+  *tables = {reinterpret_cast<VariableCacheEntry*>(Settings().cache.data()), variableList.data()};
   return EFI_SUCCESS;
 }
 
 EFI_STATUS EFIAPI WriteVariable(uint32_t index, const void* buffer, size_t size) {
-  if (VariableCache.empty()) return EFI_NOT_READY;
+  if (Settings().cache.empty()) return EFI_NOT_READY;
   if (!buffer) return EFI_INVALID_PARAMETER;
   return WriteVariableByIndex(index, {static_cast<const uint8_t*>(buffer), size});
 }
@@ -83,7 +87,7 @@ uint8_t EFIAPI ShowMessage(const MessageRecord* message, uint8_t type) {
 
 EFI_STATUS EFIAPI FindVariable(const char16_t* name, const EFI_GUID* guid, void** buffer, size_t* size) {
   if (!name || !guid || !buffer || !size) return EFI_INVALID_PARAMETER;
-  if (VariableCache.empty()) return EFI_NOT_READY;
+  if (Settings().cache.empty()) return EFI_NOT_READY;
   const std::optional<uint32_t> index = FindVariableIndex(name, *guid);
   if (!index) return EFI_NOT_FOUND;
   const MutableByteSpan value = CachedValue(*index);
@@ -92,18 +96,18 @@ EFI_STATUS EFIAPI FindVariable(const char16_t* name, const EFI_GUID* guid, void*
   return EFI_SUCCESS;
 }
 
-uint64_t EFIAPI GetEditKeyState() { return EditKeyState; }
+uint64_t EFIAPI GetEditKeyState() { return HeldEditKeys(); }
 
 uint64_t EFIAPI Reserved6() { return 0; }
 
 EFI_STATUS EFIAPI InputDialog(EFI_HII_HANDLE hiiHandle, uint16_t titleId, uint16_t promptId, char16_t* text,
                               size_t maxCharacters) {
   if (!text) return EFI_INVALID_PARAMETER;
-  return InSetupFlag ? ShowEditBox(hiiHandle, titleId, promptId, text, maxCharacters) : EFI_NOT_READY;
+  return Browsing().inSetup ? ShowEditBox(hiiHandle, titleId, promptId, text, maxCharacters) : EFI_NOT_READY;
 }
 
 EFI_STATUS EFIAPI LaunchUserProfile(UserProfileCallback callback) {
-  if (!InSetupFlag) return EFI_NOT_READY;
+  if (!Browsing().inSetup) return EFI_NOT_READY;
   if (!callback) return EFI_INVALID_PARAMETER;
   if (RunUserProfilePage(callback)) return EFI_SUCCESS;
   uint8_t answer = 0;
@@ -115,7 +119,9 @@ EFI_STATUS EFIAPI LaunchUserProfile(UserProfileCallback callback) {
   return EFI_LOAD_ERROR;
 }
 
-EFI_STATUS EFIAPI RestoreDefaults() { return VariableCache.empty() ? EFI_NOT_READY : LoadDefaults(StandardDefaults); }
+EFI_STATUS EFIAPI RestoreDefaults() {
+  return Settings().cache.empty() ? EFI_NOT_READY : LoadDefaults(Settings().standardDefaults);
+}
 
 SetupServicesProtocol setupServices = {
     GetVariableTables, WriteVariable, ReadVariable, ShowMessage,       FindVariable,
@@ -123,6 +129,12 @@ SetupServicesProtocol setupServices = {
 };
 
 }  // namespace
+
+HeldEditKey::HeldEditKey(uint64_t key) : key_(key) { heldEditKeys |= key; }
+
+HeldEditKey::~HeldEditKey() { heldEditKeys &= ~key_; }
+
+uint64_t HeldEditKeys() { return heldEditKeys; }
 
 EFI_STATUS InstallSetupServicesProtocol() {
   // From the second entry into setup on this fails, because the protocol is already there.

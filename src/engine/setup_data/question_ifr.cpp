@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/setup_data/own_package.h"
 #include "engine/setup_data/setup_data.h"
 
 namespace {

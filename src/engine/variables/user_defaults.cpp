@@ -106,7 +106,7 @@ EFI_STATUS StoreSnapshot(bool (*isIncluded)(uint32_t index)) {
 }  // namespace
 
 EFI_STATUS TakeVariableSnapshot() {
-  if (VariableCache.empty()) return EFI_NOT_READY;
+  if (Settings().cache.empty()) return EFI_NOT_READY;
   const EFI_STATUS status = StoreSnapshot(IsInSnapshot);
   // That is how NVRAM refuses a variable above its size limit, which one large varstore can take the snapshot past.
   return status == EFI_INVALID_PARAMETER ? StoreSnapshot(IsInShortSnapshot) : status;
@@ -117,9 +117,9 @@ EFI_STATUS RestoreVariableSnapshot() {
   if (!ForEachEntry(snapshot, [](const EntryHeader&, ByteSpan) {})) return EFI_NOT_FOUND;
 
   ForEachEntry(snapshot, [](const EntryHeader& entry, ByteSpan value) {
-    if (const std::optional<uint32_t> index = FindTarget(entry)) WriteCacheRange(VariableCache, *index, 0, value);
+    if (const std::optional<uint32_t> index = FindTarget(entry)) WriteCacheRange(Settings().cache, *index, 0, value);
   });
   AfterRestoreSnapshotHook();
-  ResetRequired = true;
+  Settings().resetRequired = true;
   return EFI_SUCCESS;
 }

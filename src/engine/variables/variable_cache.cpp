@@ -6,23 +6,17 @@
 #include "engine/hii/language.h"
 #include "engine/hooks.h"
 #include "engine/post_calls.h"
-#include "engine/post_status.h"
 #include "engine/setup_data/setup_data.h"
+#include "engine/support/post_status.h"
 #include "engine/support/strings.h"
 #include "engine/variables/legacy_order.h"
 #include "engine/variables/stored_value.h"
 #include "platform/byte_reader.h"
 #include "platform/uefi/runtime_services.h"
 
-ValueArray VariableCache;
-ValueArray StandardDefaults;
-ValueArray ManufacturingDefaults;
-
-bool VariablesChanged = false;
-bool ResetRequired = false;
-bool SettingsSaved = false;
-
 namespace {
+
+SettingsSession settings;
 
 // Counts, selections and commands that the pages keep in variables. Writing one changes no setting.
 constexpr IndexRange BOOKKEEPING_INDEXES[] = {{4, 4}, {9, 15}, {17, 20}, {22, 22}, {24, 30}};
@@ -69,7 +63,7 @@ PoolBuffer* FilledEntry(ValueArray& values, uint32_t index) {
     // No store will ever give a cache-only variable its first value.
     const VariableRecord& variable = *GetVariableRecord(index);
     if (stored.empty() && variable.HasFlag(VARIABLE_FLAG_CACHE_ONLY)) stored = PoolBuffer::Zeroed(variable.size);
-    values[index] = &values == &VariableCache ? ToCachedForm(index, std::move(stored)) : std::move(stored);
+    values[index] = &values == &settings.cache ? ToCachedForm(index, std::move(stored)) : std::move(stored);
   }
   return &values[index];
 }
@@ -84,8 +78,8 @@ void CarryOverDynamicPageCount(PoolBuffer& value) {
 }
 
 EFI_STATUS WriteLanguage(uint16_t languageIndex) {
-  if (languageIndex >= LanguageTable.size()) return EFI_INVALID_PARAMETER;
-  const std::string& code = LanguageTable[languageIndex].code;
+  if (languageIndex >= Languages().table.size()) return EFI_INVALID_PARAMETER;
+  const std::string& code = Languages().table[languageIndex].code;
   return SetCachedValue(VARIABLE_LANGUAGE, BytesIn(std::string_view(code.c_str(), code.size() + 1)));
 }
 
@@ -93,13 +87,15 @@ EFI_STATUS WriteOrderEntry(uint32_t index, size_t offset, uint16_t entry) {
   const PoolBuffer order = index == VARIABLE_BOOT_ORDER     ? ChangeBootOrderPosition(entry, offset)
                            : index == VARIABLE_DRIVER_ORDER ? ChangeDriverOrderPosition(entry, offset)
                                                             : SetLegacyDevOrderItem(entry, offset);
-  return WriteCacheRange(VariableCache, index, 0, order);
+  return WriteCacheRange(settings.cache, index, 0, order);
 }
 
 }  // namespace
 
+SettingsSession& Settings() { return settings; }
+
 EFI_STATUS ReadStoreCopy(ValueArray& values) {
-  if (storeCopy.size() != GetVariableCount() || PostStatus <= POST_STATUS_SETUP) {
+  if (storeCopy.size() != GetVariableCount() || Post.status <= POST_STATUS_SETUP) {
     ValueArray stored;
     for (uint32_t index = 0; index < GetVariableCount(); ++index) {
       std::optional<PoolBuffer> value = ReadStoredValue(index);
@@ -123,12 +119,12 @@ void FreeStoreCopy() { storeCopy = ValueArray(); }
 
 EFI_STATUS LoadVariableCache(const ValueArray* defaults) {
   if (GetVariableCount() == 0) return EFI_NOT_READY;
-  if (!VariableCache.empty()) FreeStoreCopy();
+  if (!settings.cache.empty()) FreeStoreCopy();
   RestoreDeletedOptions();
   ValueArray values;
   if (const EFI_STATUS status = ReadStoreCopy(values); IsError(status)) return status;
 
-  VariableCache.resize(values.size());
+  settings.cache.resize(values.size());
   for (uint32_t index = 0; index < values.size(); ++index) {
     PoolBuffer value = ToCachedForm(index, std::move(values[index]));
     if (value.empty() && defaults && index < defaults->size() && !(*defaults)[index].empty()) {
@@ -136,28 +132,28 @@ EFI_STATUS LoadVariableCache(const ValueArray* defaults) {
       if (!value) return EFI_OUT_OF_RESOURCES;
       value = ToCachedForm(index, std::move(value));
     }
-    AssignEntry(VariableCache[index], std::move(value));
+    AssignEntry(settings.cache[index], std::move(value));
   }
   return EFI_SUCCESS;
 }
 
 void ReleaseVariableCache() {
-  VariableCache = ValueArray();
+  settings.cache = ValueArray();
   // Setup may have saved since the copy was read.
   FreeStoreCopy();
 }
 
 void GrowValueArrays() {
-  for (ValueArray* values : {&VariableCache, &StandardDefaults, &ManufacturingDefaults}) {
+  for (ValueArray* values : {&settings.cache, &settings.standardDefaults, &settings.manufacturingDefaults}) {
     if (!values->empty() && values->size() < GetVariableCount()) values->resize(GetVariableCount());
   }
 }
 
 void ReloadCacheEntry(uint32_t index) {
-  if (index >= GetVariableCount() || (VariableCache.empty() && IsError(LoadVariableCache()))) return;
+  if (index >= GetVariableCount() || (settings.cache.empty() && IsError(LoadVariableCache()))) return;
   PoolBuffer value = ToCachedForm(index, ReadVariableByIndex(index));
   GrowValueArrays();
-  AssignEntry(VariableCache[index], std::move(value));
+  AssignEntry(settings.cache[index], std::move(value));
 }
 
 EFI_STATUS ReadCacheRange(ValueArray& values, uint32_t index, size_t offset, MutableByteSpan bytes) {
@@ -182,7 +178,8 @@ EFI_STATUS WriteCacheRange(ValueArray& values, uint32_t index, size_t offset, By
 }
 
 EFI_STATUS ReadVariablePart(uint32_t index, size_t offset, size_t width, void* buffer, ValueSource source) {
-  ValueArray& values = source == ValueSource::Defaults || VariableCache.empty() ? StandardDefaults : VariableCache;
+  ValueArray& values =
+      source == ValueSource::Defaults || settings.cache.empty() ? settings.standardDefaults : settings.cache;
   const MutableByteSpan bytes(static_cast<uint8_t*>(buffer), width);
   const EFI_STATUS status = ReadCacheRange(values, index, offset, bytes);
   if (IsError(status) || index != VARIABLE_LANGUAGE) return status;
@@ -200,7 +197,7 @@ EFI_STATUS WriteVariablePartNoHook(uint32_t index, size_t offset, size_t width, 
   std::memcpy(&number, buffer, std::min(width, sizeof(number)));
   if (index == VARIABLE_LANGUAGE) return WriteLanguage(number);
   if (IsOrderVariable(index) && width == sizeof(number)) return WriteOrderEntry(index, offset, number);
-  return WriteCacheRange(VariableCache, index, offset, {static_cast<const uint8_t*>(buffer), width});
+  return WriteCacheRange(settings.cache, index, offset, {static_cast<const uint8_t*>(buffer), width});
 }
 
 EFI_STATUS WriteVariablePart(uint32_t index, size_t offset, size_t width, const void* buffer) {
@@ -219,11 +216,11 @@ bool IsBookkeepingVariable(uint32_t index) { return IsInRanges(index, BOOKKEEPIN
 void NoteVariableChanged(uint32_t index) {
   if (IsBookkeepingVariable(index)) return;
   VariableChangedHook();
-  VariablesChanged = true;
+  settings.changed = true;
 }
 
 MutableByteSpan CachedValue(uint32_t index) {
-  return index < VariableCache.size() ? MutableByteSpan(VariableCache[index]) : MutableByteSpan();
+  return index < settings.cache.size() ? MutableByteSpan(settings.cache[index]) : MutableByteSpan();
 }
 
 PoolBuffer GetCachedVariable(uint32_t index, size_t size) {
@@ -238,9 +235,9 @@ PoolBuffer GetVariableCopy(uint32_t index) {
 
 EFI_STATUS SetCachedValue(uint32_t index, ByteSpan value) {
   GrowValueArrays();
-  if (index >= VariableCache.size()) return EFI_INVALID_PARAMETER;
+  if (index >= settings.cache.size()) return EFI_INVALID_PARAMETER;
   PoolBuffer copy = value.empty() ? PoolBuffer() : PoolBuffer::CopyOf(value);
   if (copy.size() != value.size()) return EFI_OUT_OF_RESOURCES;
-  AssignEntry(VariableCache[index], std::move(copy));
+  AssignEntry(settings.cache[index], std::move(copy));
   return EFI_SUCCESS;
 }

@@ -8,17 +8,19 @@
 // One value per variable index; an empty one is no value.
 using ValueArray = std::vector<PoolBuffer>;
 
-// Empty while there is no cache.
-extern ValueArray VariableCache;
-extern ValueArray StandardDefaults;
-extern ValueArray ManufacturingDefaults;
-
-// Set by every edit of a setting.
-extern bool VariablesChanged;
-// Setup resets the machine when it ends with this set.
-extern bool ResetRequired;
-// Set once settings have been saved, so that a later discard still ends in the reset.
-extern bool SettingsSaved;
+// The settings as the driver holds them while it runs: the cache that questions edit, the defaults that can be loaded
+// into it, and what has come of the edits.
+struct SettingsSession {
+  ValueArray cache;  // empty while there is no cache
+  ValueArray standardDefaults;
+  ValueArray manufacturingDefaults;
+  bool changed = false;        // set by every edit of a setting
+  bool resetRequired = false;  // setup resets the machine when it ends with this set
+  bool saved = false;          // settings have been saved, so that a later discard still ends in the reset
+};
+// Owned by the variable cache for as long as the driver stays: the protocols and other drivers' callbacks reach the
+// cache with no argument of ours, and other drivers hold pointers into its buffers.
+SettingsSession& Settings();
 
 // Builds the cache from the store. A variable that cannot be read takes its value from `defaults`, when given.
 EFI_STATUS LoadVariableCache(const ValueArray* defaults = nullptr);
@@ -37,7 +39,7 @@ EFI_STATUS ReadCacheRange(ValueArray& values, uint32_t index, size_t offset, Mut
 EFI_STATUS WriteCacheRange(ValueArray& values, uint32_t index, size_t offset, ByteSpan bytes);
 
 enum class ValueSource { Cache, Defaults };
-// The language variable reads as its 16-bit index in the LanguageTable.
+// The language variable reads as its 16-bit index in the table of Languages().
 EFI_STATUS ReadVariablePart(uint32_t index, size_t offset, size_t width, void* buffer,
                             ValueSource source = ValueSource::Cache);
 // The language variable takes a 16-bit index and is stored at once. The three order variables take one 16-bit entry
@@ -45,7 +47,7 @@ EFI_STATUS ReadVariablePart(uint32_t index, size_t offset, size_t width, void* b
 EFI_STATUS WriteVariablePart(uint32_t index, size_t offset, size_t width, const void* buffer);
 // The cache write alone: nothing is stored, announced or marked as changed.
 EFI_STATUS WriteVariablePartNoHook(uint32_t index, size_t offset, size_t width, const void* buffer);
-// Runs HOOK_VARIABLE_CHANGED and sets VariablesChanged, unless the variable only holds the engine's bookkeeping.
+// Runs HOOK_VARIABLE_CHANGED and marks the settings changed, unless the variable only holds the engine's bookkeeping.
 void NoteVariableChanged(uint32_t index);
 // Counts, selections and commands that the pages keep in variables: writing one changes no setting.
 bool IsBookkeepingVariable(uint32_t index);

@@ -25,7 +25,7 @@ EFI_STATUS WriteToNvram(uint32_t index, ByteSpan value) {
 bool IsUnedited(uint32_t index, ByteSpan value) {
   const PoolBuffer stored = ReadVariableByIndex(index);
   if (!stored.empty()) return std::ranges::equal(value, stored);
-  return index < StandardDefaults.size() && std::ranges::equal(value, StandardDefaults[index]);
+  return index < Settings().standardDefaults.size() && std::ranges::equal(value, Settings().standardDefaults[index]);
 }
 
 }  // namespace

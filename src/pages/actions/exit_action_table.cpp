@@ -84,15 +84,15 @@ void SaveAndExit() {
 void SaveAndExitWithReset() {
   if (!SaveAllSettings()) return;
   SaveStartPageLayout();
-  ResetRequired = true;
+  Settings().resetRequired = true;
   GetApplication().Quit();
 }
 
 void DiscardEdits() {
   // A cache that could not be read again is not stored either, so its edits are gone all the same.
   DiscardChanges();
-  if (!SettingsSaved) ResetRequired = false;
-  SettingsSaved = false;
+  if (!Settings().saved) Settings().resetRequired = false;
+  Settings().saved = false;
 }
 
 void DiscardAndExit() {
@@ -108,8 +108,8 @@ void DiscardAndLeaveAdvancedMode() {
 }
 
 void ResetWithoutSaving() {
-  ResetRequired = true;
-  SettingsSaved = false;
+  Settings().resetRequired = true;
+  Settings().saved = false;
   GetApplication().Quit();
 }
 
@@ -124,7 +124,7 @@ void LoadPreviousValues() {
 }
 
 void LoadOptimizedDefaults() {
-  const EFI_STATUS status = LoadDefaultsHook(&StandardDefaults, nullptr);
+  const EFI_STATUS status = LoadDefaultsHook(&Settings().standardDefaults, nullptr);
   ShowReplacedValues();
   ReportFailure(status, STR_RELOAD_FAILED);
 }
@@ -167,7 +167,7 @@ bool SaveAllSettings() {
   std::vector<uint32_t> refused;
   const EFI_STATUS status = SaveBootAndDriverOrder(&refused);
   // After a failed write the other variables are stored, and may need their reset even if the user now discards.
-  if (status != EFI_ABORTED) SettingsSaved = true;
+  if (status != EFI_ABORTED) Settings().saved = true;
   if (IsError(status)) ReportUnstoredSettings(refused);
   return !IsError(status);
 }

@@ -24,7 +24,7 @@ void ClearResetMark() {
 
 EFI_STATUS LoadSetupData() {
   SetupRequested = false;
-  SettingsSaved = false;
+  Settings().saved = false;
   PrepareBootFromSetup();
   PublishBootDeviceCount();
   SetupDataLoaded = true;

@@ -22,7 +22,7 @@ enum class Attempt { NotMade, Made, Failed };
 
 // `boot` returns only when nothing took the machine over.
 Attempt TryToBoot(const std::function<EFI_STATUS()>& boot) {
-  if (ResetRequired) {
+  if (Settings().resetRequired) {
     ConfirmSaveAndReset();
     return Attempt::Made;
   }
@@ -74,7 +74,7 @@ void HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
     case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitPageValues(CurrentPageIndex); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
-      FormApplied = true;
+      FormCallbacks().applied = true;
       DiscardPageValues(CurrentPageIndex);
       break;
     default: return;

@@ -185,5 +185,5 @@ void BuildPageNodes(MenuNode& list, QuestionRecord& listQuestion) {
     }
     BuildControlRowNodes(list, row);
   }
-  VariablesChanged = false;
+  Settings().changed = false;
 }

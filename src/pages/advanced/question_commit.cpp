@@ -40,7 +40,7 @@ EFI_STATUS WriteValue(const QuestionRecord& question, ByteSpan value) {
       WriteVariablePart(question.variableIndex, GetQuestionVarOffset(question), bytes.size(), bytes.data());
   if (IsError(status)) return status;
   if (const EFI_STATUS answer = CallBackIfWanted(question); IsError(answer)) return answer;
-  if (question.HasFlag(QUESTION_FLAG_RESET_REQUIRED)) ResetRequired = true;
+  if (question.HasFlag(QUESTION_FLAG_RESET_REQUIRED)) Settings().resetRequired = true;
   return EFI_SUCCESS;
 }
 

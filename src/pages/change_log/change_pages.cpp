@@ -33,7 +33,7 @@ void SaveAndReset() {
   }
   StoreChangeLog();
   SaveStartPageLayout();
-  ResetRequired = true;
+  Settings().resetRequired = true;
   GetApplication().Quit();
 }
 

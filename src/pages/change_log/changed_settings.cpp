@@ -148,7 +148,7 @@ class SettingsWalk {
 void TakeEntryValueCache() {
   ValueArray& values = RunState<EntryValueCache>().values;
   values.clear();
-  for (uint32_t index = 0; index < VariableCache.size(); ++index) values.push_back(GetCachedVariable(index));
+  for (uint32_t index = 0; index < Settings().cache.size(); ++index) values.push_back(GetCachedVariable(index));
 }
 
 std::vector<std::u16string> CollectChangedSettings() {

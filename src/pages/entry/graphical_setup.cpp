@@ -1,6 +1,7 @@
 #include "pages/entry/graphical_setup.h"
 
 #include "engine/browser/form_browser.h"
+#include "engine/hii/callback_context.h"
 #include "engine/hooks.h"
 #include "engine/page_calls.h"
 #include "engine/setup_cleanup.h"
@@ -81,12 +82,12 @@ EFI_STATUS GraphicalSetupMain(int width, int height) {
   const PostServicesTakeover takeover;
   OfferInputPanel();
 
-  if (PostStatus == POST_STATUS_BOOT_MENU) {
+  if (Post.status == POST_STATUS_BOOT_MENU) {
     SetupRequested = false;
     RunGuiBootPopup();
     SetupRequested = true;
   }
-  PostStatus = POST_STATUS_FRONT_END;
+  Post.status = POST_STATUS_FRONT_END;
   if (const EFI_STATUS status = OpenFirstPage(); IsError(status)) return status;
   GetApplication().RunMessageLoop();
   return EFI_SUCCESS;
@@ -143,13 +144,13 @@ EFI_STATUS GraphicalSetupEntry() {
   GetApplication().SetPointerAdapter(nullptr);
   GetScreenBuffer().Reset(nullptr, 0, 0);
   if (std::exchange(SetupDataLoaded, false)) SetupCleanup(EFI_SUCCESS);
-  if (ResetRequired) ResetAfterSetup();
+  if (Settings().resetRequired) ResetAfterSetup();
   return status;
 }
 
 EFI_STATUS RunGraphicalSetup() {
   CancelPostWaitTimer();
-  const ScopedValue inSetup(InSetupFlag, true);
+  const ScopedValue inSetup(Browsing().inSetup, true);
   UpdateSetupTitleStrings();
   return GraphicalSetupEntry();
 }

@@ -20,7 +20,7 @@ bool FillIn(uint16_t id, const Language& language, Args... arguments) {
 }  // namespace
 
 void UpdateSetupTitleStrings() {
-  for (const Language& language : LanguageTable) {
+  for (const Language& language : Languages().table) {
     if (!FillIn(STR_SETUP_VERSION, language, VERSION_MAJOR, VERSION_MINOR, VERSION_BUILD, YEAR)) return;
     if (!FillIn(STR_SETUP_TITLE, language, YEAR)) return;
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/expressions/expression.h"
 #include "engine/forms/conditions.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
@@ -32,8 +31,8 @@ constexpr auto SUB_PAGE_ITEM = Extend(QUESTION_ITEM, {{ATTR_EXPANDABLE, true},
                                                       {ATTR_TREE_EXPANDED_IMAGE_ID, PICTURE_TREE_EXPANDED}});
 
 bool IsHiddenForGood(const QuestionRecord& question) {
-  ConstantTrueSeen = false;
-  return EvaluateControlCondition(question) == COND_SUPPRESS && ConstantTrueSeen;
+  const ConditionOutcome outcome = JudgeControlCondition(question);
+  return outcome.state == COND_SUPPRESS && outcome.constantTrueSeen;
 }
 
 bool HasTreeItem(const QuestionRecord& question) {

@@ -29,7 +29,7 @@ constexpr PageTemplateRow TEMPLATE[] = {
 
 OptionsData LanguageNames() {
   OptionsData names;
-  for (const Language& language : LanguageTable) names.options.push_back(language.name);
+  for (const Language& language : Languages().table) names.options.push_back(language.name);
   return names;
 }
 

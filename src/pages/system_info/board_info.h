@@ -99,7 +99,7 @@ struct BoardInfoProviderTable {
   // Nothing for an unknown item, or while the settings are not loaded.
   std::optional<SummaryText> (*BuildSystemSummaryText)(SummaryItem item);
   ZyProfileChoice (*GetZyProfile)();
-  // A change is carried into the overclocking settings, and sets ResetRequired.
+  // A change is carried into the overclocking settings, and asks for a reset.
   void (*SetZyProfile)(uint8_t profile);
   std::u16string (*GetStorageText)(size_t port);
   // A page entry for a storage technology. Null on a board that offers none.

@@ -101,7 +101,7 @@ class RaidForm {
   EFI_HII_CONFIG_ACCESS_PROTOCOL* access_ = FindRaidConfigAccess();
   EFI_HII_HANDLE hiiHandle_ = FindHiiHandle();
   RaidStorage noStorage_ = {};
-  ScopedFlag inCall_{FormCallbackActive};
+  ScopedFlag inCall_{Browsing().inCallback};
   ScopedCallbackContext context_{hiiHandle_, FindVariableIndex(RAID_STORAGE_NAME, RaidStorageGuid).value_or(0)};
 };
 

@@ -168,6 +168,6 @@ void CloseWizard() {
 }
 
 void QuitWizardWithReset() {
-  ResetRequired = true;
+  Settings().resetRequired = true;
   GetApplication().Quit();
 }

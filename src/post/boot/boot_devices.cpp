@@ -140,7 +140,7 @@ void PrepareBootFromSetup() {
   if (std::exchange(bootPrepared, true)) return;
   SignalProtocolGuid(SetupToBootSignalGuid);
   CheckBootPasswordHook();
-  if (PostStatus == POST_STATUS_SETUP || PostStatus == POST_STATUS_FRONT_END) SelectGopMode1024();
+  if (Post.status == POST_STATUS_SETUP || Post.status == POST_STATUS_FRONT_END) SelectGopMode1024();
   SignalProtocolGuid(SetupToBootSignalGuid);
   LibReportStatusCode(EFI_PROGRESS_CODE, PROGRESS_SETUP_TO_BOOT);
 }

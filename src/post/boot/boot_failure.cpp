@@ -1,7 +1,7 @@
 #include "post/boot/boot_failure.h"
 
 #include "engine/hii/hii_strings.h"
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "platform/scope_exit.h"
 #include "post/dialogs/post_dialogs.h"
 #include "post/logo/bgrt.h"
@@ -31,7 +31,7 @@ void ShowBootSecurityViolation(EFI_STATUS status) {
 
 void ShowBootFailure(EFI_STATUS status) {
   if (status != EFI_SECURITY_VIOLATION && status != EFI_ACCESS_DENIED) return;
-  const ScopedValue overLogo(PostStatus, POST_STATUS_FRONT_END);
+  const ScopedValue overLogo(Post.status, POST_STATUS_FRONT_END);
   ShowViolationBox();
   InvalidateBgrtStatus();
 }

@@ -156,7 +156,7 @@ EFI_STATUS LaunchLegacy(const Node* path) {
 EFI_HANDLE LastBootImageHandle = nullptr;
 
 EFI_STATUS LaunchBootOption(const Node* path, ByteSpan loadOptions, ReportErrors report) {
-  const PostPhase previous = std::exchange(PostStatus, POST_STATUS_BOOTING);
+  const PostPhase previous = std::exchange(Post.status, POST_STATUS_BOOTING);
   EFI_STATUS status = SignalEventGroup(EFI_EVENT_GROUP_READY_TO_BOOT);
   if (IsError(status)) return status;
   LibReportStatusCode(EFI_PROGRESS_CODE, PROGRESS_LAUNCH);
@@ -165,7 +165,7 @@ EFI_STATUS LaunchBootOption(const Node* path, ByteSpan loadOptions, ReportErrors
   SetTextLayout(MAX_TEXT_COLUMNS, MAX_TEXT_ROWS);
   const bool legacy = IsBbsPath(path);
   status = legacy ? LaunchLegacy(path) : LaunchEfiImage(path, loadOptions, report);
-  PostStatus = previous;
+  Post.status = previous;
   if (legacy) SignalProtocolGuid(BootImageDoneSignalGuid);
   return status;
 }

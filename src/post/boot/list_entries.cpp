@@ -87,7 +87,7 @@ void BuildListEntryOptions(QuestionRecord& question, SpecialKind kind, uint16_t 
     BuildDriverOptionOptions(question, index);
   } else if (kind == SpecialKind::LegacyGroup) {
     BuildLegacyDeviceOptions(question, index);
-  } else if (kind == SpecialKind::Language && !LanguageTable.empty()) {
+  } else if (kind == SpecialKind::Language && !Languages().table.empty()) {
     BuildLanguageOptions(question);
   }
 }

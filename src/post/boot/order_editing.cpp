@@ -177,15 +177,16 @@ EFI_STATUS SaveOptions(OptionSet& set) {
 // The defaults stand in for a varstore that its driver would not give. Unless the user has edited them, routing them
 // back would fail the save or overwrite settings that were never seen.
 bool IsUneditedStandIn(uint32_t index) {
-  if (IsNvramVariable(index) || index >= StandardDefaults.size()) return false;
-  return std::ranges::equal(CachedValue(index), StandardDefaults[index]) && ReadVariableByIndex(index).empty();
+  if (IsNvramVariable(index) || index >= Settings().standardDefaults.size()) return false;
+  return std::ranges::equal(CachedValue(index), Settings().standardDefaults[index]) &&
+         ReadVariableByIndex(index).empty();
 }
 
 EFI_STATUS SaveVariable(uint32_t index) {
   if (index == VARIABLE_BOOT_ORDER) return SaveOptions(bootOptions);
   if (index == VARIABLE_DRIVER_ORDER) return SaveOptions(driverOptions);
   if (CachedValue(index).empty() || IsUneditedStandIn(index)) return EFI_SUCCESS;
-  if (index == VARIABLE_LEGACY_DEV_ORDER) return SaveLegacyOrders(VariableCache[index]);
+  if (index == VARIABLE_LEGACY_DEV_ORDER) return SaveLegacyOrders(Settings().cache[index]);
   return SaveCachedVariable(index);
 }
 
@@ -245,7 +246,7 @@ EFI_STATUS WriteCachedVariables(std::vector<uint32_t>* refused) {
 EFI_STATUS SaveBootAndDriverOrder(std::vector<uint32_t>* refused) {
   if (CheckNoSubmitIf()) return EFI_ABORTED;
   SignalProtocolGuid(SetupSaveSignalGuid);
-  if (const auto resetMark = FindVariableByVarStoreId(); resetMark && ResetRequired) {
+  if (const auto resetMark = FindVariableByVarStoreId(); resetMark && Settings().resetRequired) {
     const uint16_t pending = 1;
     WriteVariablePart(*resetMark, 0, sizeof(pending), &pending);
   }

@@ -97,7 +97,7 @@ std::vector<Choice> ChoicesOf(const std::vector<BootOption>& list) {
 uint16_t CopyToOwnPackage(EFI_HII_HANDLE package, uint16_t id, uint16_t& copy) {
   if (copy == INVALID_STRING_ID) copy = AddStringAllLanguages(SetupHiiHandle, GetHiiString(package, id));
   if (copy == INVALID_STRING_ID) return copy;
-  for (const Language& language : LanguageTable) {
+  for (const Language& language : Languages().table) {
     const std::u16string text = GetHiiString(package, id, language.code);
     if (text != GetHiiString(SetupHiiHandle, copy, language.code))
       SetHiiString(SetupHiiHandle, copy, language.code, text);
@@ -128,7 +128,7 @@ void BuildLegacyDeviceOptions(QuestionRecord& question, size_t selected) {
 
 void BuildLanguageOptions(QuestionRecord& question) {
   std::vector<QuestionOption> options;
-  for (const Language& language : LanguageTable) {
+  for (const Language& language : Languages().table) {
     options.push_back({SetStringInAllLanguages(SetupHiiHandle, language.nameId, language.name), options.size()});
   }
   EFI_IFR_QUESTION* opcode = ReplaceOptions(question, options, NONE_SELECTED);

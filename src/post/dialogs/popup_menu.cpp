@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "post/dialogs/post_dialogs.h"
 #include "post/dialogs/text_popup_list.h"
 
@@ -72,7 +72,7 @@ class PopupMenu {
   bool Cancels(const ActionRecord& action) const {
     if (action.kind == ActionKind::Pointer) {
       const uint32_t code = action.Code();
-      return PostStatus == POST_STATUS_FRONT_END && (code == ACTION_ESCAPE || code == ACTION_CLICK) &&
+      return Post.status == POST_STATUS_FRONT_END && (code == ACTION_ESCAPE || code == ACTION_CLICK) &&
              !Covers(action.pointer);
     }
     const auto isCancelKey = [&](const PopupMenuItem& item) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "engine/support/print.h"
 #include "post/logo/post_graphics.h"
 #include "post/text/text_metrics.h"
@@ -61,7 +61,7 @@ TextMessageBox::TextMessageBox(uint32_t category) {
 }
 
 TextMessageBox::~TextMessageBox() {
-  if (PostStatus == POST_STATUS_FRONT_END) RestoreTextScreen(std::move(savedScreen_));
+  if (Post.status == POST_STATUS_FRONT_END) RestoreTextScreen(std::move(savedScreen_));
 }
 
 void TextMessageBox::Initialize(std::u16string_view title, std::u16string_view message) {
@@ -74,8 +74,8 @@ void TextMessageBox::Initialize(std::u16string_view title, std::u16string_view m
   }
   Layout(width);
 
-  if (PostStatus == POST_STATUS_FRONT_END) savedScreen_ = SaveTextScreen();
-  if (PostStatus == POST_STATUS_BOOTING) {
+  if (Post.status == POST_STATUS_FRONT_END) savedScreen_ = SaveTextScreen();
+  if (Post.status == POST_STATUS_BOOTING) {
     ClearGraphicsScreen();
     ClearTextScreen();
   }

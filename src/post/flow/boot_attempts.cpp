@@ -88,7 +88,7 @@ std::optional<EFI_STATUS> AttemptBoot() {
     if (SetupRequested) return std::nullopt;
   }
 
-  if (AccessLevel == ACCESS_RESTRICTED) {
+  if (Security().accessLevel == ACCESS_RESTRICTED) {
     LegacyBoot(nullptr);
   } else {
     SetupRequested = true;

@@ -25,10 +25,10 @@ constexpr uint16_t MAIN_CLASS = 1, MAIN_FORM = 0x2713;
 
 EFI_STATUS RequestBootMenu(const BootFlowEntry&) {
   const uint32_t passwords = GetPasswordState();
-  const bool refused =
-      (passwords & FIRST_PASSWORD_SET) && (!(passwords & SECOND_PASSWORD_SET) || AccessLevel == ACCESS_RESTRICTED);
+  const bool refused = (passwords & FIRST_PASSWORD_SET) &&
+                       (!(passwords & SECOND_PASSWORD_SET) || Security().accessLevel == ACCESS_RESTRICTED);
   if (refused) return EFI_SUCCESS;
-  PostStatus = POST_STATUS_BOOT_MENU;
+  Post.status = POST_STATUS_BOOT_MENU;
   SetupRequested = true;
   return EFI_SUCCESS;
 }
@@ -125,7 +125,7 @@ EFI_STATUS WriteBootFlow(uint32_t condition) {
 
 EFI_STATUS ResetBootFlow() {
   PendingBootFlow = BOOT_FLOW_NORMAL;
-  --RunPostFlowNesting;
+  --Post.flowNesting;
   return WriteBootFlow(BOOT_FLOW_NORMAL);
 }
 

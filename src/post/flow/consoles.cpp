@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/post_status.h"
 #include "engine/support/events.h"
+#include "engine/support/post_status.h"
 #include "platform/firmware.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/pointer_cursor.h"
@@ -59,7 +59,7 @@ void CompletePostScreenStart() {
 
 void EFIAPI OnConsoleProtocolArrival(EFI_EVENT, void* context) {
   const auto& record = *static_cast<const ConsoleNotifyRecord*>(context);
-  EFI_HANDLE handle = PostStatus < POST_STATUS_SETUP ? NextArrival(record) : nullptr;
+  EFI_HANDLE handle = Post.status < POST_STATUS_SETUP ? NextArrival(record) : nullptr;
   if (!handle) return;
   if (record.bit == GRAPHICS_OUTPUT) PostGraphicsOutput = HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(handle);
   if (record.bit == CONSOLE_CONTROL) consoleControl = HandleProtocol<ConsoleControlProtocol>(handle);

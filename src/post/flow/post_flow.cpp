@@ -2,6 +2,7 @@
 
 #include "engine/browser/form_browser.h"
 #include "engine/forms/defaults.h"
+#include "engine/hii/callback_context.h"
 #include "engine/hii/language.h"
 #include "engine/hooks.h"
 #include "engine/page_calls.h"
@@ -50,14 +51,14 @@ void BeginFlow() {
   CheckStartModeFlags();
   FirstPostFlowHook();
   EnsurePostScreen();
-  if (VariableCache.empty()) LoadVariableCache();
+  if (Settings().cache.empty()) LoadVariableCache();
   StopPostKeyTimer();
   AwaitHeldKey();
   SwitchTpl(TPL_APPLICATION);
   LoadBootOptions();
   InitPlatformLanguage();
   UpdateSetupTitleStrings();
-  PostStatus = POST_STATUS_WAITING;
+  Post.status = POST_STATUS_WAITING;
 }
 
 uint32_t ReadWait() {
@@ -115,7 +116,7 @@ bool RunPostWait() {
   if (status == EFI_NOT_STARTED) wait = 0;
   if (PendingBootFlow != BOOT_FLOW_FIRST_OPTION_ONLY) {
     PendingBootFlow = BOOT_FLOW_NORMAL;
-  } else if (AccessLevel == ACCESS_NONE && (GetPasswordState() & FIRST_PASSWORD_SET)) {
+  } else if (Security().accessLevel == ACCESS_NONE && (GetPasswordState() & FIRST_PASSWORD_SET)) {
     return false;
   }
 
@@ -129,12 +130,12 @@ bool RunPostWait() {
 
 EFI_STATUS RunSetupIfWanted() {
   const bool updatePending = ReadNvramValue<uint8_t>(u"EnterZyUpdate", EnterZyUpdateGuid) == 1;
-  SetupRequested = (SetupRequested || updatePending) && AccessLevel != ACCESS_RESTRICTED;
+  SetupRequested = (SetupRequested || updatePending) && Security().accessLevel != ACCESS_RESTRICTED;
   if (!SetupRequested) return EFI_SUCCESS;
 
   const ScopedValue noMessages(PostScreenActive, false);
-  const ScopedValue inSetup(InSetupFlag, true);
-  if (PostStatus != POST_STATUS_BOOT_MENU) PostStatus = POST_STATUS_SETUP;
+  const ScopedValue inSetup(Browsing().inSetup, true);
+  if (Post.status != POST_STATUS_BOOT_MENU) Post.status = POST_STATUS_SETUP;
   ResetConsoleInput();
   DebugPrint("Entering setup\n");
   const EFI_STATUS status = RunGraphicalSetup();
@@ -156,7 +157,7 @@ EFI_STATUS RunUntilBooted() {
     }
     RestoreDeletedOptions();
     EnsurePasswordRecord();
-    PostStatus = POST_STATUS_BOOTING;
+    Post.status = POST_STATUS_BOOTING;
     ContinueBootHook();
     if (const std::optional<EFI_STATUS> status = AttemptBoot()) return *status;
   }
@@ -165,10 +166,10 @@ EFI_STATUS RunUntilBooted() {
 }  // namespace
 
 EFI_STATUS EFIAPI RunPostFlow() {
-  if (++RunPostFlowNesting > 1) {
+  if (++Post.flowNesting > 1) {
     SetupRequested = true;
     const EFI_STATUS status = RunSetupIfWanted();
-    --RunPostFlowNesting;
+    --Post.flowNesting;
     return status;
   }
   BeginFlow();

@@ -33,7 +33,7 @@ void ChooseTextLayout() {
 }
 
 void ShowGraphicalLogo() {
-  PostStatus = POST_STATUS_GRAPHICAL_LOGO;
+  Post.status = POST_STATUS_GRAPHICAL_LOGO;
   if (PostConsoleControl) PostConsoleControl->SetMode(PostConsoleControl, ScreenMode::GRAPHICS);
   DrawPostLogoHook();
   MakeProgressBarVisible();

@@ -1,7 +1,7 @@
 #include "post/flow/post_services.h"
 
-#include "engine/post_status.h"
 #include "engine/security/external_ui.h"
+#include "engine/support/post_status.h"
 #include "platform/firmware.h"
 #include "platform/pool.h"
 #include "platform/uefi/external_post_ui.h"
@@ -50,7 +50,7 @@ EFI_STATUS EFIAPI ShowMessageBox(const char16_t* title, const char16_t* message,
   if (!HasConsole()) return EFI_NOT_READY;
   if (auto* ui = ConnectExternalUi()) return ui->ShowMessageBox(title, message, type, answer);
   std::optional<ScreenKeeper> keeper;
-  if (PostStatus == POST_STATUS_TEXT_LOGO) keeper.emplace();
+  if (Post.status == POST_STATUS_TEXT_LOGO) keeper.emplace();
   return ShowSimpleTextMessageBox(title, message, type, answer);
 }
 
@@ -64,7 +64,7 @@ EFI_STATUS EFIAPI StepProgressBar() {
   return DrawProgressBar();
 }
 
-uint32_t EFIAPI GetPostStatus() { return static_cast<uint32_t>(PostStatus); }
+uint32_t EFIAPI GetPostStatus() { return static_cast<uint32_t>(Post.status); }
 
 EFI_STATUS EFIAPI ShowInfoBox(const char16_t* title, const char16_t* message, uint64_t seconds, EFI_EVENT* timer) {
   if (!HasConsole()) return EFI_NOT_READY;
@@ -74,7 +74,7 @@ EFI_STATUS EFIAPI ShowInfoBox(const char16_t* title, const char16_t* message, ui
 
 EFI_STATUS EFIAPI ShowPopupMenu(EFI_HII_HANDLE hiiHandle, uint16_t titleId, uint16_t helpId, PopupMenuItem* items,
                                 uint16_t itemCount, uint16_t* selected) {
-  if (!HasConsole() || PostStatus < POST_STATUS_WAITING) return EFI_NOT_READY;
+  if (!HasConsole() || Post.status < POST_STATUS_WAITING) return EFI_NOT_READY;
   if (auto* ui = ConnectExternalUi()) return ui->ShowPopupMenu(hiiHandle, titleId, helpId, items, itemCount, selected);
   return ShowTextPopupMenu(hiiHandle, titleId, helpId, items, itemCount, selected);
 }

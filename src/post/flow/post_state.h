@@ -1,11 +1,11 @@
-// The state that the power-on screen, its keys, the flow and the front end share. PostStatus and SetupRequested are
+// The state that the power-on screen, its keys, the flow and the front end share. Post.status and SetupRequested are
 // declared by the engine, which reads them too.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/post_calls.h"
-#include "engine/post_status.h"
+#include "engine/support/post_status.h"
 #include "platform/uefi/post_flow.h"
 
 // 1 in the variable EnterZyUpdate opens setup, on the update utility, until that clears it.

@@ -2,8 +2,8 @@
 
 #include "engine/hii/hii_strings.h"
 #include "engine/hooks.h"
-#include "engine/post_status.h"
 #include "engine/security/password.h"
+#include "engine/support/post_status.h"
 #include "pictures/logo.h"
 #include "platform/firmware.h"
 #include "platform/uefi/oem_badging.h"
@@ -129,11 +129,11 @@ void DrawPostLogo() {
 
 void DrawOemLogo() {
   if (!SystemTable()->ConOut) return;
-  if (PostStatus < POST_STATUS_BOOT_MENU) PostStatus = POST_STATUS_TEXT_LOGO;
+  if (Post.status < POST_STATUS_BOOT_MENU) Post.status = POST_STATUS_TEXT_LOGO;
   // The console is cleared before the logo is drawn, and not after: clearing it wipes the whole screen.
   PrepareTextConsole();
   InvalidateBgrtStatus();
-  if (PostStatus == POST_STATUS_BOOT_MENU) return;
+  if (Post.status == POST_STATUS_BOOT_MENU) return;
 
   ScrollPostArea(DrawTextScreenLogo());
   AfterOemLogoHook();

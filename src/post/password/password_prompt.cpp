@@ -64,7 +64,7 @@ Access RunAttempts(uint64_t& attemptsLeft, const PasswordField& field) {
 }  // namespace
 
 void SetAccessLevel(Access level) {
-  AccessLevel = level;
+  Security().accessLevel = level;
   if (level == ACCESS_NONE) return;
   const uint8_t restricted = level == ACCESS_RESTRICTED;
   WriteNvram(u"SystemAccess", SystemAccessGuid, EFI_VARIABLE_BOOTSERVICE_ACCESS, BytesOf(restricted));

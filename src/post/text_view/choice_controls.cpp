@@ -119,7 +119,7 @@ void OrderedListControl::WriteOrder() {
   std::vector<uint8_t> bytes(GetQuestionStorageWidth(question_));
   const size_t count = std::min(order_.size(), bytes.size() / width);
   for (size_t i = 0; i < count; ++i) std::ranges::copy(BytesOf(order_[i]).first(width), bytes.begin() + i * width);
-  CurrentOrderedListCount = static_cast<uint16_t>(count);
+  FormCallbacks().orderedListCount = static_cast<uint16_t>(count);
   CommitValue(bytes);
-  CurrentOrderedListCount = 0;
+  FormCallbacks().orderedListCount = 0;
 }

@@ -130,7 +130,7 @@ EFI_STATUS TextApplication::HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUES
     case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: status = SubmitPageValues(CurrentPageIndex); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
-      FormApplied = true;
+      FormCallbacks().applied = true;
       status = DiscardPageValues(CurrentPageIndex);
       break;
     default: break;

@@ -49,13 +49,13 @@ bool CarryOut(uint16_t code) {
     case EXIT_DISCARD_AND_EXIT: return ConfirmDiscardAndExit();
     case EXIT_DISCARD_AND_RESET:
       if (!Confirmed(Confirmation::ResetWithoutSaving)) break;
-      ResetRequired = true;
+      Settings().resetRequired = true;
       return true;
     case EXIT_SAVE_VALUES: SaveAfter(Confirmation::SaveValues); break;
     case EXIT_DISCARD_VALUES: ReportFailure(DiscardChanges(Ask::Yes), STR_RELOAD_FAILED); break;
     case EXIT_LOAD_DEFAULTS: {
       const MessageRecord record = GetConfirmationRecord(Confirmation::OptimizedDefaults);
-      ReportFailure(LoadDefaultsHook(&StandardDefaults, &record), STR_RELOAD_FAILED);
+      ReportFailure(LoadDefaultsHook(&Settings().standardDefaults, &record), STR_RELOAD_FAILED);
       break;
     }
     case EXIT_SAVE_USER_DEFAULTS:
@@ -72,7 +72,7 @@ bool CarryOut(uint16_t code) {
 
 // Changes that need a reset must be in force before anything boots.
 bool MayBoot() {
-  if (!ResetRequired) return !StayInSetupFlag;
+  if (!Settings().resetRequired) return !StayInSetupFlag;
   RunTextExitAction(EXIT_SAVE_AND_RESET);
   return false;
 }
@@ -95,7 +95,7 @@ bool SaveChanges(const MessageRecord* confirmation) {
   const EFI_STATUS status = SaveBootAndDriverOrder(&refused);
   // A no-submit check has shown its own message, and nothing was written.
   if (status == EFI_ABORTED) return false;
-  SettingsSaved = true;
+  Settings().saved = true;
   TakeBackRefusedDriverValues(refused);
   ReportFailure(status, STR_SAVE_FAILED);
   return !IsError(status);
@@ -103,15 +103,15 @@ bool SaveChanges(const MessageRecord* confirmation) {
 
 bool SaveChangesAndReset() {
   if (!SaveAfter(Confirmation::SaveAndReset)) return false;
-  ResetRequired = true;
+  Settings().resetRequired = true;
   return true;
 }
 
 bool ConfirmDiscardAndExit() {
   if (!Confirmed(Confirmation::ExitWithoutSaving)) return false;
-  if (!SettingsSaved) ResetRequired = false;
+  if (!Settings().saved) Settings().resetRequired = false;
   DiscardChanges();
-  SettingsSaved = false;
+  Settings().saved = false;
   return true;
 }
 

@@ -53,7 +53,7 @@ void LogInitiatorName(const QuestionRecord& question) {
 
 EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   RemoveFormBrowser();
-  InstallProtocol(image, &FormBrowser);
+  InstallProtocol(image, &FormBrowser());
   DebugPrint("peers: opening: %r\n", PrepareSetupData());
   ProcessHiiNotifications();
   DrainHiiNotifications();
@@ -69,7 +69,7 @@ EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   DebugPrint("peers: saved\n");
 
   SetupCleanup(EFI_SUCCESS);
-  UninstallProtocol(image, &FormBrowser);
+  UninstallProtocol(image, &FormBrowser());
   DebugPrint("peers: done\n");
   return EFI_SUCCESS;
 }

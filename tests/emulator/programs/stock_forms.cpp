@@ -27,9 +27,9 @@ constexpr char16_t ISCSI_STORE[] = u"ISCSI_CONFIG_IFR_NVDATA";
 void LogFormSets() {
   UINTN size = 0;
   EFI_HII_HANDLE none = nullptr;
-  Hii.database->ListPackageLists(Hii.database, EFI_HII_PACKAGE_FORMS, nullptr, &size, &none);
-  DebugPrint("stock: %d of %d packages parsed\n", FormSetRecords.size(), size / sizeof(none));
-  for (const FormSetRecord& formSet : FormSetRecords) {
+  Hii().database->ListPackageLists(Hii().database, EFI_HII_PACKAGE_FORMS, nullptr, &size, &none);
+  DebugPrint("stock: %d of %d packages parsed\n", FormSetRecords().size(), size / sizeof(none));
+  for (const FormSetRecord& formSet : FormSetRecords()) {
     DebugPrint("stock: %s form set %s\n", formSet.counted ? "listed" : "unlisted",
                GetHiiString(formSet.handle, GetTitleStringId(formSet.FormSetOpcode())));
   }
@@ -80,7 +80,7 @@ void Save(std::u16string_view varStore) {
 
 EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   RemoveFormBrowser();
-  InstallProtocol(image, &FormBrowser);
+  InstallProtocol(image, &FormBrowser());
   DebugPrint("stock: opening: %r\n", PrepareSetupData());
   ProcessHiiNotifications();
   DrainHiiNotifications();
@@ -94,7 +94,7 @@ EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   Save(ISCSI_STORE);
 
   SetupCleanup(EFI_SUCCESS);
-  UninstallProtocol(image, &FormBrowser);
+  UninstallProtocol(image, &FormBrowser());
   DebugPrint("stock: done\n");
   return EFI_SUCCESS;
 }

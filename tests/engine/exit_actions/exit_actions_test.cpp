@@ -18,7 +18,7 @@ class ExitActions : public SettingsTest {
   void OpenSetup() {
     InitPlatformLanguage();
     ASSERT_EQ(LoadDefaultOrders(), EFI_SUCCESS);
-    ASSERT_EQ(LoadVariableCache(&StandardDefaults), EFI_SUCCESS);
+    ASSERT_EQ(LoadVariableCache(&Settings().standardDefaults), EFI_SUCCESS);
   }
 };
 
@@ -31,12 +31,12 @@ TEST_F(ExitActions, DefaultsComeFromTheImageElseTheQuestionAndTouchOnlyQuestions
   const int& signals = CountSignals(SetupDefaultsSignalGuid);
   OpenSetup();
 
-  EXPECT_EQ(LoadDefaults(StandardDefaults), EFI_SUCCESS);
+  EXPECT_EQ(LoadDefaults(Settings().standardDefaults), EFI_SUCCESS);
   EXPECT_EQ(Cached(0), (Bytes{3, 1, 2, 1}));
   EXPECT_EQ(Stored(0), Bytes(4, 1));
-  EXPECT_TRUE(ResetRequired);
+  EXPECT_TRUE(Settings().resetRequired);
   EXPECT_EQ(signals, 1);
-  LoadDefaultsHandler(&ManufacturingDefaults, nullptr);
+  LoadDefaultsHandler(&Settings().manufacturingDefaults, nullptr);
   EXPECT_EQ(Cached(0), (Bytes{0xEE, 1, 0xEE, 1}));
 }
 
@@ -53,10 +53,10 @@ TEST_F(ExitActions, DefaultsLeaveThePasswordsTheLanguageAndTheCommandsAlone) {
   AddByteQuestion(1, VARIABLE_PASSWORDS, 80, {0});
   machine.Nvram().Set(u"MfgDefaults", IMAGES, NamedNvar("Var5", Bytes(81, 9)));
   OpenSetup();
-  EXPECT_EQ(ToBytes(ManufacturingDefaults[VARIABLE_PASSWORDS]), Join({Bytes(80, 1), {9}}));
+  EXPECT_EQ(ToBytes(Settings().manufacturingDefaults[VARIABLE_PASSWORDS]), Join({Bytes(80, 1), {9}}));
 
   Edit(VARIABLE_PASSWORDS, 0, Bytes(80, 7));
-  LoadDefaults(ManufacturingDefaults);
+  LoadDefaults(Settings().manufacturingDefaults);
   EXPECT_EQ(Cached(VARIABLE_PASSWORDS), Join({Bytes(80, 7), {9}}));
   EXPECT_EQ(Cached(VARIABLE_LANGUAGE), Ascii("en-US"));
   for (const uint32_t index : kept) EXPECT_EQ(Cached(index), Bytes{1}) << index;
@@ -74,7 +74,7 @@ TEST_F(ExitActions, ADriverThatAnswersSetsItsOwnDefault) {
     return question == 1 ? EFI_UNSUPPORTED : EFI_SUCCESS;
   };
   OpenSetup();
-  LoadDefaults(StandardDefaults);
+  LoadDefaults(Settings().standardDefaults);
   EXPECT_EQ(Cached(0), (Bytes{0, 2, 1}));
 }
 
@@ -90,7 +90,7 @@ TEST_F(ExitActions, ADefaultOrderReplacesTheWholeOrderAndAListWithoutOneSurvives
   machine.Nvram().Set(u"DefaultDriverOrder", DefaultDriverOrderGuid, {1, 0, 3});
   OpenSetup();
   Edit(0, 0, Words({1, 2}));
-  LoadDefaults(StandardDefaults);
+  LoadDefaults(Settings().standardDefaults);
   EXPECT_EQ(Cached(VARIABLE_BOOT_ORDER), Words({1, 2, 3}));
   EXPECT_EQ(Cached(VARIABLE_DRIVER_ORDER), Words({2})) << "its default is malformed";
   EXPECT_EQ(Cached(0), Words({2, 1}));
@@ -104,18 +104,18 @@ TEST_F(ExitActions, DiscardingRestoresTheValuesAndTheLanguage) {
   OpenSetup();
   Edit(0, 0, {2, 2});
   Edit(VARIABLE_LANGUAGE, 0, Words({1}));
-  ResetRequired = true;
+  Settings().resetRequired = true;
 
   EXPECT_EQ(DiscardChanges(), EFI_SUCCESS);
   EXPECT_EQ(Cached(0), Bytes{1});
   EXPECT_EQ(Stored(VARIABLE_LANGUAGE), Ascii("en-US"));
   EXPECT_EQ(GetHiiString(1), u"English");
-  EXPECT_FALSE(ResetRequired);
+  EXPECT_FALSE(Settings().resetRequired);
   EXPECT_EQ(signals, 1);
 
-  ResetRequired = SettingsSaved = true;
+  Settings().resetRequired = Settings().saved = true;
   DiscardChanges();
-  EXPECT_TRUE(ResetRequired);
+  EXPECT_TRUE(Settings().resetRequired);
 }
 
 TEST(Confirmations, ADeclinedOneChangesNothing) {
@@ -131,8 +131,8 @@ TEST(Confirmations, ADeclinedOneChangesNothing) {
   };
   const MessageRecord confirmation = GetConfirmationRecord(Confirmation::OptimizedDefaults);
   const uint8_t stored = CachedValue(VARIABLE_SETUP)[0]++;
-  EXPECT_EQ(answer(sandbox::key::ESC, [&] { return LoadDefaults(StandardDefaults, &confirmation); }), 1u);
-  EXPECT_FALSE(ResetRequired);
+  EXPECT_EQ(answer(sandbox::key::ESC, [&] { return LoadDefaults(Settings().standardDefaults, &confirmation); }), 1u);
+  EXPECT_FALSE(Settings().resetRequired);
   EXPECT_EQ(answer(sandbox::key::ESC, [] { return DiscardChanges(Ask::Yes); }), 1u);
   EXPECT_NE(CachedValue(VARIABLE_SETUP)[0], stored);
   EXPECT_EQ(answer(sandbox::key::ENTER, [] { return DiscardChanges(Ask::Yes); }), EFI_SUCCESS);

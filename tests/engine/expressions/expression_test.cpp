@@ -172,10 +172,12 @@ TEST_F(ExpressionTest, BothEvaluators) {
 
 TEST_F(ExpressionTest, EndsAtTheFirstOpcodeThatIsNoExpression) {
   const auto evaluate = [](const Ifr& ifr) { return EvaluateExpression(Find(OWN), First(Terminated(ifr))); };
-  EXPECT_EQ(evaluate(SuppressIf({False()}, {Text()})).consumed, 4u);
-  EXPECT_FALSE(ConstantTrueSeen);
-  EXPECT_EQ(evaluate(SuppressIf({True(), OP(NOT)}, {Text()})).consumed, 8u);
-  EXPECT_TRUE(ConstantTrueSeen);
+  const ExpressionResult constantFalse = evaluate(SuppressIf({False()}, {Text()}));
+  EXPECT_EQ(constantFalse.consumed, 4u);
+  EXPECT_FALSE(constantFalse.constantTrueSeen);
+  const ExpressionResult notTrue = evaluate(SuppressIf({True(), OP(NOT)}, {Text()}));
+  EXPECT_EQ(notTrue.consumed, 8u);
+  EXPECT_TRUE(notTrue.constantTrueSeen);
   EXPECT_EQ(evaluate(SuppressIf({}, {Text()})).status, EFI_ACCESS_DENIED);
 
   const ExpressionResult statement = evaluate(Text());

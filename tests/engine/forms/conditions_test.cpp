@@ -46,9 +46,25 @@ TEST_F(ConditionsTest, OnlyTheScopesAroundAQuestionCount) {
 
   for (id = 1; const auto& each : cases) EXPECT_EQ(EvaluateControlCondition(Find(id++)), each.state) << each.name;
   EXPECT_EQ(EvaluateControlCondition(Find(50)), COND_GRAYOUT);
-  ConstantTrueSeen = false;
-  EXPECT_EQ(EvaluateControlCondition(Find(51)), COND_NONE);
-  EXPECT_FALSE(ConstantTrueSeen);
+  const ConditionOutcome outcome = JudgeControlCondition(Find(51));
+  EXPECT_EQ(outcome.state, COND_NONE);
+  EXPECT_FALSE(outcome.constantTrueSeen);
+}
+
+// The setup tree leaves out for good a question that a TRUE opcode hides, wherever in its conditions that stands.
+TEST_F(ConditionsTest, TellsWhetherATrueOpcodeTookPart) {
+  AddForms({Form(1, {Numeric({1, 0}), SuppressIf({True()}, {Action({2})}), SuppressIf({EqIdVal(1, 0)}, {Action({3})}),
+                     GrayOutIf({True()}, {SuppressIf({False()}, {Action({4})})}), Action({5})})},
+           {0, 0});
+  ASSERT_EQ(Open(), EFI_SUCCESS);
+  const auto outcome = [](uint16_t id) {
+    const ConditionOutcome judged = JudgeControlCondition(Find(id));
+    return std::pair(judged.state, judged.constantTrueSeen);
+  };
+  EXPECT_EQ(outcome(2), std::pair(COND_SUPPRESS, true));
+  EXPECT_EQ(outcome(3), std::pair(COND_SUPPRESS, false)) << "hidden by a value, which may change";
+  EXPECT_EQ(outcome(4), std::pair(COND_GRAYOUT, true)) << "the TRUE of an enclosing scope";
+  EXPECT_EQ(outcome(5), std::pair(COND_NONE, false));
 }
 
 TEST_F(ConditionsTest, ClonesAndOptionsFollowTheCache) {
@@ -74,7 +90,7 @@ TEST_F(ConditionsTest, AccessBitsReplaceTheState) {
   ASSERT_EQ(Open(), EFI_SUCCESS);
   const auto state = [](uint32_t bits, Access level) {
     Find(1).flags = bits << QUESTION_ACCESS_SHIFT;
-    AccessLevel = level;
+    Security().accessLevel = level;
     return EvaluateControlCondition(Find(1));
   };
   EXPECT_EQ(state(3, ACCESS_RESTRICTED), COND_SUPPRESS);

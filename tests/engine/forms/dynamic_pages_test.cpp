@@ -44,7 +44,7 @@ TEST_F(DynamicPagesTest, AddedReplacedAndRemoved) {
   EXPECT_EQ(GetPageByIndex(2)->parentIndex, 1);
   EXPECT_EQ(Count(), 2);
   EXPECT_EQ(ValueOf(1), 7u);
-  EXPECT_EQ(StandardDefaults[Find(1).variableIndex][0], 50);
+  EXPECT_EQ(Settings().standardDefaults[Find(1).variableIndex][0], 50);
 
   Edit(1, 8);
   Edit(3, 1);

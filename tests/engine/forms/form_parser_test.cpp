@@ -110,7 +110,7 @@ TEST_F(FormParserTest, DefaultsByStoreAndByExpression) {
 
   EXPECT_EQ(SetPageDefaultsById(Find(1), 1), EFI_SUCCESS);
   EXPECT_EQ(Bytes(CachedValue(index).begin(), CachedValue(index).end()), (Bytes{5, 92, 15, 94, 95}));
-  EXPECT_EQ(StandardDefaults[index][2], 15);
+  EXPECT_EQ(Settings().standardDefaults[index][2], 15);
 
   ValueArray values;
   ASSERT_EQ(LoadConfigDefaults(values, DefaultsKind::Standard), EFI_SUCCESS);

@@ -14,17 +14,17 @@ class HiiStrings : public SettingsTest {
 
 TEST_F(HiiStrings, TheLanguageTableFallsBackToTheCurrentLanguageThenEnglish) {
   InitPlatformLanguage();
-  ASSERT_EQ(LanguageTable.size(), 1u);
-  EXPECT_EQ(LanguageTable[0].code, "en-US");
+  ASSERT_EQ(Languages().table.size(), 1u);
+  EXPECT_EQ(Languages().table[0].code, "en-US");
   Store(VARIABLE_LANGUAGE, Ascii("fr-FR"));
   InitPlatformLanguage();
-  EXPECT_EQ(LanguageTable.at(0).name, u"Français");
+  EXPECT_EQ(Languages().table.at(0).name, u"Français");
 
   OfferLanguages("en-US;;fr-FR;");
-  ASSERT_EQ(LanguageTable.size(), 2u);
-  EXPECT_EQ(std::u16string(SharedLanguageTable[1].wideCode), u"fr-FR");
+  ASSERT_EQ(Languages().table.size(), 2u);
+  EXPECT_EQ(std::u16string(Languages().shared[1].wideCode), u"fr-FR");
   for (const char* code : {"en-US", "fr-FR"}) {
-    EXPECT_EQ(GetHiiString(OWN_HII_PACKAGE, LanguageTable[1].nameId, code), u"Français");
+    EXPECT_EQ(GetHiiString(OWN_HII_PACKAGE, Languages().table[1].nameId, code), u"Français");
   }
 }
 

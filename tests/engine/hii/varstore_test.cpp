@@ -25,7 +25,7 @@ TEST_F(Varstore, BufferConfigStringsAreExact) {
   EXPECT_EQ(driver.requests.at(0), Config(u"&OFFSET=1a&WIDTH=2"));
   EXPECT_EQ(RouteVarstoreValue(*GetVariableRecord(nic), Bytes{0x0A, 0, 0xBC}), EFI_SUCCESS);
   EXPECT_EQ(driver.routed.at(0), Config(u"&OFFSET=0&WIDTH=3&VALUE=BC000A"));
-  EXPECT_FALSE(FormCallbackActive);
+  EXPECT_FALSE(Browsing().inCallback);
 
   Rename(nic, u"UndiNVData", Guid("A31ABB16-C627-475B-988E-7EE0776740F3"));
   EXPECT_EQ(RouteVarstoreValue(*GetVariableRecord(nic), Bytes{1}), EFI_SUCCESS);
@@ -95,13 +95,13 @@ using Browser = Varstore;
 
 EFI_STATUS SetResults(std::u16string results, const EFI_GUID* guid = &VENDOR, const char16_t* name = u"Nic") {
   UINTN size = BytesIn(results).size() + 2;
-  return FormBrowser.BrowserCallback(&FormBrowser, &size, results.data(), false, guid, name);
+  return FormBrowser().BrowserCallback(&FormBrowser(), &size, results.data(), false, guid, name);
 }
 
 TEST_F(Browser, ADriverReachesTheCacheOnlyDuringItsCallback) {
   const uint32_t nic = AddNicVarstore({1, 2});
   machine.UninstallAll(EFI_FORM_BROWSER2_PROTOCOL::GUID);
-  machine.Install(EFI_FORM_BROWSER2_PROTOCOL::GUID, &FormBrowser);
+  machine.Install(EFI_FORM_BROWSER2_PROTOCOL::GUID, &FormBrowser());
   LoadVariableCache();
   Edit(nic, 0, {3});
   EXPECT_EQ(SetBrowserData(Bytes{8, 9}, &VENDOR, u"Nic"), EFI_UNSUPPORTED);
@@ -110,9 +110,10 @@ TEST_F(Browser, ADriverReachesTheCacheOnlyDuringItsCallback) {
     EXPECT_EQ(std::tuple(action, question, uint64_t{value.u64}), std::tuple(EFI_BROWSER_ACTION_CHANGED, 7, 99u));
     char16_t results[28];
     UINTN size = sizeof(results) - 1;
-    EXPECT_EQ(FormBrowser.BrowserCallback(&FormBrowser, &size, results, true, &VENDOR, u"Nic"), EFI_BUFFER_TOO_SMALL);
+    EXPECT_EQ(FormBrowser().BrowserCallback(&FormBrowser(), &size, results, true, &VENDOR, u"Nic"),
+              EFI_BUFFER_TOO_SMALL);
     EXPECT_EQ(size, sizeof(results));
-    EXPECT_EQ(FormBrowser.BrowserCallback(&FormBrowser, &size, results, true, &VENDOR, u"Nic"), EFI_SUCCESS);
+    EXPECT_EQ(FormBrowser().BrowserCallback(&FormBrowser(), &size, results, true, &VENDOR, u"Nic"), EFI_SUCCESS);
     EXPECT_EQ(std::u16string(results), u"OFFSET=0&WIDTH=2&VALUE=0203");
     return SetBrowserData(Bytes{8, 9}, &VENDOR, u"Nic");
   };
@@ -124,19 +125,19 @@ TEST_F(Browser, ADriverReachesTheCacheOnlyDuringItsCallback) {
 TEST_F(Browser, ASetHonoursEachBlockWithinTheSizeOrChangesNothing) {
   const uint32_t nic = AddNicVarstore(Bytes(5));
   LoadVariableCache();
-  const ScopedFlag inCall(FormCallbackActive);
+  const ScopedFlag inCall(Browsing().inCallback);
   EXPECT_EQ(SetResults(u"OFFSET=0&WIDTH=1&VALUE=01&OFFSET=1&VALUE=02"), EFI_INVALID_PARAMETER);
-  EXPECT_FALSE(VariablesChanged);
+  EXPECT_FALSE(Settings().changed);
   EXPECT_EQ(SetResults(u"OFFSET=1&WIDTH=1&VALUE=FF07&OFFSET=3&WIDTH=4&VALUE=0C0B0A09"), EFI_SUCCESS);
   EXPECT_EQ(Cached(nic), (Bytes{0, 7, 0, 9, 10}));
-  EXPECT_TRUE(VariablesChanged);
+  EXPECT_TRUE(Settings().changed);
 }
 
 TEST_F(Browser, TheCallingDriversOwnVarstoreWins) {
   const uint32_t own = AddNicVarstore({0}), other = AddNicVarstore({0});
   LoadVariableCache();
   GetVariableRecord(other)->hiiHandle = SetupHiiHandle;
-  const ScopedFlag inCall(FormCallbackActive);
+  const ScopedFlag inCall(Browsing().inCallback);
   SetResults(u"OFFSET=0&WIDTH=1&VALUE=01");
   EXPECT_EQ(SetResults(u"", nullptr), EFI_INVALID_PARAMETER) << "the current variable is in NVRAM";
   const ScopedCallbackContext context(hiiHandle, own);
@@ -151,7 +152,7 @@ TEST_F(Browser, TheCallingDriversOwnVarstoreWins) {
 using NvramConfigAccess = Varstore;
 
 TEST_F(NvramConfigAccess, ServesAVarstoreFromTheVariableOfItsName) {
-  auto& access = VariableConfigAccess;
+  auto& access = VariableConfigAccess();
   const char16_t* progress = nullptr;
   const auto route = [&](const std::u16string& text) { return access.RouteConfig(&access, text.c_str(), &progress); };
   const auto extract = [&](const std::u16string& request) -> std::u16string {

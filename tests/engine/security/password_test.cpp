@@ -81,7 +81,7 @@ TEST_F(Passwords, TheFirstIsAskedAtPowerOnAndOnlyOnce) {
   SetPasswords(true, true);
   granted = ACCESS_RESTRICTED;
   EXPECT_TRUE(CheckUserPswOverride());
-  EXPECT_EQ(AccessLevel, ACCESS_RESTRICTED);
+  EXPECT_EQ(Security().accessLevel, ACCESS_RESTRICTED);
   EXPECT_FALSE(CheckPostPassword());
   CheckBootPassword();
   EXPECT_EQ(prompts, std::vector<uint32_t>{EXTERNAL_PROMPT_POWER_ON});
@@ -92,7 +92,7 @@ TEST_F(Passwords, ALevelThatTheExternalPromptInventsIsRestricted) {
   SetPasswords(true, true);
   granted = static_cast<Access>(7);
   EXPECT_TRUE(CheckPostPassword());
-  EXPECT_EQ(AccessLevel, ACCESS_RESTRICTED);
+  EXPECT_EQ(Security().accessLevel, ACCESS_RESTRICTED);
 }
 
 TEST_F(Passwords, TheSecondIsAskedOnlyAtTheBootCheck) {
@@ -101,10 +101,10 @@ TEST_F(Passwords, TheSecondIsAskedOnlyAtTheBootCheck) {
   CheckBootPassword();
   EXPECT_EQ(prompts, std::vector<uint32_t>{EXTERNAL_PROMPT_BOOT});
 
-  AccessLevel = ACCESS_NONE;
+  Security().accessLevel = ACCESS_NONE;
   SetPasswords(false, false);
   CheckBootPassword();
-  EXPECT_EQ(std::tuple(AccessLevel, prompts.size()), std::tuple(ACCESS_FULL, 1u));
+  EXPECT_EQ(std::tuple(Security().accessLevel, prompts.size()), std::tuple(ACCESS_FULL, 1u));
 }
 
 TEST_F(Passwords, ThePlatformMayWaiveThePowerOnPrompt) {
@@ -120,7 +120,7 @@ TEST_F(Passwords, ThePlatformMayWaiveThePowerOnPrompt) {
     PostStateData = state.data();
     machine.Nvram().Delete(u"CheckUserPSW", CHECK_USER);
     if (c.checkUser) machine.Nvram().Set(u"CheckUserPSW", CHECK_USER, {*c.checkUser});
-    AccessLevel = ACCESS_NONE;
+    Security().accessLevel = ACCESS_NONE;
     EXPECT_EQ(CheckUserPswOverride(), c.asked) << &c - cases;
   }
 }

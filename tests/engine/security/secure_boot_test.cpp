@@ -81,7 +81,7 @@ TEST_F(SecureBoot, EachStoreGetsItsStateAndTheFormsSeeIt) {
   SetStore(u"db", known, known);
   SetStore(u"KEK", FACTORY, Joined(FACTORY, OWN));
   machine.Nvram().Set(u"SetupMode", EFI_GLOBAL_VARIABLE, {1});
-  LoadDefaults(StandardDefaults);
+  LoadDefaults(Settings().standardDefaults);
   EXPECT_EQ(States(), (Bytes{1, 2, 3, 4, 1, 0}));
   EXPECT_EQ(Cached(u"SecureVarPresent", SetupFormSetGuid), States());
   EXPECT_EQ(Cached(u"SetupMode", EFI_GLOBAL_VARIABLE), Bytes{1});
@@ -107,7 +107,7 @@ TEST_F(SecureBoot, LoadingDefaultsBringsBackTheTpmFacts) {
   tpm->supportedBanks = 0x1A;
   machine.Nvram().SetValue(u"PCRBitmap", PcrBitmapGuid, uint32_t{0x15});
   board::Chips().Write(board::Space::MEMORY, 0xFED40000, 0xFF, 1);
-  LoadDefaults(StandardDefaults);
+  LoadDefaults(Settings().standardDefaults);
   const ByteSpan setup = CachedValue(VARIABLE_SETUP);
   EXPECT_EQ(Bytes(&setup[0x2C], &setup[0x49]),
             (Bytes{4, 9, 10, 11, 0, 12, 13, 8, 3, 1, 14, 19, 0, 0, 0, 0, 23, 0, 0, 1, 0, 4, 0, 16, 0, 2, 0, 8, 1}));

@@ -3,6 +3,7 @@
 #include "engine/browser/form_browser.h"
 #include "engine/forms/defaults.h"
 #include "engine/forms/send_form_request.h"
+#include "engine/hii/callback_context.h"
 #include "engine/settings_fixture.h"
 #include "platform/byte_reader.h"
 #include "platform/uefi/post_services.h"
@@ -86,12 +87,12 @@ TEST_F(SetupServices, AMessageGoesToThePostServicesBox) {
 
 TEST_F(SetupServices, SendFormRefusesToNestAndToShowNothing) {
   const auto send = [&](size_t count) {
-    return FormBrowser.SendForm(&FormBrowser, &hiiHandle, count, &VENDOR, 0, nullptr, nullptr);
+    return FormBrowser().SendForm(&FormBrowser(), &hiiHandle, count, &VENDOR, 0, nullptr, nullptr);
   };
   EXPECT_EQ(send(0), EFI_INVALID_PARAMETER);
   EXPECT_EQ(send(1), EFI_NOT_FOUND) << "the package list has strings only";
   EXPECT_FALSE(CurrentSendForm().formSetGuid);
-  InSetupFlag = true;
+  Browsing().inSetup = true;
   EXPECT_EQ(send(1), EFI_UNSUPPORTED);
   EXPECT_EQ(shown, u"SendForm Unsupported|SendForm Not suppored Nestedly or from Valid Setup Context!|1");
 }

@@ -75,7 +75,7 @@ TEST_F(LegacyOrder, SavingFollowsTheBootOrderAndNamesTheDisabledDevices) {
   Store(VARIABLE_LEGACY_DEV_ORDER, before);
   LoadVariableCache();
   SetCachedValue(VARIABLE_LEGACY_DEV_ORDER, Join({Group(2, {3, MARKER}), Group(3, {4})}));
-  PoolBuffer& cached = VariableCache[VARIABLE_LEGACY_DEV_ORDER];
+  PoolBuffer& cached = Settings().cache[VARIABLE_LEGACY_DEV_ORDER];
   EXPECT_EQ(SaveLegacyOrders(cached), EFI_SUCCESS);
   EXPECT_EQ(Stored(VARIABLE_LEGACY_DEV_ORDER), before) << "there is no BootOrder";
 

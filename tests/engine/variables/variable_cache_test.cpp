@@ -46,7 +46,7 @@ TEST_F(Cache, ARefusedWriteFailsASaveOnlyWhenAnEditIsLost) {
   Store(0, {1});
   machine.Nvram().FailWritesOf(u"Var0", EFI_WRITE_PROTECTED);
   LoadDefaultOrders();
-  LoadVariableCache(&StandardDefaults);
+  LoadVariableCache(&Settings().standardDefaults);
   for (const uint32_t index : {0u, nic}) {
     EXPECT_EQ(SaveCachedVariable(index), EFI_SUCCESS);
     Edit(index, 0, {2});
@@ -58,7 +58,7 @@ TEST_F(Cache, ADriverThatHoldsARefusedValueHasNotStoredIt) {
   const uint32_t nic = AddNicVarstore({1});
   AddByteQuestion(1, nic, 0, {5});
   LoadDefaultOrders();
-  LoadVariableCache(&StandardDefaults);
+  LoadVariableCache(&Settings().standardDefaults);
   driver.routeStatus = EFI_DEVICE_ERROR;
   driver.keepsRefused = true;
   EXPECT_EQ(SaveCachedVariable(nic), EFI_SUCCESS);
@@ -73,9 +73,9 @@ TEST_F(Cache, OnlyEditsOfSettingsCountAsChanges) {
   const uint8_t one = 1;
   for (const uint32_t index : {4, 9, 15, 17, 20, 22, 24}) Edit(index, 0, {1});
   WriteVariablePartNoHook(0, 0, 1, &one);
-  EXPECT_FALSE(VariablesChanged);
+  EXPECT_FALSE(Settings().changed);
   Edit(16, 0, {1});
-  EXPECT_TRUE(VariablesChanged);
+  EXPECT_TRUE(Settings().changed);
 }
 
 TEST_F(Cache, TheRecordDecidesWhereAndHowAVariableIsStored) {
@@ -161,7 +161,7 @@ TEST_F(UserDefaults, AreStoredAndRestoredWithoutTheBootOrder) {
   Store(VARIABLE_BOOT_ORDER, Words({1}));
   LoadVariableCache();
   EXPECT_EQ(RestoreVariableSnapshot(), EFI_NOT_FOUND);
-  EXPECT_FALSE(ResetRequired);
+  EXPECT_FALSE(Settings().resetRequired);
 
   machine.Nvram().FailNthWrite(1, EFI_OUT_OF_RESOURCES);
   EXPECT_EQ(TakeVariableSnapshot(), EFI_OUT_OF_RESOURCES);
@@ -175,7 +175,7 @@ TEST_F(UserDefaults, AreStoredAndRestoredWithoutTheBootOrder) {
   EXPECT_EQ(RestoreVariableSnapshot(), EFI_SUCCESS);
   EXPECT_EQ(Cached(0), (Bytes{1, 2}));
   EXPECT_EQ(Cached(VARIABLE_BOOT_ORDER), Words({2}));
-  EXPECT_TRUE(ResetRequired);
+  EXPECT_TRUE(Settings().resetRequired);
 }
 
 TEST_F(UserDefaults, LeaveOutOtherDriversOnlyWhenTooLargeForNvram) {

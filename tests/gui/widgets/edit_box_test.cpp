@@ -144,7 +144,7 @@ TEST_F(EditBoxTest, TellsAStringsOwnerWhichStepKeyCommittedItButTypesThemInAText
   using Commit = std::pair<uint64_t, std::u16string>;
   std::vector<Commit> commits;
   box->SetCallback([&](const WidgetEvent& event) {
-    if (event.code == EVENT_CLICK) commits.emplace_back(EditKeyState, event.Value()->AsText());
+    if (event.code == EVENT_CLICK) commits.emplace_back(HeldEditKeys(), event.Value()->AsText());
   });
   machine.Type(u"+-\r");
   machine.Type(u"a-b+\r");

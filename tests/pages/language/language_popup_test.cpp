@@ -16,7 +16,7 @@ TEST(LanguagePopup, ChoosesALanguageThatADiscardTakesBackUnlessItWasSaved) {
   rig.OpenSetup();
   rig.OpenTab(u"Exit");  // Main has a language question too
   const std::string first = CurrentLanguage();
-  const auto open = [&] { rig.Click(LanguageTable[*FindLanguage(CurrentLanguage())].name); };
+  const auto open = [&] { rig.Click(Languages().table[*FindLanguage(CurrentLanguage())].name); };
 
   open();
   rig.Screenshot("language_popup");
@@ -32,7 +32,7 @@ TEST(LanguagePopup, ChoosesALanguageThatADiscardTakesBackUnlessItWasSaved) {
     rig.Press(HOME);
     rig.Press(DOWN, 2);
     rig.Press(ENTER);
-    EXPECT_EQ(CurrentLanguage(), LanguageTable[2].code);
+    EXPECT_EQ(CurrentLanguage(), Languages().table[2].code);
     if (saved) {
       rig.machine.Run(OnSaveValuesAction);
       rig.Press(HOME);
@@ -41,7 +41,7 @@ TEST(LanguagePopup, ChoosesALanguageThatADiscardTakesBackUnlessItWasSaved) {
     rig.Press(F2);
     rig.Press(HOME);
     rig.Press(ENTER);
-    EXPECT_EQ(CurrentLanguage(), saved ? LanguageTable[2].code : first);
+    EXPECT_EQ(CurrentLanguage(), saved ? Languages().table[2].code : first);
   }
   EXPECT_EQ(AsciiFromBytes(*rig.machine.Nvram().Get(u"PlatformLang", EFI_GLOBAL_VARIABLE)), "de-DE");
 }
@@ -51,7 +51,7 @@ TEST(LanguagePopup, AChosenLanguageGivesTheFocusBackToThePage) {
   rig.OpenSetup();
   const auto focusedPlace = [] { return GetApplication().GetFocusItem(FOCUS_CURRENT)->GetScreenRect(); };
   const auto chooseTheNext = [&] {
-    rig.Click(LanguageTable[*FindLanguage(CurrentLanguage())].name);
+    rig.Click(Languages().table[*FindLanguage(CurrentLanguage())].name);
     rig.Press(DOWN);
     rig.Press(ENTER);
   };

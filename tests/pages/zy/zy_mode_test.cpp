@@ -101,7 +101,7 @@ TEST_F(ZyMode, ShowsTheMachineAndFollowsItsSensors) {
   Click(u"Advanced Mode(F7)");
   EXPECT_EQ(FocusedText(), u"System Language");
   EXPECT_EQ(TurningDials(), 0);
-  EXPECT_FALSE(ResetRequired);
+  EXPECT_FALSE(Settings().resetRequired);
 }
 
 TEST_F(ZyMode, ItsButtonsOpenTheToolsAndEscapeComesBack) {
@@ -201,7 +201,7 @@ TEST_F(ZyMode, StepsThroughTheProfilesThatTheProcessorHas) {
   Click(u"Normal");
   Press(key::F7);
   EXPECT_EQ(GetZyProfile().profile, ZY_OPTIMAL);
-  EXPECT_TRUE(ResetRequired);
+  EXPECT_TRUE(Settings().resetRequired);
 }
 
 TEST_F(ZyMode, AStoredCustomizedProfileIsShownButNeverSteppedTo) {

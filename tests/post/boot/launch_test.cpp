@@ -46,17 +46,17 @@ TEST_F(Launch, ProgramRunsAtApplicationLevelWithItsDataAndBootCurrent) {
   drive.Write(u"\\os.efi", machine.AddProgram("os", [&](const sandbox::Launch& launch) {
     EXPECT_THAT(launch.loadOptions, ElementsAre(1, 2, 3));
     EXPECT_THAT(Order(u"BootCurrent"), ElementsAre(7));
-    EXPECT_EQ(PostStatus, POST_STATUS_BOOTING);
+    EXPECT_EQ(Post.status, POST_STATUS_BOOTING);
     EXPECT_EQ(SwitchTpl(TPL_APPLICATION), TPL_APPLICATION);
     return EFI_ABORTED;
   }));
-  const PostPhase before = PostStatus;
+  const PostPhase before = Post.status;
   const size_t openEvents = machine.EventCount();
   BootServices()->RaiseTPL(TPL_CALLBACK);
   EXPECT_EQ(Boot(drive.FilePath(u"\\os.efi"), {1, 2, 3}), EFI_ABORTED);
   EXPECT_EQ(SwitchTpl(TPL_APPLICATION), TPL_CALLBACK);
   EXPECT_FALSE(Global(u"BootCurrent"));
-  EXPECT_EQ(PostStatus, before);
+  EXPECT_EQ(Post.status, before);
   EXPECT_EQ(machine.EventCount(), openEvents);
 }
 

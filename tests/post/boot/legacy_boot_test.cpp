@@ -108,7 +108,7 @@ TEST_F(Legacy, DefaultsAndPreviousValuesKeepTheSelectedGroupsOverride) {
   QuestionRecord question;
   RunListEntryAction(question, SpecialKind::LegacyGroup, 0);
   ASSERT_EQ(override(), 3) << "the hard disks' group";
-  LoadDefaults(StandardDefaults);
+  LoadDefaults(Settings().standardDefaults);
   EXPECT_EQ(override(), 3);
   DiscardChanges();
   EXPECT_EQ(override(), 3);
@@ -139,7 +139,7 @@ TEST_F(Legacy, DisabledDevicesStayDisabledAfterASave) {
 TEST_F(Legacy, DefaultGroupsAreLaidOutInBootOrder) {
   LoadOptions();
   Watch(BootOrderChangeSignalGuid, "changed");
-  RebuildLegacyBootOrder(VariableCache[VARIABLE_LEGACY_DEV_ORDER],
+  RebuildLegacyBootOrder(Settings().cache[VARIABLE_LEGACY_DEV_ORDER],
                          LegacyBios::Order({{BBS_CDROM, {3}}, {BBS_HARD_DISK, {8}}, {BBS_HARD_DISK, {0, 1, 2}}}));
   EXPECT_THAT(CachedValue(VARIABLE_LEGACY_DEV_ORDER),
               testing::ElementsAreArray(LegacyBios::Order({{BBS_HARD_DISK, {0, 1, 2}}, {BBS_CDROM, {3}}})));
@@ -150,7 +150,7 @@ TEST_F(Legacy, AnOptionThatTheDefaultsHaveNoGroupForKeepsNoneOfAnothers) {
   SetOption(3, LoadOption(u"More disks", LegacyBios::OptionPath(BBS_HARD_DISK)));
   SetGroups({{BBS_HARD_DISK, {3}}, {BBS_HARD_DISK, {2, 0, 1}}});
   LoadOptions();
-  RebuildLegacyBootOrder(VariableCache[VARIABLE_LEGACY_DEV_ORDER], LegacyBios::Order({{BBS_HARD_DISK, {0, 1, 2}}}));
+  RebuildLegacyBootOrder(Settings().cache[VARIABLE_LEGACY_DEV_ORDER], LegacyBios::Order({{BBS_HARD_DISK, {0, 1, 2}}}));
   EXPECT_EQ(GetCachedLegacyGroup(*FindBootOption(1)), std::nullopt);
   ASSERT_TRUE(GetCachedLegacyGroup(*FindBootOption(3)));
   EXPECT_THAT(GetCachedLegacyGroup(*FindBootOption(3))->entries, ElementsAre(0, 1, 2));

@@ -85,7 +85,7 @@ TEST_F(OrderEditing, SaveWritesOrdersActiveBitsAndSettings) {
   const uint16_t seconds = 9;
   WriteVariablePart(VARIABLE_TIMEOUT, 0, 2, &seconds);
   WriteVariablePart(VARIABLE_DRIVER_ORDER, 0, 2, &M);
-  ResetRequired = true;
+  Settings().resetRequired = true;
   ASSERT_EQ(SaveBootAndDriverOrder(), EFI_SUCCESS);
 
   EXPECT_THAT(Order(), ElementsAre(4, 2, 1, 3));
@@ -182,7 +182,7 @@ TEST_F(OrderEditing, LanguageQuestionMovesIntoOurPackage) {
   BuildLanguageOptions(question);
   EXPECT_EQ(question.hiiHandle, SetupHiiHandle);
   EXPECT_EQ(GetHiiString(GetQuestionPromptId(question.opcode)), prompt);
-  ASSERT_EQ(Choices(question).size(), LanguageTable.size());
+  ASSERT_EQ(Choices(question).size(), Languages().table.size());
   EXPECT_EQ(Choices(question)[0], Choice(u"English", 0));
 }
 

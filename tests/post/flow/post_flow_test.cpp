@@ -1,6 +1,7 @@
 #include <zlib.h>
 
 #include "engine/browser/form_browser.h"
+#include "engine/hii/callback_context.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/variable_store.h"
 #include "platform/byte_writer.h"
@@ -23,7 +24,7 @@ class PostFlow : public BootFixture {
     record.first[0] = first;
     record.second[0] = second;
     ASSERT_EQ(WriteVariableByIndex(VARIABLE_PASSWORDS, BytesOf(record)), EFI_SUCCESS);
-    AccessLevel = level;
+    Security().accessLevel = level;
   }
 
   void SetHotKey(std::u16string_view name, uint16_t number, std::u16string_view option, uint32_t modifiers,
@@ -105,21 +106,21 @@ TEST_F(PostFlow, KeyPressedBeforeTheFlowCountsAndBootFollowsSetup) {
   EXPECT_EQ(pending, 0u) << "one request at a time";
 
   FrontEnd = [&] {
-    EXPECT_TRUE(InSetupFlag);
+    EXPECT_TRUE(Browsing().inSetup);
     EXPECT_EQ(Services().ShowPostMessage(u"x"), EFI_UNSUPPORTED);
     return EFI_SUCCESS;
   };
   RunFlow();
   EXPECT_EQ(setupEntries.size(), 1u);
   EXPECT_THAT(Started(), ElementsAre("1"));
-  EXPECT_TRUE(PostScreenActive && !InSetupFlag);
+  EXPECT_TRUE(PostScreenActive && !Browsing().inSetup);
 }
 
 TEST_F(PostFlow, NestedCallRunsSetupOnceAndReturns) {
   AddOption(1, [&](auto&) {
     FrontEnd = [] { return EFI_ABORTED; };
     EXPECT_EQ(Services().RunPostFlow(), EFI_ABORTED);
-    EXPECT_EQ(RunPostFlowNesting, 1u);
+    EXPECT_EQ(Post.flowNesting, 1u);
     return EFI_SUCCESS;
   });
   AddOption(2);
@@ -297,7 +298,7 @@ TEST_F(PostFlow, FastBootGivesWayToALateKeyAndToAPassword) {
   Watch(PostWaitStartSignalGuid, "wait");
   RunFlow();
   EXPECT_THAT(events, IsEmpty());
-  EXPECT_EQ(RunPostFlowNesting, 0u);
+  EXPECT_EQ(Post.flowNesting, 0u);
 }
 
 TEST_F(PostFlow, FallbackOfTheFastBootTriesTheDefaultFiles) {

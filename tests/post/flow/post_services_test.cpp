@@ -145,7 +145,7 @@ TEST_F(PostScreen, DialogMembersReachTheTextDialogs) {
   uint16_t selected = 0;
   const auto menu = [&] { return post.ShowPopupMenu(nullptr, STR_ENABLED, 0, items, 2, &selected); };
   EXPECT_EQ(menu(), EFI_NOT_READY);
-  PostStatus = POST_STATUS_WAITING;
+  Post.status = POST_STATUS_WAITING;
   show("Disabled", {key::DOWN, key::ENTER}, menu);
   EXPECT_EQ(selected, 1);
   char16_t value[5] = {};
@@ -168,7 +168,7 @@ void ExpectForwarded(size_t slot, EFI_STATUS(EFIAPI* member)(Args...)) {
 TEST_F(PostScreen, ExternalUiTakesTheDialogsOverWithTheirArguments) {
   const sandbox::ExternalPostUi ui(machine);
   auto& post = Services();
-  PostStatus = POST_STATUS_WAITING;
+  Post.status = POST_STATUS_WAITING;
   ExpectForwarded(0, post.ShowMessageBox);
   ExpectForwarded(1, post.StartProgressBar);
   ExpectForwarded(2, post.StepProgressBar);

@@ -222,9 +222,8 @@ bool CEditBox::OnPlusOrMinus(ActionCode action) {
     // The question's driver asks for this while it is called back, and steps the text itself. In the middle of a text
     // the two keys are characters like any other.
     const uint64_t key = action == ACTION_PLUS ? EDIT_KEY_PLUS : EDIT_KEY_MINUS;
-    EditKeyState |= key;
+    const HeldEditKey held(key);
     Commit();
-    EditKeyState &= ~key;
   } else {
     TypeCharacter(action);
   }
