@@ -22,9 +22,10 @@ FOLDER_RANKS = {
     "platform": {"uefi": 0, ".": 1, "runtime": 2},
     "kit": {".": 0, "decode": 1},
     "driver": {".": 0, "setupfront": 1, "setupfront_g6": 1},
+    "update": {"net": 0, ".": 1},
 }
 # Layers whose folders are not ranked yet.
-UNRANKED = {"engine", "post", "gui", "pages", "update"}
+UNRANKED = {"engine", "post", "gui", "pages"}
 # Headers the build generates from assets/; any layer may include them.
 GENERATED = {"strings", "pictures", "fonts", "signing"}
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.MULTILINE)
