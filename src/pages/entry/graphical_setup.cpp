@@ -34,6 +34,15 @@ constexpr uint8_t RESET_CONTROL_FULL_RESET_NOW = 0x0E;
 EFI_STATUS EFIAPI StartNoProgressBar(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) { return EFI_SUCCESS; }
 EFI_STATUS EFIAPI StepNoProgressBar() { return EFI_SUCCESS; }
 
+// A driver that shows a box has often changed its variables before, so the Advanced Mode asks them again.
+EFI_STATUS EFIAPI DriverMessageBox(const char16_t* title, const char16_t* message, uint8_t type, uint8_t* answer) {
+  uint8_t given = ANSWER_CANCEL;
+  const EFI_STATUS status = GuiMessageBox(title, message, type, &given);
+  if (given == ANSWER_OK && IsAdvancedPageShown()) RefreshCurrentPage();
+  if (answer) *answer = given;
+  return status;
+}
+
 // While this lives, other drivers get graphical boxes in place of the text ones.
 class PostServicesTakeover {
  public:
@@ -52,7 +61,7 @@ class PostServicesTakeover {
 
   PostServicesProtocol* const services_ = LocateProtocol<PostServicesProtocol>();
   ShowPopupMenuFunction popupMenu_ = GuiSelectPopup;
-  ShowMessageBoxFunction messageBox_ = GuiMessageBox;
+  ShowMessageBoxFunction messageBox_ = DriverMessageBox;
   StartProgressBarFunction startProgress_ = StartNoProgressBar;
   StepProgressBarFunction stepProgress_ = StepNoProgressBar;
   ShowProgressBoxFunction progressBox_ = GuiProgressBoxEntry;
