@@ -14,10 +14,11 @@
 #include "pages/dialogs/progress_box.h"
 #include "pages/dialogs/select_popup.h"
 #include "pages/entry/boot_popup.h"
+#include "pages/flash_utility.h"
 #include "pages/hosted_window/hosted_window.h"
 #include "pages/menu/node_events.h"
+#include "pages/menu/page_display.h"
 #include "pages/run_state.h"
-#include "pages/update_calls.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
 #include "platform/scope_exit.h"
@@ -81,7 +82,7 @@ EFI_STATUS OpenFirstPage() {
 EFI_STATUS GraphicalSetupMain(int width, int height) {
   if (!GetRootControl().BuildScreen(width, height)) return EFI_OUT_OF_RESOURCES;
   LoadGuiResources();
-  LiveRefreshAllowed = RefreshTickEnabled = true;
+  LiveRefreshAllowed = true;
   const ScopeExit closePages([] {
     EndRunStates();
     GetRootControl().DestroyScreen();
@@ -144,6 +145,8 @@ EFI_STATUS GraphicalSetupEntry() {
   auto* images = LocateProtocol<ImageResourceProtocol>();
   if (images) images->OpenImageSet(&GuiImagePackGuid);
 
+  SetupSession session;
+  const ScopedValue running(RunningSetup, &session);
   const EFI_STATUS status = GraphicalSetupMain(width, height);
 
   if (images) images->CloseImageSet(&GuiImagePackGuid);
@@ -151,7 +154,7 @@ EFI_STATUS GraphicalSetupEntry() {
   pointer->HideCursor(pointer);
   GetApplication().SetPointerAdapter(nullptr);
   GetScreenBuffer().Reset(nullptr, 0, 0);
-  if (std::exchange(SetupDataLoaded, false)) SetupCleanup(EFI_SUCCESS);
+  if (session.setupDataLoaded) SetupCleanup(EFI_SUCCESS);
   if (ResetRequired) ResetAfterSetup();
   return status;
 }
