@@ -16,7 +16,6 @@
 #include "pages/entry/boot_popup.h"
 #include "pages/flash_utility.h"
 #include "pages/hosted_window/hosted_window.h"
-#include "pages/menu/node_events.h"
 #include "pages/menu/page_display.h"
 #include "pages/run_state.h"
 #include "platform/firmware.h"
