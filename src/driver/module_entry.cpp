@@ -19,6 +19,7 @@
 #include "post/flow/post_services.h"
 #include "post/logo/bgrt.h"
 #include "post/text/text_screen.h"
+#include "update/zy_flash.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ EFI_STATUS SetupDriverEntry() {
   if (const EFI_STATUS status = LoadVariableCache(); IsError(status)) return status;
   InitPostStateHook();
   Post.status = POST_STATUS_INSTALLED;
+  InstalledFlashUtility = &ZyFlash();
   InstallInterfaces();
   return RegisterConsoleNotifications();
 }

@@ -6,6 +6,7 @@
 #include "update/net/http_client.h"
 #include "update/net/net_settings.h"
 #include "update/net/net_support.h"
+#include "update/verify_image.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ LinkSettings::~LinkSettings() { ZeroAndFreeString(password); }
 EFI_STATUS UpdateLink::ConnectUpdateServer(ConnectionType type, const LinkSettings& settings) {
   ShutDown();
   ClearLinkLost();
-  clients_ = &InstallNetClientProtocols();
+  clients_ = &InstallNetClientProtocols(UpdateImageCheck());
   type_ = type;
   usesUpdateHost_ = ReadNvramValue<uint8_t>(u"FTMActiveFlag", BoardVariableGuid).value_or(1) == 1;
   const EFI_STATUS status = type == ConnectionType::Dhcp    ? ConnectByDhcp()
@@ -105,8 +106,8 @@ EFI_STATUS UpdateLink::ResolveHost(EFI_IPv4_ADDRESS dnsServer) {
     return EFI_NOT_FOUND;
   }
   if (controller_ >= handles.size()) return EFI_NOT_FOUND;
-  DnsStationAddress = config_.StationAddress;
-  DnsServerAddress = dnsServer;
+  clients_->settings->dnsStation = config_.StationAddress;
+  clients_->settings->dnsServer = dnsServer;
   DnsRecord* record = nullptr;
   EFI_STATUS status = dns->DNSInit(dns, &record, config_.SubnetMask);
   if (!IsError(status)) status = dns->DNSConnect(dns, handles[controller_], Routing(), record);

@@ -6,7 +6,7 @@
 
 #include "platform/pool.h"
 #include "update/net/client_protocols.h"
-#include "update/update_index.h"
+#include "update/net/update_index.h"
 
 enum class ConnectionType { Dhcp, Pppoe, FixedIp };
 

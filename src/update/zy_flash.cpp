@@ -1,13 +1,15 @@
 // Entering and leaving ZY Flash, and the update from a drive.
+#include "update/zy_flash.h"
+
 #include "engine/support/nvram.h"
 #include "engine/support/print.h"
 #include "engine/support/system_tables.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/cached_settings.h"
 #include "pages/dialogs/message_box.h"
+#include "pages/flash_utility.h"
 #include "pages/menu/page_display.h"
 #include "pages/run_state.h"
-#include "pages/update_calls.h"
 #include "pictures/update.h"
 #include "post/flow/post_state.h"
 #include "strings/update.h"
@@ -24,9 +26,8 @@ constexpr size_t SETUP_KEY_STORE_CHOICE = 53;       // 0, as edited
 
 struct FlashState {
   std::unique_ptr<FlashPage> page;
-  // What was active before.
-  Ref<MenuItem> pageBeneath;
-  Ref<MenuItem> focusBeneath;
+  // What was active and shown before.
+  ActiveView beneath;
   std::optional<PageBookmark> shownBeneath;
 };
 
@@ -58,13 +59,11 @@ void Leave() {
   if (GetBootMode() == BOOT_IN_RECOVERY_MODE) ColdReset();
 
   const FlashState left = std::exchange(RunState<FlashState>(), {});
-  if (!left.pageBeneath || !left.pageBeneath->node) {
+  if (!RestoreActiveView(left.beneath)) {
     // In the flash-update boot mode the utility was the first page.
     if (IsError(EnterAdvancedMode())) GetApplication().Quit();
     return;
   }
-  ActivePage = left.pageBeneath->node;
-  ActiveFocus = left.focusBeneath && left.focusBeneath->node ? left.focusBeneath.get() : nullptr;
   left.shownBeneath->Show();
 }
 
@@ -89,11 +88,12 @@ constexpr Choice UPDATE_METHODS[] = {
     {STR_FLASH_VIA_INTERNET, PICTURE_UPDATE_INTERNET, EnterInternetUpdate},
 };
 
-void OpenFlashPage() {
+const ZyFlashUtility zyFlash;
+
+void OpenFlashPage(const ActiveView& beneath) {
   FlashState& state = RunState<FlashState>();
   if (!state.page) {
-    state.pageBeneath = ActivePage ? ActivePage->item : nullptr;
-    state.focusBeneath = ActiveFocus;
+    state.beneath = beneath;
     state.shownBeneath.emplace();
   }
   state.page = std::make_unique<FlashPage>(FlashPage::Handlers{FlashFromFile, EnterInternetUpdate, LeaveZyFlash});
@@ -105,11 +105,13 @@ void OpenFlashPage() {
 
 FlashPage& CurrentFlashPage() { return *RunState<FlashState>().page; }
 
-EFI_STATUS EnterZyFlash() {
+const FlashUtility& ZyFlash() { return zyFlash; }
+
+EFI_STATUS ZyFlashUtility::Enter(const ActiveView& beneath) const {
   // First, since a capsule that is flashed ends in a reset.
   const EFI_STATUS status = WriteNvram(u"EnterZyUpdate", EnterZyUpdateGuid, VARIABLE_NV_BS, BytesOf(uint8_t{0}));
   DebugPrint("Update: entering ZY Flash\n");
-  OpenFlashPage();
+  OpenFlashPage(beneath);
   const uint32_t bootMode = GetBootMode();
   if (bootMode == BOOT_ON_FLASH_UPDATE) {
     FlashFromCapsuleHob();

@@ -6,9 +6,9 @@
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/page_content.h"
 #include "pages/change_log/change_pages.h"
+#include "pages/flash_utility.h"
 #include "pages/secure_erase/secure_erase.h"
 #include "pages/setup_rig.h"
-#include "pages/update_calls.h"
 
 namespace {
 

@@ -38,7 +38,7 @@ void FaultRig::Sweep(size_t count, size_t sample, const std::function<void(size_
   std::printf("tried %zu of %zu cases\n", (count + stride - 1) / stride, count);
 }
 
-bool FaultRig::IsSetupOpen() { return ShownPageNode != nullptr; }
+bool FaultRig::IsSetupOpen() { return ShownPage() != nullptr; }
 
 bool FaultRig::ReachesBootOrSetup() {
   const auto reached = [this] { return Booted() || IsSetupOpen(); };

@@ -49,7 +49,7 @@ class RandomUser : public FaultRig {
     legacyBios_->AddDevice(BBS_HARD_DISK, "Legacy drive");
     machine.PowerOn();
     machine.Press(DELETE);
-    ASSERT_TRUE(machine.RunUntil([] { return ShownPageNode != nullptr; }, 10'000)) << "setup did not open";
+    ASSERT_TRUE(machine.RunUntil([] { return ShownPage() != nullptr; }, 10'000)) << "setup did not open";
     Settle();
     if (!invariantsNoted_) invariants_.NoteStartingValues();
     invariantsNoted_ = true;
@@ -111,8 +111,8 @@ class RandomUser : public FaultRig {
   void NoteScreen() {
     if (!machine.Running()) return;
     const PageRecord* form = IsAdvancedPageShown() ? CurrentSetupPage() : nullptr;
-    if (ShownPageNode == lastScreen_ && form == lastForm_) return;
-    lastScreen_ = ShownPageNode;
+    if (ShownPage() == lastScreen_ && form == lastForm_) return;
+    lastScreen_ = ShownPage();
     lastForm_ = form;
     if (form) {
       reached_.insert("form " + sandbox::ToUtf8(GetHiiString(form->hiiHandle, form->titleId, "en-US")));

@@ -6,9 +6,9 @@
 #include "sandbox/machine.h"
 #include "update/authenticode.h"
 #include "update/net/net_settings.h"
+#include "update/net/update_archive.h"
+#include "update/net/update_index.h"
 #include "update/net/usb_copy.h"
-#include "update/update_archive.h"
-#include "update/update_index.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sandbox::Machine machine({.modes = {}, .consoles = false});

@@ -13,12 +13,12 @@
 #include "pages/boot_order/boot_order_page.h"
 #include "pages/change_log/change_pages.h"
 #include "pages/date_time/date_time_dialog.h"
+#include "pages/flash_utility.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/secure_erase/secure_erase.h"
 #include "pages/setup_rig.h"
 #include "pages/start/start_page.h"
-#include "pages/update_calls.h"
 #include "platform/firmware.h"
 #include "platform/uefi/runtime_services.h"
 #include "platform/uefi/setup_services.h"
@@ -89,7 +89,7 @@ class ScreenTour : public testing::TestWithParam<Setting> {
     SCOPED_TRACE(screen);
     rig.machine.MoveTo(GetParam().mode.width / 2, 24);
     rig.Settle();
-    CheckLabels(ShownPageNode->Element());
+    CheckLabels(ShownPage()->Element());
     if (std::getenv("SETUPFRONT_SCREENSHOTS")) rig.Screenshot("tour_" + GetParam().Name() + "_" + screen);
   }
 
@@ -143,7 +143,7 @@ TEST_P(ScreenTour, TextsHaveTheirGlyphsAndFit) {
     rig.machine.Start(OpenUserProfiles);
     rig.Press(F2);
     const CElement* field = nullptr;
-    ShownPageNode->ForEach([&field](const MenuNode& node) {
+    ShownPage()->ForEach([&field](const MenuNode& node) {
       if (node.type == WidgetType::EditBox) field = node.Element();
     });
     ASSERT_TRUE(field);
@@ -161,7 +161,7 @@ TEST_P(ScreenTour, TextsHaveTheirGlyphsAndFit) {
     rig.machine.Start([index] { ShowAdvancedPageById(index); });
     for (const sandbox::Key key : {HOME, PAGE_DOWN, END}) {
       rig.Press(key);
-      CheckLabels(ShownPageNode->Element());
+      CheckLabels(ShownPage()->Element());
     }
   }
 }

@@ -37,8 +37,8 @@ std::vector<ShownText> TextsIn(const MenuNode* node) {
 
 MenuNode* NodeOf(const CElement* element) {
   MenuNode* found = nullptr;
-  if (!element || !ShownPageNode) return nullptr;
-  ShownPageNode->ForEach([&](MenuNode& node) {
+  if (!element || !ShownPage()) return nullptr;
+  ShownPage()->ForEach([&](MenuNode& node) {
     if (node.element && node.element->Contains(element)) found = &node;
   });
   return found;
@@ -55,7 +55,7 @@ SetupRig::SetupRig(sandbox::Resolution mode) : machine({.modes = {mode}}) {}
 void SetupRig::OpenSetup() {
   std::exchange(poweredOn_, true) ? machine.PowerCycle() : machine.PowerOn();
   machine.Press(sandbox::key::DELETE);
-  ASSERT_TRUE(machine.RunUntil([] { return ShownPageNode != nullptr; }, 10'000)) << "setup did not open";
+  ASSERT_TRUE(machine.RunUntil([] { return ShownPage() != nullptr; }, 10'000)) << "setup did not open";
   Settle();
 }
 
@@ -80,7 +80,7 @@ void SetupRig::Type(std::u16string_view text) { machine.Type(text); }
 
 std::vector<std::u16string> SetupRig::Texts() {
   std::vector<std::u16string> texts;
-  for (const ShownText& shown : TextsIn(ShownPageNode)) texts.push_back(shown.text);
+  for (const ShownText& shown : TextsIn(ShownPage())) texts.push_back(shown.text);
   return texts;
 }
 
@@ -90,14 +90,14 @@ bool SetupRig::Shows(std::u16string_view part) {
 
 CElement* SetupRig::Find(std::u16string_view text) {
   CElement* found = nullptr;
-  for (const ShownText& shown : TextsIn(ShownPageNode)) {
+  for (const ShownText& shown : TextsIn(ShownPage())) {
     if (shown.text == text) found = shown.element;
   }
   return found;
 }
 
 std::u16string SetupRig::FocusedText() {
-  const auto texts = TextsIn(RowOf(ShownPageNode ? FindFocusedNode(*ShownPageNode) : nullptr));
+  const auto texts = TextsIn(RowOf(ShownPage() ? FindFocusedNode(*ShownPage()) : nullptr));
   return texts.empty() ? u"" : texts.front().text;
 }
 

@@ -10,6 +10,7 @@
 #include "update/net/http_client.h"
 #include "update/net/http_message.h"
 #include "update/net/net_support.h"
+#include "update/verify_image.h"
 
 namespace {
 
@@ -180,11 +181,11 @@ TEST(Dhcp, AnExchangeWithoutALeaseFailsAndLeavesNothingBehind) {
   sandbox::Machine machine;
   machine.LoadDriver();
   const EFI_HANDLE controller = machine.Install(EFI_DHCP4_PROTOCOL::SERVICE_BINDING_GUID, &FruitlessDhcp::binding);
-  KoltCableProtocol* cable = InstallNetClientProtocols().koltcable;
+  KoltCableProtocol* cable = InstallNetClientProtocols(UpdateImageCheck()).koltcable;
   EXPECT_EQ(LocateProtocol<KoltCableProtocol>(), cable);
   const auto before = std::pair(machine.ProtocolCount(), machine.EventCount());
 
-  EXPECT_EQ(InstallNetClientProtocols().koltcable, cable);
+  EXPECT_EQ(InstallNetClientProtocols(UpdateImageCheck()).koltcable, cable);
   EFI_IP4_IPCONFIG_DATA config = {};
   EXPECT_EQ(cable->Start(cable, controller, &config), EFI_NO_MAPPING);
   EXPECT_EQ(std::pair(machine.ProtocolCount(), machine.EventCount()), before);

@@ -9,6 +9,7 @@
 #include "sandbox/machine.h"
 #include "update/net/http_client.h"
 #include "update/net/net_support.h"
+#include "update/verify_image.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class ScriptedServer {
 
   // Makes a record and connects it, as the front end does.
   HttpRecord* Connect() {
-    KoltHttpProtocol* http = InstallNetClientProtocols().kolthttp;
+    KoltHttpProtocol* http = InstallNetClientProtocols(UpdateImageCheck()).kolthttp;
     HttpRecord* record = nullptr;
     EXPECT_EQ(http->HTTPInit(http, &record, {10, 0, 0, 5}, {255, 0, 0, 0}), EFI_SUCCESS);
     EXPECT_EQ(http->HTTPConnect(http, controller, nullptr, record), EFI_SUCCESS);
@@ -58,7 +59,7 @@ class ScriptedServer {
   }
 
   EFI_STATUS GetIndex(HttpRecord* record) {
-    KoltHttpProtocol* http = InstallNetClientProtocols().kolthttp;
+    KoltHttpProtocol* http = InstallNetClientProtocols(UpdateImageCheck()).kolthttp;
     return http->GET_Idx(http, record, "h.example.com", "/a.idx");
   }
 

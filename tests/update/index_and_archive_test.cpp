@@ -2,9 +2,9 @@
 
 #include "sandbox/machine.h"
 #include "update/archives.h"
+#include "update/net/update_archive.h"
+#include "update/net/update_index.h"
 #include "update/net/usb_copy.h"
-#include "update/update_archive.h"
-#include "update/update_index.h"
 
 namespace {
 

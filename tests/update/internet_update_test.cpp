@@ -8,6 +8,7 @@
 #include "update/net/http_client.h"
 #include "update/net/net_settings.h"
 #include "update/net/net_support.h"
+#include "update/verify_image.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct Internet : testing::Test {
     EnableStack();
     controllers = controllerCount;
     rig.machine.Install(EFI_IP4_CONFIG_PROTOCOL::GUID, this);
-    clients = &InstallNetClientProtocols();
+    clients = &InstallNetClientProtocols(UpdateImageCheck());
     ReplaceClients(*clients);
     rig.PressTwice(u"via Internet");
   }
@@ -78,7 +79,8 @@ struct Internet : testing::Test {
   }
   static EFI_STATUS EFIAPI HangUp(KoltPppoeProtocol*, PPPOEService*) { return Call(u"hang up"); }
   static EFI_STATUS EFIAPI Resolve(KoltDnsProtocol*, DnsRecord*, const char*) {
-    return Call(u"dns %s", DnsServerAddress == PUBLIC_RESOLVER ? u"public" : Ipv4ToText(DnsServerAddress));
+    const EFI_IPv4_ADDRESS server = current->clients->settings->dnsServer;
+    return Call(u"dns %s", server == PUBLIC_RESOLVER ? u"public" : Ipv4ToText(server));
   }
   static EFI_STATUS EFIAPI Connect(KoltHttpProtocol*, EFI_HANDLE controller, const EFI_IP4_IPCONFIG_DATA* config,
                                    HttpRecord*) {

@@ -175,7 +175,8 @@ TEST(ZyFlash, WarnsOfDriveEncryptionFirst) {
     rig.ClickRow(u"NEW.CAP");
     EXPECT_EQ(rig.Shows(u"Important Notice!!!"), edited == 0);
     rig.Click(u"No");
-    EXPECT_EQ(ShownPageNode, ActivePage);
+    ASSERT_TRUE(RunningSetup);
+    EXPECT_EQ(ShownPage(), RunningSetup->activePage);
   }
 }
 
@@ -195,8 +196,9 @@ TEST(ZyFlash, WithoutACapsuleTheWayLeadsOnToSetup) {
   rig.Press(key::ENTER);
   rig.Press(key::ESC);
   rig.Click(u"Yes");
-  EXPECT_EQ(ShownPageNode, ActivePage);
-  EXPECT_TRUE(ActivePage && !rig.Shows(u"KOLT ZY Flash 3 Utility") && !rig.Texts().empty());
+  ASSERT_TRUE(RunningSetup);
+  EXPECT_EQ(ShownPage(), RunningSetup->activePage);
+  EXPECT_TRUE(RunningSetup->activePage && !rig.Shows(u"KOLT ZY Flash 3 Utility") && !rig.Texts().empty());
 }
 
 TEST(ZyFlash, LeavingARecoveryResets) {

@@ -18,10 +18,10 @@
 #include "pages/change_log/change_pages.h"
 #include "pages/change_log/changed_settings.h"
 #include "pages/dialogs/message_box.h"
+#include "pages/flash_utility.h"
 #include "pages/menu/page_display.h"
 #include "pages/secure_erase/secure_erase.h"
 #include "pages/start/start_page.h"
-#include "pages/update_calls.h"
 #include "pages/zy/zy_mode.h"
 #include "post/boot/order_editing.h"
 #include "strings/dialogs.h"
@@ -56,7 +56,7 @@ void Confirm(Confirmation confirmation, void (*action)()) {
 }
 
 void ReportFailure(EFI_STATUS status, uint16_t textId) {
-  if (IsError(status)) MessageBoxIds(STR_ERROR, textId);
+  if (IsError(status)) ReportActionError(GetHiiString(textId));
 }
 
 // Names what was not stored; the settings of a driver that refused show what it holds again.
@@ -66,7 +66,7 @@ void ReportUnstoredSettings(std::span<const uint32_t> refused) {
   if (prompts.empty()) return ReportFailure(EFI_DEVICE_ERROR, STR_SAVE_FAILED);
   std::u16string names;
   for (const std::u16string& prompt : prompts) names += (names.empty() ? u"" : u", ") + prompt;
-  MessageBoxIdText(STR_ERROR, Format(GetHiiString(STR_SETTINGS_NOT_SAVED), names));
+  ReportActionError(Format(GetHiiString(STR_SETTINGS_NOT_SAVED), names));
 }
 
 // After the cached values were replaced, which also takes back what was chosen on the ZY Mode page.
@@ -170,6 +170,10 @@ bool SaveAllSettings() {
   if (status != EFI_ABORTED) Settings().saved = true;
   if (IsError(status)) ReportUnstoredSettings(refused);
   return !IsError(status);
+}
+
+void ReportActionError(std::u16string_view text) {
+  if (MessageBoxIdText(STR_ERROR, text) == ANSWER_OK && IsAdvancedPageShown()) RefreshCurrentPage();
 }
 
 void RefreshPagesAfterAction() {

@@ -27,7 +27,7 @@ EFI_STATUS LoadSetupData() {
   Settings().saved = false;
   PrepareBootFromSetup();
   PublishBootDeviceCount();
-  SetupDataLoaded = true;
+  RunningSetup->setupDataLoaded = true;
   if (const EFI_STATUS status = PrepareSetupData(); IsError(status)) return status;
   PrepareSetupPagesHook();
   EnterSetupHook();

@@ -151,7 +151,7 @@ void FocusContent(Content& content) {
   if (const Tab* tab = FindTab(state.currentTab)) {
     const ScopedValue quiet(state.refocusingTab, true);
     FocusNode(*tab->button);
-    ActiveFocus = tab->button->item;
+    RunningSetup->activeFocus = tab->button->item;
   }
 }
 
@@ -187,7 +187,7 @@ void ShowContent(Content& content) {
     if (state.previousContent) state.previousContent->node->SetState(WIDGET_HIDDEN);
   }
   CurrentPageIndex = content.page->pageIndex;
-  ActiveFocus = content.node->item;
+  RunningSetup->activeFocus = content.node->item;
   MarkNodeTreeDirty(content.node->SetState(WIDGET_NORMAL));
   RefreshNodeTree(*state.root);
   for (const MenuNode* layer : {&state.root->Get(advanced::CLICK_SHIELD), content.node}) {
@@ -246,7 +246,7 @@ void OnEscape() {
 }
 
 void OnPageTick() {
-  if (!RefreshTickEnabled || !LiveRefreshAllowed) return;
+  if (!RunningSetup->refreshTickEnabled || !LiveRefreshAllowed) return;
   TickControlRefresh(*State().activeContent->node);
   if (IsAdvancedPageShown()) RefreshNodeTree(*State().activeContent->node);
 }
@@ -299,7 +299,7 @@ void ShowAdvancedPage() {
 
 MenuNode* AdvancedPageNode() { return State().root.get(); }
 
-bool IsAdvancedPageShown() { return ShownPageNode && ShownPageNode == AdvancedPageNode(); }
+bool IsAdvancedPageShown() { return ShownPage() && ShownPage() == AdvancedPageNode(); }
 
 const PageRecord* CurrentSetupPage() { return State().activeContent ? State().activeContent->page : nullptr; }
 

@@ -65,5 +65,5 @@ void DeviceListPage::Show() {
   RunState<ShownDeviceList>().root = std::move(root_);
   ActivateNodePage(page, firstRow);
   // From now on the focus comes back to where it was.
-  ActiveFocus = nullptr;
+  RunningSetup->activeFocus = nullptr;
 }

@@ -28,7 +28,7 @@ void SaveAndReset() {
   GoBackToPreviousPage();
   if (!SaveAllSettings()) return;
   if (IsError(SaveMyFavorites())) {
-    MessageBoxIds(STR_ERROR, STR_SAVE_FAILED);
+    ReportActionError(GetHiiString(STR_SAVE_FAILED));
     return;
   }
   StoreChangeLog();

@@ -62,9 +62,10 @@ int WidthFor(std::u16string_view title, std::u16string_view text, int width) {
 }  // namespace
 
 PageBookmark::PageBookmark() {
-  if (!ShownPageNode) return;
-  page_ = ShownPageNode->item;
-  if (const MenuNode* focused = FindFocusedNode(*ShownPageNode)) focus_ = focused->item;
+  MenuNode* shown = ShownPage();
+  if (!shown) return;
+  page_ = shown->item;
+  if (const MenuNode* focused = FindFocusedNode(*shown)) focus_ = focused->item;
 }
 
 void PageBookmark::Show() const {

@@ -10,5 +10,5 @@ void ReportInvalidInputRange(WidgetContext* item) {
   // The page may be rebuilt while the box is up.
   const Ref<MenuItem> focusItem(static_cast<MenuItem*>(item));
   MessageBoxIds(STR_ERROR, STR_INVALID_INPUT_RANGE);
-  if (ShownPageNode) ShowNodePage(ShownPageNode, focusItem);
+  if (MenuNode* shown = ShownPage()) ShowNodePage(shown, focusItem);
 }

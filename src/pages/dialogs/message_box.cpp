@@ -2,7 +2,6 @@
 
 #include "engine/hii/hii_strings.h"
 #include "gui/core/application.h"
-#include "pages/advanced/advanced_mode.h"
 #include "pages/dialogs/dialog.h"
 #include "strings/post_dialogs.h"
 
@@ -26,8 +25,6 @@ MessageBoxAnswer RunMessageBox(std::u16string_view title, std::u16string_view te
   });
   if (mode != MESSAGE_BOX_OK) dialog.AddButton(mode == MESSAGE_BOX_YES_NO ? STR_NO : STR_CANCEL, Dialog::End);
   dialog.RunModal(&first);
-  // A driver that shows a box has often changed its variables before.
-  if (answer == ANSWER_OK && IsAdvancedPageShown()) RefreshCurrentPage();
   return answer;
 }
 

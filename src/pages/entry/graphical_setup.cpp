@@ -15,10 +15,10 @@
 #include "pages/dialogs/progress_box.h"
 #include "pages/dialogs/select_popup.h"
 #include "pages/entry/boot_popup.h"
+#include "pages/flash_utility.h"
 #include "pages/hosted_window/hosted_window.h"
-#include "pages/menu/node_events.h"
+#include "pages/menu/page_display.h"
 #include "pages/run_state.h"
-#include "pages/update_calls.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
 #include "platform/scope_exit.h"
@@ -34,6 +34,15 @@ constexpr uint8_t RESET_CONTROL_FULL_RESET_NOW = 0x0E;
 
 EFI_STATUS EFIAPI StartNoProgressBar(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) { return EFI_SUCCESS; }
 EFI_STATUS EFIAPI StepNoProgressBar() { return EFI_SUCCESS; }
+
+// A driver that shows a box has often changed its variables before, so the Advanced Mode asks them again.
+EFI_STATUS EFIAPI DriverMessageBox(const char16_t* title, const char16_t* message, uint8_t type, uint8_t* answer) {
+  uint8_t given = ANSWER_CANCEL;
+  const EFI_STATUS status = GuiMessageBox(title, message, type, &given);
+  if (given == ANSWER_OK && IsAdvancedPageShown()) RefreshCurrentPage();
+  if (answer) *answer = given;
+  return status;
+}
 
 // While this lives, other drivers get graphical boxes in place of the text ones.
 class PostServicesTakeover {
@@ -53,7 +62,7 @@ class PostServicesTakeover {
 
   PostServicesProtocol* const services_ = LocateProtocol<PostServicesProtocol>();
   ShowPopupMenuFunction popupMenu_ = GuiSelectPopup;
-  ShowMessageBoxFunction messageBox_ = GuiMessageBox;
+  ShowMessageBoxFunction messageBox_ = DriverMessageBox;
   StartProgressBarFunction startProgress_ = StartNoProgressBar;
   StepProgressBarFunction stepProgress_ = StepNoProgressBar;
   ShowProgressBoxFunction progressBox_ = GuiProgressBoxEntry;
@@ -73,7 +82,7 @@ EFI_STATUS OpenFirstPage() {
 EFI_STATUS GraphicalSetupMain(int width, int height) {
   if (!GetRootControl().BuildScreen(width, height)) return EFI_OUT_OF_RESOURCES;
   LoadGuiResources();
-  LiveRefreshAllowed = RefreshTickEnabled = true;
+  LiveRefreshAllowed = true;
   const ScopeExit closePages([] {
     EndRunStates();
     GetRootControl().DestroyScreen();
@@ -136,6 +145,8 @@ EFI_STATUS GraphicalSetupEntry() {
   auto* images = LocateProtocol<ImageResourceProtocol>();
   if (images) images->OpenImageSet(&GuiImagePackGuid);
 
+  SetupSession session;
+  const ScopedValue running(RunningSetup, &session);
   const EFI_STATUS status = GraphicalSetupMain(width, height);
 
   if (images) images->CloseImageSet(&GuiImagePackGuid);
@@ -143,7 +154,7 @@ EFI_STATUS GraphicalSetupEntry() {
   pointer->HideCursor(pointer);
   GetApplication().SetPointerAdapter(nullptr);
   GetScreenBuffer().Reset(nullptr, 0, 0);
-  if (std::exchange(SetupDataLoaded, false)) SetupCleanup(EFI_SUCCESS);
+  if (session.setupDataLoaded) SetupCleanup(EFI_SUCCESS);
   if (Settings().resetRequired) ResetAfterSetup();
   return status;
 }

@@ -59,7 +59,7 @@ void OpenLanguagePopup(const MenuNode& button, void (*focusContent)()) {
 void AttachLanguagePopup(MenuNode& button, void (*focusContent)()) {
   AttachToolTip(button, STR_LANGUAGE_TIP);
   button.OnClick([&button, focusContent] {
-    ActiveFocus = button.item;
+    RunningSetup->activeFocus = button.item;
     OpenLanguagePopup(button, focusContent);
   });
 }

@@ -107,6 +107,6 @@ void AttachLedPopup(MenuNode& button) {
 
 void OnLedKey() {
   for (const Ref<MenuItem>& item : RunState<LedButtons>().items) {
-    if (item->node && &item->node->Root() == ShownPageNode) return OpenLedPopup(*item->node);
+    if (item->node && &item->node->Root() == ShownPage()) return OpenLedPopup(*item->node);
   }
 }

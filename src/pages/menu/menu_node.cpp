@@ -64,7 +64,7 @@ std::unique_ptr<MenuNode> MakeTemplateNode(const PageTemplateRow& row) {
 }  // namespace
 
 MenuItem::~MenuItem() {
-  if (ActiveFocus == this) ActiveFocus = nullptr;
+  if (RunningSetup && RunningSetup->activeFocus == this) RunningSetup->activeFocus = nullptr;
 }
 
 MenuNode::MenuNode(WidgetType type, const Box& box, AttributeList style) : type(type) {
@@ -79,8 +79,10 @@ MenuNode::MenuNode(WidgetType type, const Box& box, AttributeList style) : type(
 MenuNode::~MenuNode() {
   DestroyNodeWidgets(*this);
   item->node = nullptr;
-  if (ShownPageNode == this) ShownPageNode = nullptr;
-  if (ActivePage == this) ActivePage = nullptr;
+  if (SetupSession* setup = RunningSetup) {
+    if (setup->shownPage == this) setup->shownPage = nullptr;
+    if (setup->activePage == this) setup->activePage = nullptr;
+  }
 }
 
 MenuNode& MenuNode::Add(WidgetType childType, const Box& box, AttributeList style) {

@@ -36,8 +36,8 @@ void OnCancel(MenuItem& item, const WidgetEvent& event) {
 
 void OnRefresh(MenuItem& item, const WidgetEvent& event) {
   if (event.HasExtra()) {
-    RefreshTickEnabled = event.Number() != REFRESH_PAUSE;
-  } else if (&item.node->Root() == ShownPageNode) {
+    RunningSetup->refreshTickEnabled = event.Number() != REFRESH_PAUSE;
+  } else if (&item.node->Root() == ShownPage()) {
     Call(item.onRefresh);
   }
 }
@@ -73,7 +73,7 @@ void OnNodeWidgetEvent(MenuItem& item, const WidgetEvent& event) {
       return;
     case EVENT_ITEM_FOCUSED:
       // The reported context may belong to a part of a widget, and so be no item.
-      if (const MenuNode* focused = FindFocusedNode(*item.node)) ActiveFocus = focused->item;
+      if (const MenuNode* focused = FindFocusedNode(*item.node)) RunningSetup->activeFocus = focused->item;
       return;
     case EVENT_FOCUS_REQUEST:
       if (item.question && item.node->parent) FocusNode(*item.node->parent);

@@ -3,7 +3,4 @@
 
 #include "pages/menu/menu_item.h"
 
-// Cleared while a date or time editor is open, so that the clock's ticking does not overwrite the edit.
-inline bool RefreshTickEnabled = true;
-
 void OnNodeWidgetEvent(MenuItem& item, const WidgetEvent& event);

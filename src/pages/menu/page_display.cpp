@@ -37,7 +37,7 @@ void MovePageTimer(CElement* page) {
 
 void LeaveShownPage() {
   CApplication& application = GetApplication();
-  if (ShownPageNode && ShownPageNode == ActivePage) {
+  if (RunningSetup->shownPage && RunningSetup->shownPage == RunningSetup->activePage) {
     RunState<DisplayState>().coveredFocus = application.GetFocusItem(FOCUS_CURRENT);
   }
   application.CancelPointerCapture();
@@ -49,7 +49,7 @@ void GiveFocus(MenuNode& page, const MenuItem* focusItem) {
   MenuNode* wanted = FindNodeByItem(focusItem, page);
   if (wanted && wanted != &page && FocusNode(*wanted)) return;
   CApplication& application = GetApplication();
-  if (&page == ActivePage && !application.GetFocusItem(FOCUS_CURRENT)) {
+  if (&page == RunningSetup->activePage && !application.GetFocusItem(FOCUS_CURRENT)) {
     application.SetFocusAll(RunState<DisplayState>().coveredFocus);
   }
   application.EnsureFocusAll();
@@ -61,7 +61,7 @@ MenuItem* ShowNodePage(MenuNode* node, MenuItem* focusItem) {
   if (!node) return nullptr;
   const Ref<MenuItem> item = node->item;
   const Ref<MenuItem> focus = focusItem;
-  const bool switching = node != ShownPageNode || !node->element;
+  const bool switching = node != RunningSetup->shownPage || !node->element;
   // An edit box that commits as it loses the focus can have any page shown or rebuilt.
   if (switching) LeaveShownPage();
   HideToolTip();
@@ -69,7 +69,7 @@ MenuItem* ShowNodePage(MenuNode* node, MenuItem* focusItem) {
 
   CreateNodeTreeWidgets(*node);
   if (!node->element) return nullptr;
-  ShownPageNode = node;
+  RunningSetup->shownPage = node;
   RefreshNodeTree(*node, switching ? CleanNodes::Refresh : CleanNodes::Skip);
   CElement* page = node->Element();
   if (page->GetNextSibling()) page->BringToFront();
@@ -80,12 +80,27 @@ MenuItem* ShowNodePage(MenuNode* node, MenuItem* focusItem) {
   return item->node ? item.get() : nullptr;
 }
 
-void ShowActivePage() { ShowNodePage(ActivePage ? ActivePage : &BlankPageNode(), ActiveFocus); }
+void ShowActivePage() {
+  SetupSession& setup = *RunningSetup;
+  ShowNodePage(setup.activePage ? setup.activePage : &BlankPageNode(), setup.activeFocus);
+}
 
 void ActivateNodePage(MenuNode& page, MenuItem* focusItem) {
-  ActivePage = &page;
-  ActiveFocus = focusItem;
+  RunningSetup->activePage = &page;
+  RunningSetup->activeFocus = focusItem;
   ShowActivePage();
+}
+
+ActiveView CurrentActiveView() {
+  const SetupSession& setup = *RunningSetup;
+  return {setup.activePage ? setup.activePage->item : nullptr, setup.activeFocus};
+}
+
+bool RestoreActiveView(const ActiveView& view) {
+  if (!view.page || !view.page->node) return false;
+  RunningSetup->activePage = view.page->node;
+  RunningSetup->activeFocus = view.focus && view.focus->node ? view.focus.get() : nullptr;
+  return true;
 }
 
 void DismissDialog() {

@@ -33,7 +33,7 @@ struct SearchState {
 
 SearchState& State() { return RunState<SearchState>(); }
 MenuNode& Node(NodeId id) { return State().root->Get(id); }
-bool IsSearchPageShown() { return ShownPageNode && ShownPageNode == State().root.get(); }
+bool IsSearchPageShown() { return ShownPage() && ShownPage() == State().root.get(); }
 
 void ShowSearchResults(const std::vector<QuestionRecord*>& hits) {
   MenuNode& list = Node(RESULTS);
@@ -80,7 +80,7 @@ void OnSearchExit() {
 }
 
 void OnPageTick() {
-  if (!RefreshTickEnabled || !LiveRefreshAllowed) return;
+  if (!RunningSetup->refreshTickEnabled || !LiveRefreshAllowed) return;
   TickControlRefresh(Node(RESULTS));
   if (IsSearchPageShown()) RefreshNodeTree(Node(RESULTS));
 }
@@ -130,8 +130,8 @@ std::unique_ptr<MenuNode> BuildSearchPage() {
 void OnSearchKey() {
   if (!IsAdvancedPageShown() && !IsZyPageShown()) return;
   SearchState& state = State();
-  const MenuNode* focused = FindFocusedNode(*ShownPageNode);
-  state = {BuildSearchPage(), u"", ShownPageNode->item, focused ? focused->item : nullptr};
+  const MenuNode* focused = FindFocusedNode(*ShownPage());
+  state = {BuildSearchPage(), u"", ShownPage()->item, focused ? focused->item : nullptr};
   ActivateNodePage(*state.root, Node(FIELD).item);
 }
 

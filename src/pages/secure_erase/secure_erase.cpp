@@ -60,8 +60,9 @@ void InitSecureErase() {
 }
 
 void OnSecureEraseAction() {
-  State().savedPage = ActivePage ? ActivePage->item : nullptr;
-  State().savedFocus = ActiveFocus;
+  const ActiveView active = CurrentActiveView();
+  State().savedPage = active.page;
+  State().savedFocus = active.focus;
   OpenSecureErasePage();
 }
 

@@ -114,14 +114,15 @@ UserProfilePage::UserProfilePage(FileSystemList volumes, UserProfileCallback cal
 }
 
 void UserProfilePage::Run() {
-  const ScopedValue activePage(ActivePage, page_.get());
-  const Ref<MenuItem> focusBeneath = std::exchange(ActiveFocus, nullptr);
+  SetupSession& setup = *RunningSetup;
+  const ScopedValue activePage(setup.activePage, page_.get());
+  const Ref<MenuItem> focusBeneath = std::exchange(setup.activeFocus, nullptr);
   // The caller may have a dialog open, in which a list would end the loop in place of reporting its row.
   const ScopedValue dialogOpen(DialogOpen, false);
   chooser_.ChooseDrive(0);
   GetApplication().ClearLeftButtonHeld();
   GetApplication().RunModalLoop();
-  ActiveFocus = focusBeneath.get();
+  setup.activeFocus = focusBeneath.get();
 }
 
 void UserProfilePage::ShowFolder() {

@@ -97,7 +97,7 @@ ZyPage::ZyPage() {
   // A popup names its button as the place to come back to, which must not outlast the popup.
   for (const NodeId id : {LANGUAGE_BUTTON, LED_BUTTON}) {
     root->Get(id).item->onFocus = [](bool gained) {
-      if (gained) ActiveFocus = nullptr;
+      if (gained) RunningSetup->activeFocus = nullptr;
     };
   }
 }
@@ -109,7 +109,7 @@ void ZyPage::OnZyRefreshTick() {
 
 ZyPage* CurrentZyPage() { return RunState<std::unique_ptr<ZyPage>>().get(); }
 
-bool IsZyPageActive() { return ActivePage && ActivePage == ZyPageRoot(); }
+bool IsZyPageActive() { return RunningSetup && RunningSetup->activePage && RunningSetup->activePage == ZyPageRoot(); }
 
 // The page opens on its tuning profile, which is what it is for; the top bar is a Tab away.
 MenuItem* FirstZyFocus(ZyPage& page) {
@@ -132,7 +132,7 @@ void FillZyInfoPanel() {
 
 MenuNode* ZyPageRoot() { return CurrentZyPage() ? CurrentZyPage()->root.get() : nullptr; }
 
-bool IsZyPageShown() { return ShownPageNode && ShownPageNode == ZyPageRoot(); }
+bool IsZyPageShown() { return ShownPage() && ShownPage() == ZyPageRoot(); }
 
 bool OpensOnZyMode() {
   const ByteSpan setup = FindCachedSettings(u"Setup", SETUP_OPENS_ON_ZY_MODE + 1);
@@ -142,14 +142,14 @@ bool OpensOnZyMode() {
 void SwitchToZyMode() {
   ZyPage* page = CurrentZyPage();
   if (!page) return;
-  page->advancedFocus = ActiveFocus;
+  page->advancedFocus = RunningSetup->activeFocus;
   CheckZyProfile();
   page->tuning.ReadZyProfile();
   page->boot.Update();
   MarkNodeTreeDirty(*page->root);
   ActivateNodePage(*page->root, FirstZyFocus(*page));
   // From now on the focus comes back to wherever it was.
-  ActiveFocus = nullptr;
+  RunningSetup->activeFocus = nullptr;
 
   LoadSaveFanConfig();
   page->fans.RefreshChart();

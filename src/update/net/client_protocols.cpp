@@ -17,6 +17,17 @@ EFI_STATUS EFIAPI ListControllers(Client*, UINTN* count, EFI_HANDLE** handles) {
       BootServices()->LocateHandleBuffer(ByProtocol, &Transport::SERVICE_BINDING_GUID, nullptr, count, handles));
 }
 
+NetClientSettings settings;
+
+EFI_STATUS EFIAPI InitDns(KoltDnsProtocol*, DnsRecord** dns, EFI_IPv4_ADDRESS subnetMask) {
+  return DNSInit(dns, settings, subnetMask);
+}
+
+EFI_STATUS EFIAPI Download(KoltDownloadProtocol* self, const char* host, const char* path, BOOLEAN unzip,
+                           BOOLEAN copyToUsb, uint8_t** image, UINTN* size) {
+  return DownloadFile(self, *settings.downloadCheck, host, path, unzip, copyToUsb, image, size);
+}
+
 KoltCableProtocol cable = {
     .DeviceHandle = ListControllers<EFI_DHCP4_PROTOCOL>,
     .Start = Cable_Init,
@@ -31,7 +42,7 @@ KoltPppoeProtocol pppoe = {
 };
 KoltDnsProtocol dns = {
     .DNSDeviceHandle = ListControllers<EFI_UDP4_PROTOCOL>,
-    .DNSInit = DNSInit,
+    .DNSInit = InitDns,
     .DNSConnect = DNSConnect,
     .GetIPbyName = DNS_GetIPbyName,
     .GetIdxIPbyName = DNS_GetIdxIPbyName,
@@ -44,14 +55,15 @@ KoltHttpProtocol http = {
     .GET_Idx = GET_Idx,
     .Disconnect = HttpDisconnect,
 };
-KoltDownloadProtocol download = {.Download_File = Download_File, .GetDownloadProgress = GetDownloadProgress};
+KoltDownloadProtocol download = {.Download_File = Download, .GetDownloadProgress = GetDownloadProgress};
 
-NetClients clients = {nullptr, &cable, &pppoe, &dns, &http, &download};
+NetClients clients = {nullptr, &cable, &pppoe, &dns, &http, &download, &settings};
 
 }  // namespace
 
 // The statuses do not matter: a repeated call finds everything in place, and the tables work even when unpublished.
-const NetClients& InstallNetClientProtocols() {
+const NetClients& InstallNetClientProtocols(const DownloadCheck& check) {
+  settings.downloadCheck = &check;
   if (!clients.handle) {
     BootServices()->InstallMultipleProtocolInterfaces(&clients.handle, &dns.GUID, &dns, &http.GUID, &http, &pppoe.GUID,
                                                       &pppoe, &cable.GUID, &cable, &download.GUID, &download, nullptr);

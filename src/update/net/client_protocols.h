@@ -6,6 +6,7 @@
 
 #include "platform/uefi/ip4.h"
 
+class DownloadCheck;
 struct DnsRecord;
 struct HttpRecord;
 class PPPOEService;
@@ -54,7 +55,7 @@ struct KoltDnsProtocol {
   EFI_HANDLE ImageHandle;
   EFI_HANDLE ClientHandle;
   EFI_STATUS(EFIAPI* DNSDeviceHandle)(KoltDnsProtocol* self, UINTN* count, EFI_HANDLE** handles);
-  // Takes its other addresses from DnsStationAddress and DnsServerAddress.
+  // Takes its other addresses from NetClientSettings.
   EFI_STATUS(EFIAPI* DNSInit)(KoltDnsProtocol* self, DnsRecord** dns, EFI_IPv4_ADDRESS subnetMask);
   EFI_STATUS(EFIAPI* DNSConnect)
   (KoltDnsProtocol* self, EFI_HANDLE device, const EFI_IP4_IPCONFIG_DATA* config, DnsRecord* dns);
@@ -86,7 +87,7 @@ struct KoltDownloadProtocol {
   static constexpr EFI_GUID GUID = Guid("F43B7AC1-F230-4037-B208-095D64858CB6");
 
   HttpRecord* HTTPptr;
-  // The unzipped image stays the record's, until the next download. One that fails VerifyUpdateImage is neither
+  // The unzipped image stays the record's, until the next download. One that fails the DownloadCheck is neither
   // handed out nor copied to the USB drives, and gives EFI_SECURITY_VIOLATION.
   EFI_STATUS(EFIAPI* Download_File)
   (KoltDownloadProtocol* self, const char* host, const char* path, BOOLEAN unzip, BOOLEAN copyToUsb, uint8_t** image,
@@ -95,9 +96,13 @@ struct KoltDownloadProtocol {
   EFI_STATUS(EFIAPI* GetDownloadProgress)(KoltDownloadProtocol* self, uint64_t* total, uint64_t* received);
 };
 
-// Set by the front end before DNSInit.
-inline EFI_IPv4_ADDRESS DnsStationAddress;
-inline EFI_IPv4_ADDRESS DnsServerAddress;
+// What the clients take from the one who installed them, as the interfaces cannot carry it.
+struct NetClientSettings {
+  const DownloadCheck* downloadCheck = nullptr;
+  // Set before DNSInit.
+  EFI_IPv4_ADDRESS dnsStation = {};
+  EFI_IPv4_ADDRESS dnsServer = {};
+};
 
 struct NetClients {
   EFI_HANDLE handle;
@@ -106,7 +111,8 @@ struct NetClients {
   KoltDnsProtocol* koltdns;
   KoltHttpProtocol* kolthttp;
   KoltDownloadProtocol* koltdownload;
+  NetClientSettings* settings;
 };
 
-// Installs the interfaces on a handle of their own and opens them. Later calls give the same ones.
-const NetClients& InstallNetClientProtocols();
+// Installs the interfaces on a handle of their own and opens them. Later calls give the same ones, with this check.
+const NetClients& InstallNetClientProtocols(const DownloadCheck& check);

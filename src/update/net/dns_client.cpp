@@ -15,8 +15,8 @@ EFI_IPv4_ADDRESS resolvedAddress;
 
 EFI_IPv4_ADDRESS ResolvedServerAddress() { return resolvedAddress; }
 
-EFI_STATUS EFIAPI DNSInit(KoltDnsProtocol*, DnsRecord** dns, EFI_IPv4_ADDRESS subnetMask) {
-  recordInUse = std::make_unique<DnsRecord>(subnetMask);
+EFI_STATUS DNSInit(DnsRecord** dns, const NetClientSettings& settings, EFI_IPv4_ADDRESS subnetMask) {
+  recordInUse = std::make_unique<DnsRecord>(settings.dnsStation, subnetMask, settings.dnsServer);
   *dns = recordInUse.get();
   return EFI_SUCCESS;
 }

@@ -5,7 +5,8 @@
 #include "update/net/udp_channel.h"
 
 struct DnsRecord {
-  explicit DnsRecord(EFI_IPv4_ADDRESS subnetMask) : channel(DnsStationAddress, subnetMask, DnsServerAddress) {}
+  DnsRecord(EFI_IPv4_ADDRESS station, EFI_IPv4_ADDRESS subnetMask, EFI_IPv4_ADDRESS server)
+      : channel(station, subnetMask, server) {}
 
   Udp4pack channel;
 };
@@ -13,7 +14,8 @@ struct DnsRecord {
 // From the last answer that passed the checks.
 EFI_IPv4_ADDRESS ResolvedServerAddress();
 
-EFI_STATUS EFIAPI DNSInit(KoltDnsProtocol* self, DnsRecord** dns, EFI_IPv4_ADDRESS subnetMask);
+// KoltDnsProtocol::DNSInit, with the addresses that the interface does not carry.
+EFI_STATUS DNSInit(DnsRecord** dns, const NetClientSettings& settings, EFI_IPv4_ADDRESS subnetMask);
 EFI_STATUS EFIAPI DNSConnect(KoltDnsProtocol* self, EFI_HANDLE device, const EFI_IP4_IPCONFIG_DATA* config,
                              DnsRecord* dns);
 // EFI_TIMEOUT when the resolver is silent, EFI_PROTOCOL_ERROR when its reply holds no address for us.

@@ -5,10 +5,9 @@
 #include "engine/support/print.h"
 #include "platform/firmware.h"
 #include "update/net/dns_client.h"
-#include "update/net/flash_calls.h"
 #include "update/net/http_message.h"
+#include "update/net/text_numbers.h"
 #include "update/net/usb_copy.h"
-#include "update/text_numbers.h"
 
 namespace {
 
@@ -113,11 +112,11 @@ EFI_STATUS Fetch(HttpRecord& http, const char* host, const char* path, PoolBuffe
   }
 }
 
-EFI_STATUS UnpackImage(HttpRecord& http) {
+EFI_STATUS UnpackImage(HttpRecord& http, const DownloadCheck& check) {
   ArchiveEntry entry;
   const EFI_STATUS status = LogFailure("File Unzip fail, Status = %r\n", UnzipRom(http.zipRom, entry));
   if (IsError(status)) return status;
-  if (IsError(VerifyUpdateImage(entry.data))) return EFI_SECURITY_VIOLATION;
+  if (IsError(check.Verify(entry.data))) return EFI_SECURITY_VIOLATION;
   http.rom = std::move(entry);
   backupFileName = http.rom.name;
   return EFI_SUCCESS;
@@ -156,15 +155,15 @@ EFI_STATUS EFIAPI GET_Idx(KoltHttpProtocol*, HttpRecord* http, const char* host,
 
 EFI_STATUS EFIAPI HttpDisconnect(KoltHttpProtocol*, HttpRecord* http) { return http->channel.Disconnect(); }
 
-EFI_STATUS EFIAPI Download_File(KoltDownloadProtocol* self, const char* host, const char* path, BOOLEAN unzip,
-                                BOOLEAN copyToUsb, uint8_t** image, UINTN* size) {
+EFI_STATUS DownloadFile(KoltDownloadProtocol* self, const DownloadCheck& check, const char* host, const char* path,
+                        BOOLEAN unzip, BOOLEAN copyToUsb, uint8_t** image, UINTN* size) {
   // The interface may still point to the record of an earlier connection.
   if (!recordInUse || self->HTTPptr != recordInUse.get()) return EFI_NOT_STARTED;
   HttpRecord& http = *recordInUse;
   http.zipRom = {};
   http.rom = {};
   EFI_STATUS status = LogFailure("HTTP_RecieveFile Fail = %r\n", Fetch(http, host, path, http.zipRom));
-  if (!IsError(status) && unzip) status = UnpackImage(http);
+  if (!IsError(status) && unzip) status = UnpackImage(http, check);
   if (IsError(status)) return status;
 
   if (unzip) {

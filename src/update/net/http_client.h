@@ -2,9 +2,10 @@
 #pragma once
 
 #include "update/net/client_protocols.h"
+#include "update/net/download_check.h"
 #include "update/net/tcp_channel.h"
-#include "update/update_archive.h"
-#include "update/update_index.h"
+#include "update/net/update_archive.h"
+#include "update/net/update_index.h"
 
 struct HttpRecord {
   HttpRecord(EFI_IPv4_ADDRESS station, EFI_IPv4_ADDRESS subnetMask) : channel(station, subnetMask) {}
@@ -22,6 +23,7 @@ EFI_STATUS EFIAPI HTTPConnect(KoltHttpProtocol* self, EFI_HANDLE device, const E
                               HttpRecord* http);
 EFI_STATUS EFIAPI GET_Idx(KoltHttpProtocol* self, HttpRecord* http, const char* host, const char* path);
 EFI_STATUS EFIAPI HttpDisconnect(KoltHttpProtocol* self, HttpRecord* http);
-EFI_STATUS EFIAPI Download_File(KoltDownloadProtocol* self, const char* host, const char* path, BOOLEAN unzip,
-                                BOOLEAN copyToUsb, uint8_t** image, UINTN* size);
+// KoltDownloadProtocol::Download_File, with the check that an unzipped image must pass.
+EFI_STATUS DownloadFile(KoltDownloadProtocol* self, const DownloadCheck& check, const char* host, const char* path,
+                        BOOLEAN unzip, BOOLEAN copyToUsb, uint8_t** image, UINTN* size);
 EFI_STATUS EFIAPI GetDownloadProgress(KoltDownloadProtocol* self, uint64_t* total, uint64_t* received);

@@ -1,8 +1,8 @@
 #include "update/net/http_message.h"
 
 #include "engine/support/print.h"
-#include "update/text_numbers.h"
-#include "update/update_archive.h"
+#include "update/net/text_numbers.h"
+#include "update/net/update_archive.h"
 
 namespace {
 

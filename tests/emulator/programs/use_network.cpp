@@ -7,14 +7,19 @@
 #include "platform/module_entry.h"
 #include "platform/uefi/setup_services.h"
 #include "update/authenticode.h"
-#include "update/net/flash_calls.h"
+#include "update/net/download_check.h"
 #include "update/net/http_client.h"
 #include "update/net/net_settings.h"
 
-// Here an image is nothing but a driver.
-EFI_STATUS VerifyUpdateImage(ByteSpan image) { return VerifyAuthenticode(image, UPDATE_CERTIFICATE); }
-
 namespace {
+
+// Here an image is nothing but a driver.
+class SignedDriver final : public DownloadCheck {
+ public:
+  EFI_STATUS Verify(ByteSpan image) const override { return VerifyAuthenticode(image, UPDATE_CERTIFICATE); }
+};
+
+const SignedDriver signedDriver;
 
 NetClients clients;
 EFI_IP4_ROUTE_TABLE fixedRoute = {.GatewayAddress = {192, 0, 2, 1}};
@@ -40,7 +45,7 @@ EFI_STATUS DialUp(std::string_view account, std::string_view password) {
   EFI_STATUS status = pppoe->PPPOEInit(pppoe, FirstController(pppoe, pppoe->DeviceHandle), &session, &config);
   UninstallProtocol(handle, &asIfInSetup);
   if (!IsError(status)) status = pppoe->Discovery(pppoe, session);
-  if (!IsError(status)) status = pppoe->Session(pppoe, session, &link.StationAddress, &DnsServerAddress);
+  if (!IsError(status)) status = pppoe->Session(pppoe, session, &link.StationAddress, &clients.settings->dnsServer);
   link.SubnetMask = {255, 255, 255, 255};
   return status;
 }
@@ -49,7 +54,7 @@ EFI_STATUS BringLinkUp() {
   const std::string text = AsciiFromBytes(board::ReadHostFile("opt/setupfront/network"));
   const auto words = SplitList(text, ' ');
   if (words.size() == 2) return DialUp(words[0], words[1]);
-  DnsServerAddress = PUBLIC_RESOLVER;
+  clients.settings->dnsServer = PUBLIC_RESOLVER;
   KoltCableProtocol* cable = clients.koltcable;
   if (text == "dhcp") return cable->Start(cable, FirstController(cable, cable->DeviceHandle), &link);
   link = {{192, 0, 2, 7}, {255, 255, 255, 0}, 1, &fixedRoute};
@@ -59,7 +64,7 @@ EFI_STATUS BringLinkUp() {
 EFI_STATUS Resolve() {
   KoltDnsProtocol* dns = clients.koltdns;
   DnsRecord* record = nullptr;
-  DnsStationAddress = link.StationAddress;
+  clients.settings->dnsStation = link.StationAddress;
   EFI_STATUS status = dns->DNSInit(dns, &record, link.SubnetMask);
   if (!IsError(status)) status = dns->DNSConnect(dns, FirstController(dns, dns->DNSDeviceHandle), &link, record);
   if (!IsError(status)) status = dns->GetIdxIPbyName(dns, record);
@@ -101,7 +106,7 @@ constexpr std::pair<const char*, EFI_STATUS (*)()> STEPS[] = {
 }  // namespace
 
 EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
-  clients = InstallNetClientProtocols();
+  clients = InstallNetClientProtocols(signedDriver);
   for (const auto& step : STEPS) {
     const EFI_STATUS status = step.second();
     if (!IsError(status) && &step != std::end(STEPS) - 1) continue;

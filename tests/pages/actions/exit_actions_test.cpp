@@ -2,6 +2,7 @@
 #include "forms/setup.h"
 #include "pages/actions/exit_action_table.h"
 #include "pages/advanced/advanced_mode.h"
+#include "pages/cached_settings.h"
 #include "pages/setup_rig.h"
 
 namespace {
@@ -137,6 +138,18 @@ TEST_F(ExitActionsTest, ANoSubmitCheckStopsTheSave) {
   Press(ENTER);
   EXPECT_FALSE(LeftSetup());
   EXPECT_EQ(StoredClock(), 100);
+}
+
+TEST_F(ExitActionsTest, AfterAFailedSaveTheRowsShowWhatTheDriversLeftInTheCache) {
+  machine.Nvram().FailWritesOf(u"Setup");
+  Press(F10);
+  Press(ENTER);
+  ASSERT_TRUE(Shows(u"could not be saved"));
+  // As a driver called back in the save may do.
+  FindCachedSettings(u"Setup")[board::setup_forms::BCLK_OFFSET] = 107;
+  Press(ENTER);
+  EXPECT_FALSE(LeftSetup());
+  EXPECT_EQ(ValueOf(BCLK), u"107");
 }
 
 TEST_F(ExitActionsTest, FunctionKeysNeedTheMainPageAndNoModifier) {

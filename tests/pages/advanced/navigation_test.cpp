@@ -108,7 +108,7 @@ TEST_F(Navigation, EveryFormOpensAndScrollsToItsLastRow) {
     EXPECT_EQ(CurrentSetupPage(), &page);
     // The last rows may be for reading only, and then End leaves the focus behind.
     const CElement* lastRow = nullptr;
-    ShownPageNode->ForEach([&](MenuNode& node) {
+    ShownPage()->ForEach([&](MenuNode& node) {
       const bool isRow = node.item->question && !node.parent->item->question;
       if (isRow && node.element && node.element->IsVisible() && node.item->question->pageIndex == page.pageIndex) {
         lastRow = node.Element();

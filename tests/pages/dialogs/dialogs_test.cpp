@@ -1,6 +1,8 @@
 #include "engine/page_calls.h"
+#include "forms/setup.h"
 #include "gui/core/paint_manager.h"
 #include "pages/advanced/advanced_mode.h"
+#include "pages/cached_settings.h"
 #include "pages/dialogs/select_popup.h"
 #include "pages/setup_rig.h"
 #include "platform/firmware.h"
@@ -73,6 +75,19 @@ TEST_F(DialogsTest, MessageBoxesAnswerWithTheButtonAndGiveTheFocusBack) {
   Press(ESC);
   EXPECT_EQ(answer, 1);
   EXPECT_TRUE(IsAdvancedPageShown());
+}
+
+TEST_F(DialogsTest, AfterADriversBoxIsConfirmedTheRowsShowWhatTheDriverChanged) {
+  constexpr char16_t BCLK[] = u"BCLK Frequency (MHz)";
+  OpenTab(u"Tuning");
+  ASSERT_EQ(ValueOf(BCLK), u"100");
+  Call([this] {
+    FindCachedSettings(u"Setup")[board::setup_forms::BCLK_OFFSET] = 107;
+    post->ShowMessageBox(u"Question", u"Go on?", MESSAGE_BOX_OK, &answer);
+  });
+  Press(ENTER);
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(ValueOf(BCLK), u"107");
 }
 
 TEST_F(DialogsTest, ThePageBeneathTakesNoClicks) {

@@ -33,7 +33,7 @@ class FanPage : public testing::Test, public SetupRig {
     ASSERT_TRUE(Shows(u"V-Fan Control"));
   }
 
-  MenuNode& Node(NodeId id) { return ShownPageNode->Get(id); }
+  MenuNode& Node(NodeId id) { return ShownPage()->Get(id); }
   WidgetState StateOf(NodeId id) { return Node(id).Widget()->GetState(); }
   CFanCurveEditor& Editor(size_t fan = 0) { return *Node(EditorId(FAN_LIST[fan])).WidgetAs<CFanCurveEditor>(); }
   FanCurve Points(size_t fan = 0) { return PixelsToCurve(Editor(fan).GetPointPositions()); }
@@ -53,9 +53,9 @@ TEST_F(FanPage, OpensOnTheProcessorFanAndLeavesByEscape) {
   EXPECT_FALSE(Shows(u"Apply All"));
   EXPECT_FALSE(Shows(u"Fan off"));
   Screenshot("fan_standard");
-  const MenuNode* page = ShownPageNode;
+  const MenuNode* page = ShownPage();
   Press(F6);
-  EXPECT_EQ(ShownPageNode, page);
+  EXPECT_EQ(ShownPage(), page);
   Press(ESC);
   EXPECT_TRUE(IsAdvancedPageShown());
   Click(u"Vfan Control(F6)");

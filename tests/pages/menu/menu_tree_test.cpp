@@ -71,16 +71,16 @@ TEST_F(MenuTree, ARequestedPageComesOnAtTheNextPassOfTheMainLoopOnce) {
     GetApplication().RunModalLoop();
   });
   machine.RunFor(200);
-  EXPECT_NE(ShownPageNode, page.get());
+  EXPECT_NE(ShownPage(), page.get());
 
   machine.Start([] { GetApplication().EndModalLoop(); });
   machine.RunFor(200);
-  EXPECT_EQ(ShownPageNode, page.get());
+  EXPECT_EQ(ShownPage(), page.get());
   EXPECT_EQ(FocusedText(), u"Second");
 
   machine.Start(ShowActivePage);
   machine.RunFor(200);
-  EXPECT_NE(ShownPageNode, page.get());
+  EXPECT_NE(ShownPage(), page.get());
 }
 
 }  // namespace

@@ -278,7 +278,7 @@ TEST_F(SecureErase, AFrozenDriveResetsAndResumesOnThePage) {
   ASSERT_TRUE(machine.RunUntilStopped());
 
   machine.PowerCycle();
-  ASSERT_TRUE(machine.RunUntil([this] { return ShownPageNode && Find(u"Ready"); }, 10'000));
+  ASSERT_TRUE(machine.RunUntil([this] { return ShownPage() && Find(u"Ready"); }, 10'000));
   EXPECT_EQ(ReadNvramValue<uint8_t>(u"SecureErase", SecureEraseGuid), 0);
   Press(ESC);
   Click(u"No");

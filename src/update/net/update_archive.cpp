@@ -1,4 +1,4 @@
-#include "update/update_archive.h"
+#include "update/net/update_archive.h"
 
 #include <zlib.h>
 

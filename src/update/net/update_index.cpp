@@ -1,7 +1,7 @@
-#include "update/update_index.h"
+#include "update/net/update_index.h"
 
 #include "engine/support/print.h"
-#include "update/text_numbers.h"
+#include "update/net/text_numbers.h"
 
 namespace {
 

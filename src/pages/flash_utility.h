@@ -1,0 +1,21 @@
+// What the pages need of the firmware update, which lies above them and hands its utility in.
+#pragma once
+
+#include "pages/menu/page_display.h"
+#include "platform/uefi/base.h"
+
+class FlashUtility {
+ public:
+  // Makes ZY Flash the active page until the user leaves it, and then `beneath` again: with nothing there, the
+  // Advanced Mode. Gives the status of clearing the variable EnterZyUpdate.
+  virtual EFI_STATUS Enter(const ActiveView& beneath) const = 0;
+
+ protected:
+  ~FlashUtility() = default;
+};
+
+// Owner: the driver's entry, which hands in the update's utility; the pages lie below the update and cannot name it.
+inline const FlashUtility* InstalledFlashUtility = nullptr;
+
+// Enters the installed utility over what is active now.
+inline EFI_STATUS EnterZyFlash() { return InstalledFlashUtility->Enter(CurrentActiveView()); }
