@@ -212,9 +212,10 @@ std::string DescribeDifference(const DecodedPicture& reference, const std::strin
   if (count == 0) return "";
   WritePngFile(differencePath, {reference.size, difference}, SCREENSHOT_FORM);
   const size_t width = static_cast<size_t>(reference.size.width);
-  return std::to_string(count) + " pixels differ, the first at (" + std::to_string(first % width) + ", " +
-         std::to_string(first / width) + "): " + Hex(display.pixels[first]) + " where the reference has " +
-         Hex(reference.pixels[first]) + "; see " + screenPath + " and " + differencePath;
+  const std::string counted = count == 1 ? "1 pixel differs" : std::to_string(count) + " pixels differ";
+  return counted + ", the first at (" + std::to_string(first % width) + ", " + std::to_string(first / width) +
+         "): " + Hex(display.pixels[first]) + " where the reference has " + Hex(reference.pixels[first]) + "; see " +
+         screenPath + " and " + differencePath;
 }
 
 }  // namespace
