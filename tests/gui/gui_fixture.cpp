@@ -94,3 +94,9 @@ std::string GuiRig::Screenshot(std::string_view name) {
   Settle();
   return machine.Screen().Screenshot(name);
 }
+
+void GuiRig::ExpectPicture(std::string_view name) {
+  Screenshot(name);
+  const std::string reference = SOURCE_ROOT "/tests/gui/reference/" + std::string(name) + ".png";
+  EXPECT_EQ(machine.Screen().CompareWith(reference, name), "");
+}

@@ -55,6 +55,8 @@ class GuiRig {
   // These two settle first. A pixel is 0xRRGGBB.
   uint32_t Pixel(int x, int y);
   std::string Screenshot(std::string_view name);
+  // Takes the screenshot NAME, and expects the screen to be tests/gui/reference/NAME.png; see Screen::CompareWith.
+  void ExpectPicture(std::string_view name);
 
   sandbox::Machine machine;
   CElement* page = nullptr;  // opaque, in PAGE_COLOR, as large as the screen; the cursor starts in its last pixel

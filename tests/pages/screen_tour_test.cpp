@@ -1,5 +1,6 @@
 // A tour of the screens in every language and screen size: each text must have its glyphs and fit its place.
-// With SETUPFRONT_SCREENSHOTS set, every stop leaves a picture; tools/make_screenshots.sh makes the guide's from them.
+// Every stop must look as its reference picture in tests/pages/reference. With SETUPFRONT_SCREENSHOTS set, every stop
+// leaves a picture; tools/make_screenshots.sh makes the guide's from them.
 #include <cstdlib>
 #include <functional>
 
@@ -34,6 +35,8 @@ struct Setting {
 
   std::string Name() const { return language.substr(0, 2) + language.substr(3) + "_" + std::to_string(mode.height); }
 };
+
+constexpr char REFERENCES[] = SOURCE_ROOT "/tests/pages/reference/";
 
 // The gap below the last line may be cut off.
 constexpr int LINE_GAP = 5;
@@ -90,7 +93,10 @@ class ScreenTour : public testing::TestWithParam<Setting> {
     rig.machine.MoveTo(GetParam().mode.width / 2, 24);
     rig.Settle();
     CheckLabels(ShownPage()->Element());
-    if (std::getenv("SETUPFRONT_SCREENSHOTS")) rig.Screenshot("tour_" + GetParam().Name() + "_" + screen);
+    const std::string name = "tour_" + GetParam().Name() + "_" + screen;
+    rig.Settle();
+    if (std::getenv("SETUPFRONT_SCREENSHOTS")) rig.machine.Screen().Screenshot(name);
+    EXPECT_EQ(rig.machine.Screen().CompareWith(REFERENCES + name + ".png", name), "");
   }
 
   // Opens a screen from Advanced Mode, looks at it and comes back.

@@ -32,6 +32,11 @@ class Screen {
 
   // Writes NAME.png into the build folder's screenshots/ and gives its path. Console text is not in the picture.
   std::string Screenshot(std::string_view name) const;
+  // Compares the screen, pixel by pixel, with the PNG at the path REFERENCE. Gives "" where they are alike, else how
+  // they differ, naming the first differing pixel and leaving NAME.png and NAME_difference.png (the reference dimmed,
+  // the differing pixels red) in screenshots/. With SETUPFRONT_REMAKE_PICTURES set, it writes a differing or missing
+  // reference from the screen instead, and gives "".
+  std::string CompareWith(const std::string& reference, std::string_view name) const;
 };
 
 struct TextCell {

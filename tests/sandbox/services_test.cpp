@@ -1,10 +1,14 @@
 // The sandbox's own machinery. A fault here would let other tests pass that should not.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/firmware.h"
 #include "platform/hardware.h"
 #include "platform/heap.h"
 #include "platform/pool.h"
+#include "platform/uefi/graphics_output.h"
 #include "sandbox/machine.h"
 
 namespace sandbox {
@@ -147,6 +151,49 @@ TEST(Sandbox, ProgramsStartFromDrivesThatSurviveARestart) {
   EXPECT_EQ(BootServices()->StartImage(image, nullptr, nullptr), EFI_ABORTED);
   EXPECT_EQ(machine.StartedPrograms(), std::vector<std::string>{"loader"});
   EXPECT_EQ(drive.OpenFiles(), 0u);
+}
+
+void FillPixel(int x, int y, uint32_t color) {
+  auto* graphics = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  ASSERT_TRUE(graphics);
+  graphics->Blt(graphics, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(&color), EfiBltVideoFill, 0, 0,
+                static_cast<size_t>(x), static_cast<size_t>(y), 1, 1, 0);
+}
+
+// The reference pictures of the tour and the gallery rest on this.
+TEST(Sandbox, AScreenDiffersFromAPictureInOnePixelOrInSize) {
+  Machine machine;
+  const std::string reference = machine.Screen().Screenshot("sandbox_reference");
+  EXPECT_EQ(machine.Screen().CompareWith(reference, "sandbox_alike"), "");
+
+  machine.Run([] { FillPixel(700, 9, 0x123456); });
+  const std::string difference = machine.Screen().CompareWith(reference, "sandbox_unlike");
+  EXPECT_NE(difference.find("1 pixel differs, the first at (700, 9): 0x123456 where the reference has 0x000000"),
+            std::string::npos)
+      << difference;
+  EXPECT_NE(difference.find("sandbox_unlike_difference.png"), std::string::npos) << difference;
+
+  machine.Screen().SetMode({1920, 1080});
+  EXPECT_NE(machine.Screen().CompareWith(reference, "sandbox_unlike").find("the screen is 1920x1080, the reference"),
+            std::string::npos);
+  EXPECT_NE(machine.Screen().CompareWith(reference + ".missing", "sandbox_unlike").find("no reference picture"),
+            std::string::npos);
+}
+
+TEST(Sandbox, RemakingAPictureWritesOnlyOneThatDiffers) {
+  Machine machine;
+  const std::string reference = machine.Screen().Screenshot("sandbox_remade");
+  setenv("SETUPFRONT_REMAKE_PICTURES", "1", 1);
+  const auto modified = std::filesystem::last_write_time(reference);
+  EXPECT_EQ(machine.Screen().CompareWith(reference, "sandbox_remade"), "");
+  EXPECT_EQ(std::filesystem::last_write_time(reference), modified);
+
+  machine.Run([] { FillPixel(3, 4, 0xFFFFFF); });
+  EXPECT_EQ(machine.Screen().CompareWith(reference, "sandbox_remade"), "");
+  unsetenv("SETUPFRONT_REMAKE_PICTURES");
+  EXPECT_EQ(machine.Screen().CompareWith(reference, "sandbox_remade"), "");
+  machine.Run([] { FillPixel(3, 4, 0); });
+  EXPECT_NE(machine.Screen().CompareWith(reference, "sandbox_remade"), "");
 }
 
 TEST(SandboxDeathTest, HangsAndMisuseEndTheTest) {

@@ -1,4 +1,5 @@
-// The gallery's screenshots are for looking at after a change to a widget or to the theme.
+// The gallery's screenshots are for looking at after a change to a widget or to the theme; each must equal its
+// reference picture in tests/gui/reference.
 #include "gui/gallery/gallery.h"
 
 #include <random>
@@ -19,7 +20,7 @@ TEST(GalleryTest, ShowsEveryLook) {
   gallery.BuildStatesPage();
   gallery.PoseStates();
   gallery.machine.RunFor(200);
-  gallery.Screenshot("gallery_states");
+  gallery.ExpectPicture("gallery_states");
 
   // The secondary button, in the order of Look.
   constexpr kit::Color FILLS[] = {theme::RAISED, theme::ACCENT_FILL, theme::PANEL, theme::HOVER,
@@ -36,12 +37,12 @@ TEST(GalleryTest, ShowsTheContainersAndWhatOpensInThem) {
   gallery.machine.Press(key::ENTER);
   gallery.machine.MoveTo(1020, 60);
   gallery.machine.RunFor(1000);
-  gallery.Screenshot("gallery_containers");
+  gallery.ExpectPicture("gallery_containers");
   EXPECT_TRUE(gallery.drawer->IsOpen());
 
   gallery.Click(gallery.popups[1]);
   gallery.machine.MoveTo(300, 300);
-  gallery.Screenshot("gallery_popup");
+  gallery.ExpectPicture("gallery_popup");
   EXPECT_FALSE(gallery.dateEditor->IsOpen());
 }
 
@@ -50,7 +51,7 @@ TEST(GalleryTest, ScalesToAWideScreen) {
   gallery.BuildStatesPage();
   gallery.PoseStates();
   gallery.machine.RunFor(200);
-  gallery.Screenshot("gallery_wide");
+  gallery.ExpectPicture("gallery_wide");
   EXPECT_EQ(gallery.Pixel(ScaleX(230), ScaleY(196)), Rgb(theme::ACCENT_FILL));
 }
 

@@ -1,8 +1,12 @@
 #include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/uefi/graphics_output.h"
 #include "sandbox/devices/devices.h"
@@ -93,24 +97,125 @@ EFI_STATUS Blt(void* buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t
   return EFI_SUCCESS;
 }
 
-void WritePng(std::ostream& file) {
+// The screen's pixels, as libpng reads and writes them: 0xXXRRGGBB, of which the top byte is ignored.
+struct Picture {
+  Resolution size;
+  std::span<const uint32_t> pixels;
+};
+
+Picture ScreenPicture() { return {display.size, display.pixels}; }
+
+struct PngForm {
+  int level;    // of zlib
+  int filters;  // that libpng may choose from for each row
+};
+
+// Screenshots are many and short-lived. References are kept, so they take the smallest form: with their large plain
+// areas and sharp edges, the screens pack best unfiltered (by a sixth against libpng's choice of filters).
+constexpr PngForm SCREENSHOT_FORM = {1, PNG_ALL_FILTERS};
+constexpr PngForm REFERENCE_FORM = {9, PNG_FILTER_NONE};
+
+void WritePng(std::ostream& file, const Picture& picture, PngForm form) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   const auto write = [](png_structp writer, png_bytep data, size_t size) {
     static_cast<std::ostream*>(png_get_io_ptr(writer))->write(reinterpret_cast<char*>(data), std::streamsize(size));
   };
   png_set_write_fn(png, &file, write, [](png_structp) {});
-  png_set_compression_level(png, 1);
-  png_set_IHDR(png, info, currentInfo.HorizontalResolution, currentInfo.VerticalResolution, 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, form.level);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, form.filters);
+  const auto width = static_cast<uint32_t>(picture.size.width);
+  png_set_IHDR(png, info, width, static_cast<uint32_t>(picture.size.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_set_bgr(png);
   png_set_filler(png, 0, PNG_FILLER_AFTER);
-  for (size_t start = 0; start < display.pixels.size(); start += currentInfo.PixelsPerScanLine) {
-    png_write_row(png, reinterpret_cast<png_bytep>(&display.pixels[start]));
+  for (size_t start = 0; start < picture.pixels.size(); start += width) {
+    png_write_row(png, reinterpret_cast<png_bytep>(const_cast<uint32_t*>(&picture.pixels[start])));
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
+}
+
+std::string WritePngFile(const std::string& path, const Picture& picture, PngForm form) {
+  std::ofstream file(path, std::ios::binary);
+  WritePng(file, picture, form);
+  return path;
+}
+
+struct DecodedPicture {
+  Resolution size;
+  std::vector<uint32_t> pixels;
+};
+
+// Any PNG, as 0xRRGGBB pixels; nothing if the file is missing or damaged.
+std::optional<DecodedPicture> ReadPng(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  DecodedPicture picture;
+  std::vector<png_bytep> rows;
+  // libpng reports a damaged file by jumping back here.
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return std::nullopt;
+  }
+  const auto read = [](png_structp reader, png_bytep data, size_t size) {
+    auto* from = static_cast<std::istream*>(png_get_io_ptr(reader));
+    if (!from->read(reinterpret_cast<char*>(data), std::streamsize(size))) png_error(reader, "the file ends early");
+  };
+  png_set_read_fn(png, &file, read);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_strip_alpha(png);
+  png_set_bgr(png);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  picture.size = {static_cast<int>(png_get_image_width(png, info)), static_cast<int>(png_get_image_height(png, info))};
+  picture.pixels.resize(static_cast<size_t>(picture.size.width) * static_cast<size_t>(picture.size.height));
+  for (size_t row = 0; row < static_cast<size_t>(picture.size.height); ++row) {
+    rows.push_back(reinterpret_cast<png_bytep>(&picture.pixels[row * static_cast<size_t>(picture.size.width)]));
+  }
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  for (uint32_t& pixel : picture.pixels) pixel &= COLOR_MASK;
+  return picture;
+}
+
+std::string Hex(uint32_t color) {
+  char text[sizeof "0xRRGGBB"];
+  std::snprintf(text, sizeof text, "0x%06X", color & COLOR_MASK);
+  return text;
+}
+
+// The reference dimmed to a quarter, so that the differing pixels stand out in full red.
+constexpr uint32_t DIFFERENCE_COLOR = 0xFF0000;
+constexpr uint32_t DIMMED_MASK = 0x3F3F3F;
+constexpr int DIMMING_SHIFT = 2;
+
+std::string DescribeDifference(const DecodedPicture& reference, const std::string& screenPath,
+                               const std::string& differencePath) {
+  std::vector<uint32_t> difference(reference.pixels.size());
+  size_t first = reference.pixels.size();
+  size_t count = 0;
+  for (size_t at = 0; at < reference.pixels.size(); ++at) {
+    const bool alike = (display.pixels[at] & COLOR_MASK) == reference.pixels[at];
+    difference[at] = alike ? (reference.pixels[at] >> DIMMING_SHIFT) & DIMMED_MASK : DIFFERENCE_COLOR;
+    if (alike) continue;
+    first = std::min(first, at);
+    ++count;
+  }
+  if (count == 0) return "";
+  WritePngFile(differencePath, {reference.size, difference}, SCREENSHOT_FORM);
+  const size_t width = static_cast<size_t>(reference.size.width);
+  const std::string counted = count == 1 ? "1 pixel differs" : std::to_string(count) + " pixels differ";
+  return counted + ", the first at (" + std::to_string(first % width) + ", " + std::to_string(first / width) +
+         "): " + Hex(display.pixels[first]) + " where the reference has " + Hex(reference.pixels[first]) + "; see " +
+         screenPath + " and " + differencePath;
 }
 
 }  // namespace
@@ -160,10 +265,34 @@ BltArea Screen::LastBlt() const { return display.lastBlt; }
 std::string Screen::Screenshot(std::string_view name) const {
   const HostMemory host;
   std::filesystem::create_directories(SANDBOX_SCREENSHOTS);
-  const std::string path = SANDBOX_SCREENSHOTS "/" + std::string(name) + ".png";
-  std::ofstream file(path, std::ios::binary);
-  WritePng(file);
-  return path;
+  return WritePngFile(SANDBOX_SCREENSHOTS "/" + std::string(name) + ".png", ScreenPicture(), SCREENSHOT_FORM);
+}
+
+std::string Screen::CompareWith(const std::string& reference, std::string_view name) const {
+  const HostMemory host;
+  const std::optional<DecodedPicture> expected = ReadPng(reference);
+  const bool remake = std::getenv("SETUPFRONT_REMAKE_PICTURES") != nullptr;
+  std::string difference;
+  if (!expected) {
+    difference = "there is no reference picture " + reference;
+  } else if (expected->size != display.size) {
+    difference = "the screen is " + std::to_string(display.size.width) + "x" + std::to_string(display.size.height) +
+                 ", the reference " + std::to_string(expected->size.width) + "x" +
+                 std::to_string(expected->size.height);
+  } else {
+    std::filesystem::create_directories(SANDBOX_SCREENSHOTS);
+    const std::string stem = SANDBOX_SCREENSHOTS "/" + std::string(name);
+    difference = DescribeDifference(*expected, stem + ".png", stem + "_difference.png");
+  }
+  if (difference.empty()) return "";
+  if (remake) {
+    // Only a picture that changed is written, so that the others keep their bytes.
+    std::filesystem::create_directories(std::filesystem::path(reference).parent_path());
+    WritePngFile(reference, ScreenPicture(), REFERENCE_FORM);
+    return "";
+  }
+  Screenshot(name);
+  return std::string(name) + ": " + difference + " (SETUPFRONT_REMAKE_PICTURES=1 remakes the references)";
 }
 
 }  // namespace sandbox
