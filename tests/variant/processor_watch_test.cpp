@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "board/chips/chip_bus.h"
-#include "engine/hooks.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/setup_cleanup.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/variable_cache.h"
 #include "post/boot/order_editing.h"
+#include "post/layer_functions.h"
 #include "sandbox/machine.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/exit_actions/exit_action_codes.h"
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/support/print.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/user_defaults.h"

@@ -1,8 +1,7 @@
 #include "pages/entry/graphical_setup.h"
 
 #include "engine/hii/form_browser.h"
-#include "engine/hooks.h"
-#include "engine/page_calls.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/setup_cleanup.h"
 #include "engine/support/nvram.h"
 #include "engine/support/system_tables.h"

@@ -2,8 +2,7 @@
 
 #include "engine/hii/form_browser.h"
 #include "engine/hii/language.h"
-#include "engine/hooks.h"
-#include "engine/page_calls.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/setup_cleanup.h"
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/support/events.h"
 #include "platform/firmware.h"
 #include "platform/uefi/key_code_input.h"

@@ -2,7 +2,8 @@
 
 #include "engine/forms/callbacks.h"
 #include "engine/hii/language.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
 #include "engine/setup_cleanup.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/nvar_image.h"
@@ -121,7 +122,7 @@ TEST_F(ExitActions, DiscardingRestoresTheValuesAndTheLanguage) {
 TEST(Confirmations, ADeclinedOneChangesNothing) {
   sandbox::Machine machine;
   ASSERT_EQ(machine.LoadDriver(), EFI_SUCCESS);
-  StopPostKeyTimer();
+  Links.post->StopPostKeyTimer();
   const auto answer = [&](sandbox::Key key, const std::function<EFI_STATUS()>& action) {
     EFI_STATUS status = EFI_NOT_READY;
     machine.Start([&] { status = action(); });

@@ -1,5 +1,6 @@
 #include "engine/hii/language.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
 #include "engine/settings_fixture.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/user_defaults.h"
@@ -127,7 +128,7 @@ TEST_F(Cache, TheLanguageIsEditedByIndexAndStoredAtOnce) {
 }
 
 TEST_F(Cache, AnOrderShowsDisabledOptionsAsTheMarkerAndIsEditedAsAList) {
-  BootDisabledMarker = 0xFFFE;
+  Links.post->BootDisabledMarker() = 0xFFFE;
   for (const uint32_t attributes : {LOAD_OPTION_ACTIVE, LOAD_OPTION_HIDDEN, 0u}) {
     BootOptionList.push_back({.number = static_cast<uint16_t>(BootOptionList.size()), .attributes = attributes});
   }

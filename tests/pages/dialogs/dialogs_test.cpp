@@ -1,6 +1,6 @@
-#include "engine/page_calls.h"
 #include "gui/core/paint_manager.h"
 #include "pages/advanced/advanced_mode.h"
+#include "pages/dialogs/message_box.h"
 #include "pages/dialogs/select_popup.h"
 #include "pages/setup_rig.h"
 #include "platform/firmware.h"

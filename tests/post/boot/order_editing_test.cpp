@@ -3,7 +3,6 @@
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
-#include "engine/post_calls.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/defaults.h"
@@ -11,6 +10,7 @@
 #include "post/boot/legacy_groups.h"
 #include "post/boot/order_questions.h"
 #include "post/boot_fixture.h"
+#include "post/layer_functions.h"
 #include "stand_ins/external_post_ui.h"
 #include "stand_ins/legacy_bios.h"
 
