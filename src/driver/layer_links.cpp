@@ -8,6 +8,7 @@
 #include "engine/security/password.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/user_profile/user_profile_page.h"
+#include "post/flow/post_keys.h"
 #include "post/flow/post_state.h"
 #include "post/layer_functions.h"
 #include "post/page_calls.h"
@@ -48,7 +49,7 @@ class PostCalls final : public PostLayer {
   EFI_STATUS StopPostKeyTimer() override { return ::StopPostKeyTimer(); }
   bool SetupRequested() override { return ::SetupRequested; }
   void SetSetupRequested(bool requested) override { ::SetupRequested = requested; }
-  const uint8_t*& PostStateData() override { return ::PostStateData; }
+  const uint8_t* PostStateData() override { return ::PostStateData(); }
   PostStateAddresses GetPostStateAddresses() override { return ::GetPostStateAddresses(); }
   uint8_t ShowTextMessageBox(const MessageRecord& record, uint8_t type) override {
     return ::ShowTextMessageBox(record, type);

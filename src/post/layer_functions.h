@@ -37,8 +37,6 @@ EFI_HANDLE GetBbsDeviceHandle(uint16_t bbsIndex);
 
 void EnsurePostScreen();
 EFI_STATUS StopPostKeyTimer();
-// The platform's PostStateDataProtocol record, or null.
-extern const uint8_t* PostStateData;
 PostStateAddresses GetPostStateAddresses();
 
 // Text dialogs

@@ -68,7 +68,7 @@ class PostLayer {
   virtual bool SetupRequested() = 0;
   virtual void SetSetupRequested(bool requested) = 0;
   // The platform's PostStateDataProtocol record, or null.
-  virtual const uint8_t*& PostStateData() = 0;
+  virtual const uint8_t* PostStateData() = 0;
   virtual PostStateAddresses GetPostStateAddresses() = 0;
 
   // Text dialogs

@@ -14,8 +14,6 @@ struct StandInPost final : PostLayer {
   uint16_t driverDisabledMarker = 0xFFFF;
   bool setupRequested = false;
   const uint8_t* postStateData = nullptr;
-  uint8_t messageBoxAnswer = 255;  // as when no box can be shown
-  Access promptAnswer{};           // ACCESS_NONE: the attempts ran out
   // What an external post UI is given the addresses of.
   void* graphicsOutput = nullptr;
   uint8_t quietBootFlag = 0;
@@ -40,12 +38,12 @@ struct StandInPost final : PostLayer {
   EFI_STATUS StopPostKeyTimer() override { return EFI_SUCCESS; }
   bool SetupRequested() override { return setupRequested; }
   void SetSetupRequested(bool requested) override { setupRequested = requested; }
-  const uint8_t*& PostStateData() override { return postStateData; }
+  const uint8_t* PostStateData() override { return postStateData; }
   PostStateAddresses GetPostStateAddresses() override {
     return {&graphicsOutput, &quietBootFlag, {&bgrtTable, &bgrtTableKey}};
   }
-  uint8_t ShowTextMessageBox(const MessageRecord&, uint8_t) override { return messageBoxAnswer; }
-  Access PromptPostPassword(uint64_t&) override { return promptAnswer; }
+  uint8_t ShowTextMessageBox(const MessageRecord&, uint8_t) override { return 255; }  // as when none can be shown
+  Access PromptPostPassword(uint64_t&) override { return Access{}; }                  // as when the attempts ran out
   void SetAccessLevel(Access level) override;
 };
 
