@@ -1,4 +1,4 @@
-# The driver and the board as Linux programs over tests/sandbox: the presets sandbox, fuzz and bench.
+#The driver and the board as Linux programs over tests / sandbox : the presets sandbox, fuzz and bench.
 find_package(GTest REQUIRED)
 enable_testing()
 
@@ -6,10 +6,10 @@ set(SANITIZERS -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-rec
 if(SETUPFRONT_BUILD STREQUAL "bench")
   set(SANITIZERS)
   add_compile_options(-O2 -g1)
-  # g++ 12's optimiser raises these wrongly inside the standard library.
+#g++ 12's optimiser raises these wrongly inside the standard library.
   list(APPEND WARNINGS -Wno-array-bounds -Wno-maybe-uninitialized -Wno-restrict -Wno-stringop-overflow)
 elseif(SETUPFRONT_BUILD STREQUAL "fuzz")
-  # Warnings are gcc's business: the fuzzers alone are built by clang.
+#Warnings are gcc's business: the fuzzers alone are built by clang.
   set(WARNINGS -w -Wno-c++11-narrowing)
   add_compile_options(-O1 -g1 -fsanitize=fuzzer-no-link -fsized-deallocation)
 else()
@@ -24,7 +24,7 @@ include_directories(${ROOT}/tests)
 precompile_headers(DRIVER_HEADERS HEADERS ${STANDARD_HEADERS} OPTIONS ${DRIVER_LANGUAGE})
 precompile_headers(TEST_HEADERS HEADERS ${STANDARD_HEADERS} gtest/gtest.h gmock/gmock.h OPTIONS -DGTEST_HAS_PTHREAD=1)
 
-# driver_state.ld finds these objects by the end of their target's name.
+#driver_state.ld finds these objects by the end of their target's name.
 function(add_firmware_objects name)
   add_library(${name}_objects OBJECT ${ROOT}/src/platform/firmware.h ${ARGN})
   set_target_properties(${name}_objects PROPERTIES LINKER_LANGUAGE CXX)
@@ -33,9 +33,22 @@ function(add_firmware_objects name)
   add_dependencies(${name}_objects generated_headers)
 endfunction()
 
+#Each layer is a library of its own, so that a test program can leave out the layers above the one it tests.
+set(LAYERS platform kit engine post gui pages update driver)
+foreach(layer ${LAYERS})
+  set(sources ${DRIVER_SOURCES})
+  list(FILTER sources INCLUDE REGEX "/src/${layer}/")
+  add_firmware_objects(${layer} ${sources})
+endforeach()
+# What the engine's tests link beside the engine, of what lies above it: the board maker's settings, and the few helpers
+# of those layers that the board itself uses. tests/engine/stand_in stands in for the rest.
+add_firmware_objects(engine_extras ${ROOT}/src/driver/build_settings.cpp ${ROOT}/src/driver/setupfront/processor_watches.cpp
+                     ${ROOT}/src/post/boot/load_option.cpp ${ROOT}/src/post/fv_file.cpp ${ROOT}/src/update/net/ppp_packet.cpp
+                     ${ROOT}/src/update/net/pppoe_frame.cpp)
+glob_sources(ENGINE_STAND_IN tests/engine/stand_in)
 glob_sources(board_sources board)
 list(FILTER board_sources EXCLUDE REGEX "/board/(emulator|programs)/")
-add_firmware_objects(driver ${DRIVER_SOURCES} ${board_sources})
+add_firmware_objects(board ${board_sources})
 add_firmware_objects(setupfront ${SETUPFRONT_SOURCES})
 add_firmware_objects(setupfront_g6 ${SETUPFRONT_G6_SOURCES})
 
@@ -50,25 +63,33 @@ set(STATE_SCRIPT ${ROOT}/tests/sandbox/host/driver_state.ld)
 target_link_options(sandbox INTERFACE -Wl,-T,${STATE_SCRIPT} -Wl,--wrap=__cxa_atexit -Wl,-z,norelro)
 add_dependencies(sandbox generated_headers resource_volume)
 
-# Fixtures and other helpers: whatever lies among the tests and is none.
+#Fixtures and other helpers : whatever lies among the tests and is none.
 glob_sources(support_sources tests)
-list(FILTER support_sources EXCLUDE REGEX "/tests/(sandbox|emulator)/|_(test|fuzz|bench)\\.cpp$|/tests/bench/")
+list(FILTER support_sources EXCLUDE REGEX "/tests/(sandbox|emulator|engine/stand_in)/|_(test|fuzz|bench)\\.cpp$|/tests/bench/")
 add_library(test_support STATIC ${ROOT}/tests/sandbox/replay.cpp ${support_sources})
 target_link_libraries(test_support PUBLIC third_party GTest::gmock GTest::gtest)
 target_compile_definitions(test_support PUBLIC SOURCE_ROOT="${ROOT}" GENERATED_DIR="${GENERATED}")
 target_compile_options(test_support PUBLIC ${TEST_HEADERS})
 add_dependencies(test_support generated_headers)
 
+# `variant` is the deliverable whose own objects the program links, or "engine" for the engine and what lies below it.
 function(add_sandbox_program name variant)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE driver_objects ${variant}_objects sandbox test_support)
+  if(variant STREQUAL "engine")
+    set(objects platform_objects kit_objects engine_objects engine_extras_objects)
+    target_sources(${name} PRIVATE ${ENGINE_STAND_IN})
+  else()
+    list(TRANSFORM LAYERS APPEND _objects OUTPUT_VARIABLE objects)
+    list(APPEND objects ${variant}_objects)
+  endif()
+  target_link_libraries(${name} PRIVATE ${objects} board_objects sandbox test_support)
   set_target_properties(${name} PROPERTIES LINK_DEPENDS ${STATE_SCRIPT})
 endfunction()
 
 function(add_test_program name variant)
   add_sandbox_program(${name} ${variant} ${ARGN})
   target_link_libraries(${name} PRIVATE test_main)
-  # A fault sweep starts the whole machine hundreds of times, which a busy host stretches far past the usual limit.
+#A fault sweep starts the whole machine hundreds of times, which a busy host stretches far past the usual limit.
   if(name STREQUAL "faults_tests")
     set(hang_limit --timeout=600)
   endif()
@@ -102,7 +123,11 @@ else()
     set(sources ${test_sources})
     list(FILTER sources INCLUDE REGEX "^${folder}/")
     list(TRANSFORM sources PREPEND ${ROOT}/tests/)
-    add_test_program(${folder}_tests setupfront ${sources})
+    if(folder STREQUAL "engine")
+      add_test_program(${folder}_tests engine ${sources})
+    else()
+      add_test_program(${folder}_tests setupfront ${sources})
+    endif()
     if(folder STREQUAL "post")
       # The flow's tests script what happens in setup; see tests/post/boot_fixture.h.
       target_link_options(post_tests PRIVATE -Wl,--wrap=_Z17RunGraphicalSetupv)

@@ -1,11 +1,11 @@
 // What runs at each hook, in call order. A board attaches its own behaviour by adding handlers here.
-#include "driver/hook_dispatch.h"
+#include "driver/hook_table.h"
 #include "engine/board/boot_handlers.h"
 #include "engine/board/power_on_handlers.h"
 #include "engine/board/processor_watch.h"
 #include "engine/board/setup_handlers.h"
 #include "engine/exit_actions/exit_actions.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/security/password.h"
 #include "engine/security/secure_boot.h"
 #include "engine/security/tpm_state.h"

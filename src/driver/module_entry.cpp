@@ -1,10 +1,11 @@
 // The driver's start. It either succeeds and stays resident, or fails and leaves nothing that points into the image.
 #include "platform/module_entry.h"
 
+#include "driver/layer_links.h"
 #include "engine/browser/form_browser.h"
 #include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/setup_cleanup.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/post_status.h"
@@ -104,6 +105,7 @@ void UndoSetupDriverEntry() {
 }  // namespace
 
 EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable) {
+  ConnectLayers();
   RunLibraryConstructors(image, systemTable);
   const EFI_STATUS status = SetupDriverEntry();
   DebugPrint("SetupFront: entry: %r\n", status);

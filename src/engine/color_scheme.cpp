@@ -1,4 +1,4 @@
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "platform/uefi/simple_text_output.h"
 
 namespace {

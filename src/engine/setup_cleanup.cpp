@@ -4,9 +4,10 @@
 #include "engine/forms/form_parser.h"
 #include "engine/forms/refresh_events.h"
 #include "engine/hii/hii_strings.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/setup_view.h"
 #include "engine/support/post_status.h"
 #include "engine/variables/variable_cache.h"
-#include "engine/view_calls.h"
 #include "platform/firmware.h"
 
 namespace {
@@ -15,11 +16,11 @@ namespace {
 constexpr uint64_t NESTING_WITH_VIEW_IN_USE = 3;
 
 void EndSetupView() {
-  if (!ActiveSetupView) return;
+  if (!Links.setupView) return;
   if (Post.flowNesting < NESTING_WITH_VIEW_IN_USE) {
-    ActiveSetupView->Destroy();
+    Links.setupView->Destroy();
   } else {
-    ActiveSetupView->StopRunning();
+    Links.setupView->StopRunning();
   }
 }
 

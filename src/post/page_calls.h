@@ -5,8 +5,13 @@
 #include <optional>
 #include <span>
 
-#include "engine/page_calls.h"
 #include "platform/uefi/base.h"
+
+// Runs the graphical front end until the user leaves it, with InSetupFlag set. EFI_NOT_FOUND at once without graphics
+// or a pointer service.
+EFI_STATUS RunGraphicalSetup();
+// Formats the version and the year into the title strings.
+void UpdateSetupTitleStrings();
 
 struct GuiHotKey {
   uint16_t scanCode;

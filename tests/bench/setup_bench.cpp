@@ -3,6 +3,7 @@
 
 #include "bench/bench.h"
 #include "engine/fixtures/forms_rig.h"
+#include "engine/interfaces/links.h"
 #include "gui/core/application.h"
 #include "pages/advanced/advanced_mode.h"
 
@@ -17,7 +18,7 @@ sandbox::MachineConfig Config() { return {.modes = {{1024, 768}}}; }
 // Returns at the first wait after the first frame.
 void PressDelete(sandbox::Machine& machine) {
   machine.Press(key::DELETE);
-  machine.RunUntil([] { return ActiveFormPages != nullptr; });
+  machine.RunUntil([] { return Links.formPages != nullptr; });
 }
 
 const bench::Figure OPEN("setup_open_vs_pixman", 150, [] {

@@ -1,8 +1,10 @@
-#include "driver/hook_dispatch.h"
+#include "engine/interfaces/hook_dispatch.h"
+#include "driver/hook_table.h"
+#include "driver/layer_links.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ TEST(HookTable, HasEveryHookInOrder) {
   for (const HookEntry& entry : HookTable()) EXPECT_EQ(entry.id, expected++);
   EXPECT_EQ(expected, HOOK_RESERVED_27 + 1);
 
+  ConnectLayers();  // as the entry does, before any hook runs
   uint8_t background = 0;
   GetColorSchemeHook({.popupBackground = &background});
   EXPECT_EQ(background, 0x10);

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/page_calls.h"
 #include "engine/support/strings.h"
 #include "gui/core/application.h"
 #include "gui/text/label.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
+#include "post/page_calls.h"
 #include "post/text/color_escape.h"
 
 namespace {

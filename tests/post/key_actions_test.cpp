@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/hooks.h"
+#include "driver/layer_links.h"
+#include "engine/interfaces/hooks.h"
 #include "platform/uefi/key_code_input.h"
 #include "platform/uefi/simple_text_input.h"
 #include "post/keys/gui_hot_keys.h"
@@ -14,6 +15,7 @@ constexpr uint32_t LEFT_SHIFT = EFI_LEFT_SHIFT_PRESSED, RIGHT_SHIFT = EFI_RIGHT_
 constexpr uint32_t CONTROL = EFI_LEFT_CONTROL_PRESSED;
 
 TEST(KeyActions, ModifiersDecideWhichRowAKeyMatches) {
+  ConnectLayers();  // as the entry does, before any hook runs
   const std::pair<KeyCodeData, ActionCode> cases[] = {
       {{0, u'\t', VALID}, ACTION_TAB},
       {{0, u'\t', VALID | LEFT_SHIFT}, ACTION_SHIFT_TAB},

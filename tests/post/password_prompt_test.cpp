@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/post_calls.h"
 #include "engine/security/password.h"
 #include "platform/uefi/external_post_ui.h"
+#include "post/layer_functions.h"
 #include "sandbox/machine.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/post_calls.h"
+#include "post/layer_functions.h"
 #include "post/text/text_screen.h"
 #include "sandbox/machine.h"
 

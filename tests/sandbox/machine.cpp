@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "board/board.h"
+#include "driver/layer_links.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
 #include "platform/module_entry.h"
@@ -107,6 +108,8 @@ void Machine::Restart() {
   const HostMemory host;
   ResetScheduler();
   if (std::exchange(driverStateUsed, true)) RenewDriverState();
+  // The driver is not loaded yet, but its layers are linked: tests call the engine before entry too.
+  ConnectLayers();
   stage_ = Stage::SERVICES;
 
   InitSystemTable();

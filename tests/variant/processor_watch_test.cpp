@@ -4,12 +4,12 @@
 
 #include "board/chips/chip_bus.h"
 #include "engine/forms/defaults.h"
-#include "engine/hooks.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/setup_cleanup.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/variable_cache.h"
 #include "post/boot/order_editing.h"
+#include "post/layer_functions.h"
 #include "sandbox/machine.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "engine/board/power_on_handlers.h"
 
-#include "engine/post_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
 #include "engine/support/events.h"
 #include "engine/support/system_tables.h"
 #include "platform/byte_reader.h"
@@ -30,7 +31,7 @@ void EnterSetupFromHobFlag() {
   while (hob && !IsError(FindNextHobByType(EFI_HOB_TYPE_GUID_EXTENSION, &hob))) {
     ByteReader block({reinterpret_cast<const uint8_t*>(hob), hob->HobLength});
     if (block.Read<EFI_HOB_GUID_TYPE>().Name != EnterSetupHobGuid) continue;
-    if (block.Read<uint8_t>() != 0) SetupRequested = true;
+    if (block.Read<uint8_t>() != 0) Links.post->SetSetupRequested(true);
     return;
   }
 }

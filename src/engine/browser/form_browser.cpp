@@ -10,8 +10,9 @@
 #include "engine/hii/config_string.h"
 #include "engine/hii/hii_protocols.h"
 #include "engine/hii/varstore.h"
-#include "engine/page_calls.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
+#include "engine/interfaces/setup_pages.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/firmware.h"
@@ -26,11 +27,14 @@ EFI_STATUS RunSetupOnRequestedForms() {
   }
   // Lets pending notifications run, and setup wait for events whatever level the caller came in at.
   SwitchTpl(TPL_APPLICATION);
-  UpdateSetupTitleStrings();
+  Links.pages->UpdateSetupTitleStrings();
   if (auto* input = SystemTable()->ConIn) input->Reset(input, false);
-  StopPostKeyTimer();
-  const ScopedValue keepRequest(SetupRequested, SetupRequested);
-  return RunGraphicalSetup();
+  PostLayer& post = *Links.post;
+  post.StopPostKeyTimer();
+  const bool requested = post.SetupRequested();
+  const EFI_STATUS status = Links.pages->RunGraphicalSetup();
+  post.SetSetupRequested(requested);
+  return status;
 }
 
 EFI_STATUS EFIAPI SendForm(EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE* handles, UINTN handleCount,
@@ -50,7 +54,7 @@ EFI_STATUS EFIAPI SendForm(EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE* handles,
     FreeStoreCopy();
   });
   if (!handles || handleCount == 0) return EFI_INVALID_PARAMETER;
-  EnsurePostScreen();
+  Links.post->EnsurePostScreen();
   SendFormRequest request;
   if (formSet) request.formSetGuid = *formSet;
   std::copy_if(handles, handles + handleCount, std::back_inserter(request.handles), HasFormsPackage);

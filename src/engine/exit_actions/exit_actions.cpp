@@ -7,8 +7,10 @@
 #include "engine/forms/question_options.h"
 #include "engine/hii/callback_context.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/hooks.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
+#include "engine/security/password.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/events.h"
@@ -46,7 +48,7 @@ constexpr uint32_t KEPT_BY_DEFAULTS[] = {
 
 // A reload must not lose the group that the user has selected; without one, VARIABLE_BOOT_OVERRIDE keeps its value.
 void ReselectBootOverride() {
-  const std::optional<uint16_t> entry = GetBootOverrideEntry();
+  const std::optional<uint16_t> entry = Links.post->GetBootOverrideEntry();
   if (entry) WriteVariablePart(VARIABLE_BOOT_OVERRIDE, 0, sizeof(*entry), &*entry);
 }
 
@@ -68,7 +70,7 @@ void CopyDefault(const QuestionRecord& question, const ValueArray& defaults) {
   if (index == VARIABLE_PASSWORDS && offset < PASSWORD_FIELDS_SIZE) return;
 
   if (index == VARIABLE_LEGACY_DEV_ORDER) {
-    RebuildLegacyBootOrder(Settings().cache[index], value);
+    Links.post->RebuildLegacyBootOrder(Settings().cache[index], value);
   } else if (IsOrderVariable(index)) {
     SetCachedValue(index, value);
   } else {
@@ -83,12 +85,12 @@ MessageRecord GetConfirmationRecord(Confirmation confirmation) {
   return {.titleId = texts.titleId, .hiiHandle = OWN_HII_PACKAGE, .messageId = texts.questionId};
 }
 
-bool HasBootOverride() { return GetBootOverrideEntry() || GetBootOptionAttributes(0); }
+bool HasBootOverride() { return Links.post->GetBootOverrideEntry() || Links.post->GetBootOptionAttributes(0); }
 
 EFI_STATUS DiscardChanges(Ask ask) {
   if (ask == Ask::Yes) {
     const MessageRecord confirmation = GetConfirmationRecord(Confirmation::PreviousValues);
-    if (const uint8_t answer = ShowTextMessageBox(confirmation, MESSAGE_BOX_YES_NO)) return answer;
+    if (const uint8_t answer = Links.post->ShowTextMessageBox(confirmation, MESSAGE_BOX_YES_NO)) return answer;
   }
   FreeStoreCopy();
   if (const EFI_STATUS status = LoadVariableCache(); IsError(status)) return status;
@@ -103,7 +105,7 @@ EFI_STATUS DiscardChanges(Ask ask) {
 
 EFI_STATUS LoadDefaults(const ValueArray& defaults, const MessageRecord* confirmation) {
   if (confirmation) {
-    if (const uint8_t answer = ShowTextMessageBox(*confirmation, MESSAGE_BOX_YES_NO)) return answer;
+    if (const uint8_t answer = Links.post->ShowTextMessageBox(*confirmation, MESSAGE_BOX_YES_NO)) return answer;
   }
   {
     const ScopedFlag loading(Browsing().loadingDefaults);

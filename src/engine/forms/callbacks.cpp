@@ -7,7 +7,8 @@
 #include "engine/hii/callback_context.h"
 #include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/page_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/setup_pages.h"
 #include "engine/security/password.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
@@ -252,8 +253,8 @@ EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId
   }
   if (IsError(status)) return status;
   status = ResetDynamicPageState();
-  if (request == EFI_BROWSER_ACTION_REQUEST_NONE || !ActiveFormPages) return status;
-  return ActiveFormPages->HandleBrowserActionRequest(request);
+  if (request == EFI_BROWSER_ACTION_REQUEST_NONE || !Links.formPages) return status;
+  return Links.formPages->HandleBrowserActionRequest(request);
 }
 
 EFI_STATUS CallConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId, uint64_t value) {

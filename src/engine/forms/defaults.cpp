@@ -5,7 +5,7 @@
 #include "engine/forms/callbacks.h"
 #include "engine/forms/form_parser.h"
 #include "engine/forms/question_defaults.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/security/password.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"

@@ -7,7 +7,8 @@
 #include "engine/forms/form_set_parser.h"
 #include "engine/forms/ref_targets.h"
 #include "engine/forms/refresh_events.h"
-#include "engine/page_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/setup_pages.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/stored_value.h"
 #include "platform/firmware.h"
@@ -56,7 +57,7 @@ std::vector<bool> LoadDynamicVariables(EFI_HII_HANDLE handle, size_t previousCou
 void AddDynamicVariables(EFI_HII_HANDLE handle, size_t previousCount) {
   const std::vector<bool> unread = LoadDynamicVariables(handle, previousCount);
   for (PageRecord* page : PagesOf(handle)) {
-    if (page->HasFlag(PAGE_FLAG_DYNAMIC) && page->parentIndex == 0) page->parentIndex = DynamicPageParent;
+    if (page->HasFlag(PAGE_FLAG_DYNAMIC) && page->parentIndex == 0) page->parentIndex = Links.dynamicPageParent;
     ApplyPageDefaults(*page, [&](uint32_t index) { return index < unread.size() && unread[index]; });
   }
 }
@@ -78,11 +79,11 @@ void StopSavingVarStores(EFI_HII_HANDLE handle) {
 
 // Brings back the page that was on screen, or else the page that listed it.
 void ShowAgain(const Replacement& ended) {
-  if (!ended.shownFormId || !ActiveFormPages) return;
+  if (!ended.shownFormId || !Links.formPages) return;
   for (const PageRecord* page : PagesOf(ended.handle)) {
-    if (page->formId == *ended.shownFormId) return ActiveFormPages->ShowAdvancedPageById(page->pageIndex);
+    if (page->formId == *ended.shownFormId) return Links.formPages->ShowAdvancedPageById(page->pageIndex);
   }
-  if (!ended.parentShown) ActiveFormPages->ShowAdvancedPageById(DynamicPageParent);
+  if (!ended.parentShown) Links.formPages->ShowAdvancedPageById(Links.dynamicPageParent);
 }
 
 }  // namespace
@@ -100,10 +101,10 @@ void AddDynamicPageSet(EFI_HII_HANDLE handle, Ref<IfrBuffer> package) {
   ParseDynamicFormSet(AddFormSetRecord(handle, std::move(package)), ended.freePages);
   AddDynamicVariables(handle, previousCount);
   PublishDynamicPageCount();
-  if (!ActiveFormPages) return;
-  ActiveFormPages->RebindPageNodes();
+  if (!Links.formPages) return;
+  Links.formPages->RebindPageNodes();
   for (const PageRecord* page : PagesOf(handle))
-    ActiveFormPages->BuildPageContent(page->pageIndex, page->pageIndex + 1);
+    Links.formPages->BuildPageContent(page->pageIndex, page->pageIndex + 1);
   ShowAgain(ended);
 }
 
@@ -116,7 +117,7 @@ void UpdateDynamicPageCount(EFI_HII_HANDLE handle) {
 
   replacement.handle = handle;
   for (PageRecord* page : PagesOf(handle)) {
-    if (ActiveFormPages) ActiveFormPages->RemovePageTab(*page);
+    if (Links.formPages) Links.formPages->RemovePageTab(*page);
     if (page->pageIndex == CurrentPageIndex) replacement.shownFormId = page->formId;
     replacement.freePages.push_back(page->pageIndex);
     for (QuestionRecord* question : page->questions) question->hiiHandle = nullptr;
@@ -130,8 +131,8 @@ void UpdateDynamicPageCount(EFI_HII_HANDLE handle) {
 }
 
 void LeaveRemovedPage() {
-  if (!replacement.shownFormId || !ActiveFormPages || std::exchange(replacement.parentShown, true)) return;
-  ActiveFormPages->ShowAdvancedPageById(DynamicPageParent);
+  if (!replacement.shownFormId || !Links.formPages || std::exchange(replacement.parentShown, true)) return;
+  Links.formPages->ShowAdvancedPageById(Links.dynamicPageParent);
 }
 
 EFI_STATUS ResetDynamicPageState() {

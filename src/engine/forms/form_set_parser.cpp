@@ -9,7 +9,8 @@
 #include "engine/forms/refresh_events.h"
 #include "engine/forms/root_page.h"
 #include "engine/forms/send_form_request.h"
-#include "engine/page_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/setup_pages.h"
 #include "engine/setup_data/setup_data.h"
 #include "platform/byte_reader.h"
 
@@ -124,7 +125,7 @@ class FormSetParser {
     page.flags |= PAGE_FLAG_HIDDEN;
     if (isOrdinary) {
       page.flags |= PAGE_FLAG_DYNAMIC;
-      page.parentIndex = DynamicPageParent;
+      page.parentIndex = Links.dynamicPageParent;
     }
     return !isHealth;
   }

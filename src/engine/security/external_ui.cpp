@@ -2,7 +2,8 @@
 
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
 #include "engine/support/post_status.h"
 #include "platform/firmware.h"
 
@@ -17,7 +18,7 @@ ExternalPostUiProtocol* ConnectExternalUi() {
   auto* ui = LocateProtocol<ExternalPostUiProtocol>();
   if (!ui) return nullptr;
 
-  const PostStateAddresses post = GetPostStateAddresses();
+  const PostStateAddresses post = Links.post->GetPostStateAddresses();
   const struct {
     ExternalUiItem item;
     void* address;
@@ -29,8 +30,8 @@ ExternalPostUiProtocol* ConnectExternalUi() {
       {EXTERNAL_UI_POST_STATUS, &Post.status},
       {EXTERNAL_UI_QUIET_BOOT, post.quietBootFlag},
       {EXTERNAL_UI_SPARE_WORD, &spareWord},
-      {EXTERNAL_UI_BOOT_MARKER, &BootDisabledMarker},
-      {EXTERNAL_UI_DRIVER_MARKER, &DriverDisabledMarker},
+      {EXTERNAL_UI_BOOT_MARKER, &Links.post->BootDisabledMarker()},
+      {EXTERNAL_UI_DRIVER_MARKER, &Links.post->DriverDisabledMarker()},
       {EXTERNAL_UI_BGRT_TABLE, post.bgrtValues[0]},
       {EXTERNAL_UI_BGRT_KEY, post.bgrtValues[1]},
   };

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/hooks.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/hooks.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
 #include "engine/security/external_ui.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/nvram.h"
@@ -72,7 +73,7 @@ void RequirePassword(ExternalPromptKind kind) {
   if (ExternalPostUiProtocol* ui = ConnectExternalUi()) {
     passwords.accessLevel = ToAccess(ui->PromptPassword(kind, &attempts, 0));
   } else {
-    passwords.accessLevel = PromptPostPassword(attempts);
+    passwords.accessLevel = Links.post->PromptPostPassword(attempts);
   }
   if (passwords.accessLevel == ACCESS_NONE) LockConsole();
 }
@@ -80,8 +81,9 @@ void RequirePassword(ExternalPromptKind kind) {
 // Only a flag that is there and says 0 waives the prompt: an operating system that deletes the variable, or a read
 // that fails, must not switch the password off.
 bool PlatformWaivesPrompt() {
-  if (!PostStateData || PostStateData[POST_STATE_SKIP_PROMPT] == 0) return false;
-  if (PostStateData[POST_STATE_FORCE_PROMPT] == 1) return false;
+  const uint8_t* postState = Links.post->PostStateData();
+  if (!postState || postState[POST_STATE_SKIP_PROMPT] == 0) return false;
+  if (postState[POST_STATE_FORCE_PROMPT] == 1) return false;
   const PoolBuffer checkUser = GetVariableAlloc(u"CheckUserPSW", CHECK_USER_PSW_GUID);
   return !checkUser.empty() && checkUser[0] == 0;
 }
@@ -151,6 +153,6 @@ void CheckBootPassword() {
   if (GetPasswordState() & SECOND_PASSWORD_SET) {
     RequirePassword(EXTERNAL_PROMPT_BOOT);
   } else {
-    SetAccessLevel(ACCESS_FULL);
+    Links.post->SetAccessLevel(ACCESS_FULL);
   }
 }

@@ -6,7 +6,8 @@
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/hii/callback_context.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/page_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/setup_pages.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/events.h"
 #include "engine/support/strings.h"
@@ -103,13 +104,14 @@ uint64_t EFIAPI Reserved6() { return 0; }
 EFI_STATUS EFIAPI InputDialog(EFI_HII_HANDLE hiiHandle, uint16_t titleId, uint16_t promptId, char16_t* text,
                               size_t maxCharacters) {
   if (!text) return EFI_INVALID_PARAMETER;
-  return Browsing().inSetup ? ShowEditBox(hiiHandle, titleId, promptId, text, maxCharacters) : EFI_NOT_READY;
+  return Browsing().inSetup ? Links.pages->ShowEditBox(hiiHandle, titleId, promptId, text, maxCharacters)
+                            : EFI_NOT_READY;
 }
 
 EFI_STATUS EFIAPI LaunchUserProfile(UserProfileCallback callback) {
   if (!Browsing().inSetup) return EFI_NOT_READY;
   if (!callback) return EFI_INVALID_PARAMETER;
-  if (RunUserProfilePage(callback)) return EFI_SUCCESS;
+  if (Links.pages->RunUserProfilePage(callback)) return EFI_SUCCESS;
   uint8_t answer = 0;
   if (auto* post = LocateProtocol<PostServicesProtocol>()) {
     post->ShowMessageBox(u"Unable to launch KOLT User Profile",

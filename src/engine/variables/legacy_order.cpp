@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/post_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
 #include "engine/support/device_paths.h"
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
@@ -23,7 +24,7 @@ std::optional<Groups> ParseGroups(ByteSpan order) {
 }
 
 const EFI_DEVICE_PATH_PROTOCOL* BbsDevicePath(uint16_t bbsIndex) {
-  const EFI_HANDLE device = GetBbsDeviceHandle(bbsIndex);
+  const EFI_HANDLE device = Links.post->GetBbsDeviceHandle(bbsIndex);
   return device ? HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(device) : nullptr;
 }
 
@@ -45,7 +46,7 @@ bool Correspond(const Group& a, const Group& b) {
 void NameDisabledDevices(Group& group, const std::vector<uint16_t>& devices, ByteWriter& disabledPaths) {
   for (const uint16_t device : devices) {
     if (std::ranges::find(group.entries, device) != group.entries.end()) continue;
-    const auto marker = std::ranges::find(group.entries, BootDisabledMarker);
+    const auto marker = std::ranges::find(group.entries, Links.post->BootDisabledMarker());
     if (marker == group.entries.end()) return;
     *marker = device | BBS_DISABLED_DEVICE;
     disabledPaths.WriteBytes(DevicePathBytes(BbsDevicePath(device)));
@@ -98,7 +99,7 @@ bool MarkDisabledLegacyDevices(MutableByteSpan order) {
   ByteWriter marked;
   for (Group& group : *groups) {
     std::ranges::replace_if(
-        group.entries, [](uint16_t entry) { return entry > BBS_INDEX_MASK; }, BootDisabledMarker);
+        group.entries, [](uint16_t entry) { return entry > BBS_INDEX_MASK; }, Links.post->BootDisabledMarker());
     WriteLegacyGroup(marked, group);
   }
   std::ranges::copy(marked.Bytes(), order.begin());
@@ -106,7 +107,7 @@ bool MarkDisabledLegacyDevices(MutableByteSpan order) {
 }
 
 PoolBuffer MatchLegacyDefaultOrder(ByteSpan defaultOrder) {
-  if (defaultOrder.empty() || !HasBbsTable()) return {};
+  if (defaultOrder.empty() || !Links.post->HasBbsTable()) return {};
   PoolBuffer currentOrder = GetVariableAlloc(u"LegacyDevOrder", LegacyDevOrderGuid);
   const std::optional<Groups> current = ParseGroups(currentOrder);
   std::optional<Groups> defaults = ParseGroups(defaultOrder);
@@ -131,10 +132,10 @@ EFI_STATUS SaveLegacyOrders(PoolBuffer& cached) {
   ByteWriter toCache, toStore, disabledPaths;
   for (ByteReader numbers(bootOrder); numbers.Remaining() >= sizeof(uint16_t);) {
     const auto number = numbers.Read<uint16_t>();
-    const std::optional<LegacyOptionGroup> option = GetLegacyOptionGroup(number);
+    const std::optional<LegacyOptionGroup> option = Links.post->GetLegacyOptionGroup(number);
     const auto group = option ? std::ranges::find(*groups, option->offset, &Group::offset) : groups->end();
     if (group == groups->end()) continue;
-    SetLegacyGroupOffset(number, toCache.Size());
+    Links.post->SetLegacyGroupOffset(number, toCache.Size());
     WriteLegacyGroup(toCache, *group);
     NameDisabledDevices(*group, option->bbsIndexes, disabledPaths);
     WriteLegacyGroup(toStore, *group);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_store.h"

@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "engine/hii/language.h"
-#include "engine/hooks.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/hooks.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/post_status.h"
 #include "engine/support/strings.h"
@@ -24,9 +25,10 @@ constexpr IndexRange BOOKKEEPING_INDEXES[] = {{4, 4}, {9, 15}, {17, 20}, {22, 22
 // The values as last read from the store. Asking every driver for its varstore is slow.
 ValueArray storeCopy;
 
-void MarkDisabledOptions(MutableByteSpan order, std::optional<uint32_t> (*attributesOf)(uint16_t), uint16_t marker) {
+void MarkDisabledOptions(MutableByteSpan order, std::optional<uint32_t> (PostLayer::*attributesOf)(uint16_t),
+                         uint16_t marker) {
   for (size_t offset = 0; offset + sizeof(marker) <= order.size(); offset += sizeof(marker)) {
-    const std::optional<uint32_t> attributes = attributesOf(ReadAt<uint16_t>(order, offset));
+    const std::optional<uint32_t> attributes = (Links.post->*attributesOf)(ReadAt<uint16_t>(order, offset));
     if (attributes && !(*attributes & (LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN))) {
       std::memcpy(&order[offset], &marker, sizeof(marker));
     }
@@ -35,8 +37,10 @@ void MarkDisabledOptions(MutableByteSpan order, std::optional<uint32_t> (*attrib
 
 // The pages edit an order as a list in which a disabled entry is the marker.
 PoolBuffer ToCachedForm(uint32_t index, PoolBuffer value) {
-  if (index == VARIABLE_BOOT_ORDER) MarkDisabledOptions(value, GetBootOptionAttributes, BootDisabledMarker);
-  if (index == VARIABLE_DRIVER_ORDER) MarkDisabledOptions(value, GetDriverOptionAttributes, DriverDisabledMarker);
+  if (index == VARIABLE_BOOT_ORDER)
+    MarkDisabledOptions(value, &PostLayer::GetBootOptionAttributes, Links.post->BootDisabledMarker());
+  if (index == VARIABLE_DRIVER_ORDER)
+    MarkDisabledOptions(value, &PostLayer::GetDriverOptionAttributes, Links.post->DriverDisabledMarker());
   if (index == VARIABLE_LEGACY_DEV_ORDER && !MarkDisabledLegacyDevices(value)) return {};
   return value;
 }
@@ -84,9 +88,9 @@ EFI_STATUS WriteLanguage(uint16_t languageIndex) {
 }
 
 EFI_STATUS WriteOrderEntry(uint32_t index, size_t offset, uint16_t entry) {
-  const PoolBuffer order = index == VARIABLE_BOOT_ORDER     ? ChangeBootOrderPosition(entry, offset)
-                           : index == VARIABLE_DRIVER_ORDER ? ChangeDriverOrderPosition(entry, offset)
-                                                            : SetLegacyDevOrderItem(entry, offset);
+  const PoolBuffer order = index == VARIABLE_BOOT_ORDER     ? Links.post->ChangeBootOrderPosition(entry, offset)
+                           : index == VARIABLE_DRIVER_ORDER ? Links.post->ChangeDriverOrderPosition(entry, offset)
+                                                            : Links.post->SetLegacyDevOrderItem(entry, offset);
   return WriteCacheRange(settings.cache, index, 0, order);
 }
 
@@ -120,7 +124,7 @@ void FreeStoreCopy() { storeCopy = ValueArray(); }
 EFI_STATUS LoadVariableCache(const ValueArray* defaults) {
   if (GetVariableCount() == 0) return EFI_NOT_READY;
   if (!settings.cache.empty()) FreeStoreCopy();
-  RestoreDeletedOptions();
+  Links.post->RestoreDeletedOptions();
   ValueArray values;
   if (const EFI_STATUS status = ReadStoreCopy(values); IsError(status)) return status;
 

@@ -1,7 +1,7 @@
 // The application's reading of the keyboard and the pointer.
 #include <utility>
 
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "gui/core/application.h"
 #include "gui/core/paint_manager.h"
 #include "platform/firmware.h"

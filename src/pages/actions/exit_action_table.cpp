@@ -8,7 +8,7 @@
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/forms/defaults.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/support/print.h"
 #include "engine/variables/user_defaults.h"
 #include "engine/variables/variable_cache.h"

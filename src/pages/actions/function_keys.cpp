@@ -1,6 +1,7 @@
 #include "pages/actions/function_keys.h"
 
-#include "engine/view_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/setup_view.h"
 #include "pages/actions/exit_action_table.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/boot_order/boot_menu.h"
@@ -36,7 +37,7 @@ void OnTuningWizardKey() {
 }
 
 void OnPreviousValuesKey() {
-  if (ActiveSetupView) return RunTextExitAction(EXIT_DISCARD_VALUES);
+  if (Links.setupView) return RunTextExitAction(EXIT_DISCARD_VALUES);
   if (IsAdvancedPageShown()) OnLoadPreviousAction();
 }
 
@@ -45,7 +46,7 @@ void OnVFanKey() {
 }
 
 void OnEscKey() {
-  if (ActiveSetupView) {
+  if (Links.setupView) {
     RunTextExitAction(EXIT_DISCARD_AND_EXIT);
   } else if (IsAdvancedPageShown()) {
     ConfirmLeaveAdvancedMode();
@@ -80,16 +81,16 @@ constexpr GuiHotKey GUI_HOT_KEY_TABLE[] = {
 std::span<const GuiHotKey> GuiHotKeyTable() { return GUI_HOT_KEY_TABLE; }
 
 void OnHelpKey() {
-  if (ActiveSetupView) return ShowTextViewHelp();
+  if (Links.setupView) return ShowTextViewHelp();
   if (IsAdvancedPageShown()) ShowConfirmDialog(STR_GENERAL_HELP, STR_HOT_KEY_HELP);
 }
 
 void OnSaveKey() {
-  if (ActiveSetupView) return RunTextExitAction(EXIT_SAVE_AND_EXIT);
+  if (Links.setupView) return RunTextExitAction(EXIT_SAVE_AND_EXIT);
   if (IsMainPageShown()) ShowSaveChangeList();
 }
 
 void OnDefaultsKey() {
-  if (ActiveSetupView) return RunTextExitAction(EXIT_LOAD_DEFAULTS);
+  if (Links.setupView) return RunTextExitAction(EXIT_LOAD_DEFAULTS);
   if (IsMainPageShown()) OnLoadDefaultsAction();
 }

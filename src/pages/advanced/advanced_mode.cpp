@@ -1,8 +1,7 @@
 #include "pages/advanced/advanced_mode.h"
 
 #include "engine/forms/defaults.h"
-#include "engine/hooks.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/hooks.h"
 #include "pages/advanced/setup_pages.h"
 #include "pages/change_log/changed_settings.h"
 #include "pages/entry/graphical_setup.h"
@@ -14,6 +13,7 @@
 #include "pages/zy/zy_mode.h"
 #include "platform/firmware.h"
 #include "post/boot/boot_devices.h"
+#include "post/flow/post_state.h"
 
 namespace {
 

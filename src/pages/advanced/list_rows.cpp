@@ -9,7 +9,8 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
 #include "engine/hii/varstore.h"
-#include "engine/page_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/setup_pages.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/device_paths.h"
@@ -163,7 +164,7 @@ void BuildPageNodes(MenuNode& list, QuestionRecord& listQuestion) {
   if (!special || !listQuestion.opcode) return;
   const SpecialKind kind = special->control->kind;
   AnnounceListing(listQuestion, *special->control);
-  if (kind == SpecialKind::DynamicPages) DynamicPageParent = listQuestion.pageIndex;
+  if (kind == SpecialKind::DynamicPages) Links.dynamicPageParent = listQuestion.pageIndex;
 
   const uint16_t count = CountListEntries(special->variableIndex);
   uint16_t hidden = 0;

@@ -4,7 +4,8 @@
 #include <deque>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/page_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/setup_pages.h"
 #include "engine/setup_data/setup_data.h"
 #include "gui/containers/page_container/page_container.h"
 #include "gui/core/application.h"
@@ -43,7 +44,7 @@ struct Content {
 };
 
 struct AdvancedState final : FormPages {
-  ~AdvancedState() { ActiveFormPages = nullptr; }
+  ~AdvancedState() { Links.formPages = nullptr; }
 
   EFI_STATUS HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) override;
   void RemovePageTab(const PageRecord& page) override;
@@ -287,7 +288,7 @@ bool InitAdvancedPage() {
   for (const Tab& tab : state.tabs) FindOrBuildContent(tab.page->pageIndex);
   const Tab* main = FindTab(FindPageByFormId(FORM_MAIN));
   state.currentTab = (main ? *main : state.tabs.front()).page;
-  ActiveFormPages = &state;
+  Links.formPages = &state;
   return true;
 }
 

@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/page_calls.h"
 #include "engine/support/hii_strings.h"
 #include "engine/support/strings.h"
 #include "pages/dialogs/dialog.h"
+#include "pages/dialogs/message_box.h"
 #include "pages/theme.h"
 #include "strings/dialogs.h"
 #include "strings/post_dialogs.h"

@@ -1,9 +1,10 @@
-// Messages and questions. ShowEditBox, their sibling, is declared in engine/page_calls.h.
+// Messages and questions, and the edit box.
 #pragma once
 
 #include <functional>
 #include <string_view>
 
+#include "platform/uefi/hii_config.h"
 #include "platform/uefi/post_services.h"
 
 enum MessageBoxAnswer : uint8_t { ANSWER_OK = 0, ANSWER_CANCEL = 1 };  // also Yes and No; Escape cancels
@@ -26,3 +27,7 @@ void ShowConfirmDialog(uint16_t titleId, uint16_t textId, std::function<void()> 
 // focused: an Enter already on its way must not run the action. An arrow key or Tab picks a button.
 void ConfirmAction(std::u16string_view title, std::u16string_view text, std::function<void()> onOk);
 void ConfirmAction(uint16_t titleId, uint16_t textId, std::function<void()> onOk);
+
+// `text` has room for `maxCharacters` and a terminator, and changes only when the user confirms.
+EFI_STATUS ShowEditBox(EFI_HII_HANDLE hiiHandle, uint16_t titleId, uint16_t promptId, char16_t* text,
+                       size_t maxCharacters);

@@ -1,12 +1,12 @@
 #include "pages/entry/boot_popup.h"
 
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/hooks.h"
 #include "pages/dialogs/select_popup.h"
 #include "pages/entry/screen_loan.h"
 #include "pages/menu/page_display.h"
 #include "post/boot/boot_devices.h"
+#include "post/flow/post_state.h"
 #include "strings/advanced.h"
 
 namespace {

@@ -2,8 +2,7 @@
 
 #include "engine/browser/form_browser.h"
 #include "engine/hii/callback_context.h"
-#include "engine/hooks.h"
-#include "engine/page_calls.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/setup_cleanup.h"
 #include "engine/support/nvram.h"
 #include "engine/support/system_tables.h"

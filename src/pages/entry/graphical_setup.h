@@ -1,4 +1,4 @@
-// The door between the power-on flow and the graphical front end. RunGraphicalSetup is declared in engine/page_calls.h.
+// The door between the power-on flow and the graphical front end. RunGraphicalSetup is declared in post/page_calls.h.
 #pragma once
 
 #include "engine/variables/variable_cache.h"

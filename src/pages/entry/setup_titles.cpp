@@ -2,8 +2,8 @@
 #include "strings/setup_titles.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
-#include "engine/page_calls.h"
 #include "engine/support/print.h"
+#include "post/page_calls.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "pages/screenshot/screenshot.h"
 
 #include "engine/hii/hii_strings.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/setup_view.h"
 #include "engine/support/print.h"
-#include "engine/view_calls.h"
 #include "gui/core/application.h"
 #include "gui/core/paint_manager.h"
 #include "pages/dialogs/dialog.h"
@@ -53,7 +54,7 @@ std::optional<uint16_t> WriteBmpFile(const FileSystemList& list, std::u16string_
 
 void OnPrintScreenKey() {
   // A long operation that repaints between its steps cannot wait for a dialog. The text view has no picture to take.
-  if (capturing || FlashProgressFlag || ActiveSetupView) return;
+  if (capturing || FlashProgressFlag || Links.setupView) return;
   const ScopedValue busy(capturing, true);
   const FileSystemList list = EnumerateFileSystems();
   if (list.usbVolumes.empty()) {

@@ -1,7 +1,6 @@
 #include "pages/user_profile/profile_files.h"
 
 #include "engine/hii/hii_strings.h"
-#include "engine/page_calls.h"
 #include "engine/support/print.h"
 #include "pages/change_log/change_log.h"
 #include "pages/change_log/changed_settings.h"

@@ -1,7 +1,7 @@
 // The page on which settings are saved to a USB drive and loaded back. Another driver opens it, and owns the content of
 // the profiles.
+#include "pages/user_profile/user_profile_page.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/page_calls.h"
 #include "engine/support/print.h"
 #include "gui/containers/page_container/page_container.h"
 #include "gui/widgets/option_list/popup_choice.h"

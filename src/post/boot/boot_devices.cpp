@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
 #include "engine/support/status_code.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/post_calls.h"
 #include "engine/support/device_paths.h"
 #include "engine/support/nvram.h"
 #include "engine/support/print.h"
@@ -13,6 +12,7 @@
 #include "post/boot/legacy_groups.h"
 #include "post/boot/option_variables.h"
 #include "post/flow/boot_flow.h"
+#include "post/layer_functions.h"
 
 namespace {
 

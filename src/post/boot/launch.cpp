@@ -1,7 +1,7 @@
 #include "post/boot/launch.h"
 
 #include "engine/health/boot_repair.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
 #include "engine/support/print.h"

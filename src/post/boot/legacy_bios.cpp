@@ -1,8 +1,8 @@
 #include "post/boot/legacy_bios.h"
 
-#include "engine/post_calls.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
+#include "post/layer_functions.h"
 
 namespace {
 

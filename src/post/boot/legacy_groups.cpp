@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/post_calls.h"
 #include "engine/support/device_paths.h"
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
 #include "engine/variables/variable_cache.h"
 #include "post/boot/legacy_names.h"
+#include "post/layer_functions.h"
 
 namespace {
 

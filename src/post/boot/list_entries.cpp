@@ -6,7 +6,7 @@
 #include "engine/forms/callbacks.h"
 #include "engine/health/driver_health.h"
 #include "engine/hii/language.h"
-#include "engine/post_calls.h"
+#include "engine/hii/varstore.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/variable_cache.h"
@@ -16,6 +16,7 @@
 #include "post/boot/launch.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/order_questions.h"
+#include "post/layer_functions.h"
 
 namespace {
 

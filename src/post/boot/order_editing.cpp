@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/forms/conditions.h"
-#include "engine/hooks.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
@@ -14,6 +13,7 @@
 #include "platform/uefi/post_services.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/legacy_groups.h"
+#include "post/layer_functions.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Deleting options in setup, and the save that writes every cached variable with the orders and the options' active
-// bits. The rules for moving an entry within an order are declared in engine/post_calls.h.
+// bits. The rules for moving an entry within an order are declared in post/layer_functions.h.
 #pragma once
 
 #include <cstdint>

@@ -6,11 +6,11 @@
 #include "engine/forms/question_options.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
-#include "engine/post_calls.h"
 #include "engine/setup_data/question_ifr.h"
 #include "platform/byte_writer.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/legacy_groups.h"
+#include "post/layer_functions.h"
 #include "strings/engine.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <span>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/post_calls.h"
 #include "engine/support/events.h"
 #include "platform/firmware.h"
 #include "post/dialogs/post_dialogs.h"
 #include "post/dialogs/text_message_box.h"
+#include "post/layer_functions.h"
 
 namespace {
 

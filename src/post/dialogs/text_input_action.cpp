@@ -1,6 +1,6 @@
 #include "post/dialogs/text_input_action.h"
 
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/support/events.h"
 #include "post/keys/key_reader.h"
 

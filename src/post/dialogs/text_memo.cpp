@@ -4,7 +4,7 @@
 
 #include "engine/forms/conditions.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/setup_data/question_ifr.h"
 #include "post/text/text_metrics.h"
 #include "post/text/text_screen.h"

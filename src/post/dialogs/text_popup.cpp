@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "post/text/color_escape.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_metrics.h"

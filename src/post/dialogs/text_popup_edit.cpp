@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/setup_data/question_ifr.h"
 #include "platform/bytes.h"
 #include "post/text/text_drawing.h"

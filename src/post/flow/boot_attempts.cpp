@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
 #include "platform/firmware.h"

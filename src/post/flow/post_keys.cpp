@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/support/events.h"
 #include "platform/firmware.h"
 #include "platform/uefi/key_code_input.h"
@@ -29,6 +29,7 @@ EFI_EVENT postKeyTimer = nullptr;
 EFI_HANDLE keyStatusHandle = nullptr;
 std::optional<uint16_t> hotKeyOption;
 bool bootMenuAnnounced = false;
+const uint8_t* postStateData = nullptr;
 
 bool IsSetupKey(const KeyCodeData& key) {
   return MatchKey(key, SCAN_DELETE, 0, NO_MODIFIER) || MatchKey(key, SCAN_F2, 0, NO_MODIFIER) ||
@@ -81,7 +82,8 @@ PostKeyStatusProtocol keyStatus = {GetPostKeyRequest, StopTimerForDriver, DoNoth
 }  // namespace
 
 bool SetupRequested = false;
-const uint8_t* PostStateData = nullptr;
+
+const uint8_t* PostStateData() { return postStateData; }
 
 EFI_STATUS PollPostKeys(EFI_EVENT, void*) {
   KeyCodeInputProtocol* input = ConsoleKeyInput();
@@ -108,8 +110,8 @@ EFI_STATUS StopPostKeyTimer() {
 
 EFI_STATUS InstallPostKeyStatusProtocol() {
   InstallProtocol(keyStatusHandle, &keyStatus);
-  PostStateData = LocateProtocol<uint8_t>(PostStateDataProtocolGuid);
-  return PostStateData ? EFI_SUCCESS : EFI_NOT_FOUND;
+  postStateData = LocateProtocol<uint8_t>(PostStateDataProtocolGuid);
+  return postStateData ? EFI_SUCCESS : EFI_NOT_FOUND;
 }
 
 void UninstallPostKeyStatusProtocol() {

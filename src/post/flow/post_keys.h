@@ -18,6 +18,8 @@ void StartPostKeyTimer();
 // A handler of HOOK_INIT_POST_STATE.
 EFI_STATUS InstallPostKeyStatusProtocol();
 void UninstallPostKeyStatusProtocol();
+// The platform's PostStateDataProtocol record, which the status protocol's installation finds; null without one.
+const uint8_t* PostStateData();
 
 // The boot option whose hot key was pressed.
 std::optional<uint16_t> HotKeyOption();

@@ -3,7 +3,7 @@
 #include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/byte_reader.h"
 #include "platform/firmware.h"

@@ -1,7 +1,7 @@
 #include "post/logo/post_logo.h"
 
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/security/password.h"
 #include "engine/support/post_status.h"
 #include "pictures/logo.h"

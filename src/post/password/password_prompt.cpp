@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
 #include "engine/support/status_code.h"
 #include "platform/scope_exit.h"
 #include "post/keys/key_reader.h"
+#include "post/layer_functions.h"
 #include "post/password/password_screen.h"
 #include "post/text/text_metrics.h"
 #include "post/text/text_screen.h"

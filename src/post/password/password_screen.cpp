@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "platform/firmware.h"
 #include "platform/uefi/external_post_ui.h"
 #include "post/keys/key_actions.h"

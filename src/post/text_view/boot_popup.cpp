@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "platform/firmware.h"
 #include "platform/uefi/simple_text_input.h"
 #include "post/boot/boot_devices.h"

@@ -2,7 +2,8 @@
 
 #include "engine/health/driver_health.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/page_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/setup_pages.h"
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/print.h"
@@ -71,7 +72,7 @@ void AddListControls(TextFrame& frame, const QuestionRecord& listQuestion) {
   const SpecialKind kind = special->control->kind;
   AnnounceListing(listQuestion, *special->control);
   // Form sets that are added later, or replaced while they are shown, are placed under this page too.
-  if (kind == SpecialKind::DynamicPages) DynamicPageParent = listQuestion.pageIndex;
+  if (kind == SpecialKind::DynamicPages) Links.dynamicPageParent = listQuestion.pageIndex;
 
   for (uint16_t index = 0, count = CountListEntries(special->variableIndex); index < count; ++index) {
     auto entry = CopyForListEntry(listQuestion, index);

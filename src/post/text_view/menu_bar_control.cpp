@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/print.h"
 #include "post/text/text_drawing.h"

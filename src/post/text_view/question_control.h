@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
 #include "post/dialogs/text_control.h"
 #include "post/dialogs/text_popup_edit.h"
 #include "post/dialogs/text_popup_list.h"

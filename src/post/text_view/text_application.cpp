@@ -1,4 +1,6 @@
 #include "post/text_view/text_application.h"
+#include "engine/interfaces/links.h"
+#include "post/page_calls.h"
 
 #include "engine/forms/callbacks.h"
 #include "engine/forms/hii_notifications.h"
@@ -39,13 +41,13 @@ TextControl* FindFrameControlObject(ControlType type, EFI_HII_HANDLE hiiHandle, 
 }
 
 TextApplication::TextApplication() {
-  ActiveSetupView = this;
-  ActiveFormPages = this;
+  Links.setupView = this;
+  Links.formPages = this;
 }
 
 TextApplication::~TextApplication() {
-  ActiveSetupView = nullptr;
-  ActiveFormPages = nullptr;
+  Links.setupView = nullptr;
+  Links.formPages = nullptr;
 }
 
 void TextApplication::Destroy() { view.reset(); }

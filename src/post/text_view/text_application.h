@@ -5,8 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/page_calls.h"
-#include "engine/view_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/setup_pages.h"
+#include "engine/interfaces/setup_view.h"
 #include "post/text_view/page_history.h"
 #include "post/text_view/text_page.h"
 

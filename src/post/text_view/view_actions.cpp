@@ -5,19 +5,20 @@
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/forms/conditions.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/hooks.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/setup_view.h"
 #include "engine/setup_data/condition_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/user_defaults.h"
 #include "engine/variables/variable_store.h"
-#include "engine/view_calls.h"
 #include "platform/uefi/post_services.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/launch.h"
 #include "post/boot/list_entries.h"
 #include "post/boot/order_editing.h"
 #include "post/flow/post_state.h"
+#include "post/layer_functions.h"
 #include "post/text_view/question_control.h"
 #include "strings/advanced.h"
 #include "strings/dialogs.h"
@@ -116,7 +117,7 @@ bool ConfirmDiscardAndExit() {
 }
 
 void RunTextExitAction(uint16_t code) {
-  if (CarryOut(code) && ActiveSetupView) ActiveSetupView->StopRunning();
+  if (CarryOut(code) && Links.setupView) Links.setupView->StopRunning();
 }
 
 void ShowTextViewHelp() { ShowTextMessageBox(GetConfirmationRecord(Confirmation::GeneralHelp), MESSAGE_BOX_OK); }

@@ -1,4 +1,5 @@
 #include "engine/forms/callbacks.h"
+#include "engine/interfaces/links.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST_F(CallbacksTest, ADriverSeesAWholeVisit) {
 
 TEST_F(CallbacksTest, TheAnswerToChangingDecides) {
   FakeFormDriver& driver = OpenForm({Numeric({1, 0, CALLS_BACK})}, {0});
-  ActiveFormPages = &pages;
+  Links.formPages = &pages;
   const struct {
     const char* name;
     EFI_STATUS answer;

@@ -1,4 +1,5 @@
 #include "engine/forms/dynamic_pages.h"
+#include "engine/interfaces/links.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ class DynamicPagesTest : public testing::Test, protected FormsRig {
   void SetUp() override {
     AddDriver(SECOND_GUID, FormSet(SECOND_GUID, {Form(1, {Text()})}));
     ASSERT_EQ(Open(), EFI_SUCCESS);
-    ActiveFormPages = &pages;
-    DynamicPageParent = CurrentPageIndex = 1;
+    Links.formPages = &pages;
+    Links.dynamicPageParent = CurrentPageIndex = 1;
   }
 
   // What one pass of the message loop asks of the pages.

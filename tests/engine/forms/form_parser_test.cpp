@@ -15,7 +15,6 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/security/password.h"
 #include "engine/setup_cleanup.h"
-#include "post/boot/order_editing.h"
 
 namespace {
 
@@ -184,16 +183,6 @@ TEST_F(FormParserTest, QuestionsWithoutAPlaceNeverReachAStore) {
   ASSERT_EQ(StoreAll(), EFI_SUCCESS);
   EXPECT_EQ(machine.Nvram().Get(u"Setup", SETUP_GUID), (Bytes{1, 2, 3}));
   EXPECT_EQ(driver.store, (Bytes{5, 11}));
-}
-
-TEST_F(FormParserTest, AVarstoreThatCannotBeReadIsRoutedOnlyOnceEdited) {
-  FakeFormDriver& driver = AddDriver(FIRST_GUID, StoredFormSet({Form(1, {Numeric({1, 0})})}, 1));
-  ASSERT_EQ(Open(), EFI_SUCCESS);
-  EXPECT_EQ(WriteCachedVariables(), EFI_SUCCESS);
-  EXPECT_TRUE(driver.routed.empty());
-  Edit(1, 5);
-  WriteCachedVariables();
-  EXPECT_EQ(driver.routed.size(), 1u);
 }
 
 TEST_F(FormParserTest, EachVarstoreGetsItsOwnVariable) {

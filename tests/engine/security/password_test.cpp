@@ -1,8 +1,10 @@
 #include "engine/security/password.h"
 
 #include "engine/hii/language.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
 #include "engine/settings_fixture.h"
+#include "engine/stand_in/upper_layers.h"
 #include "platform/build_settings.h"
 #include "platform/uefi/external_post_ui.h"
 
@@ -117,7 +119,7 @@ TEST_F(Passwords, ThePlatformMayWaiveThePowerOnPrompt) {
   } cases[] = {{1, 0, 0, false}, {0, 0, 0, true}, {1, 1, 0, true}, {1, 0, 1, true}, {1, 0, std::nullopt, true}};
   for (const auto& c : cases) {
     const Bytes state = Join({{c.skip}, Bytes(69), {c.force}});
-    PostStateData = state.data();
+    static_cast<sandbox::StandInPost*>(Links.post)->postStateData = state.data();
     machine.Nvram().Delete(u"CheckUserPSW", CHECK_USER);
     if (c.checkUser) machine.Nvram().Set(u"CheckUserPSW", CHECK_USER, {*c.checkUser});
     Security().accessLevel = ACCESS_NONE;

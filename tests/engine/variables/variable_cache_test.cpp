@@ -1,9 +1,7 @@
 #include "engine/forms/defaults.h"
 #include "engine/hii/language.h"
-#include "engine/post_calls.h"
 #include "engine/settings_fixture.h"
 #include "engine/variables/user_defaults.h"
-#include "post/boot/boot_options.h"
 
 namespace settings {
 namespace {
@@ -124,18 +122,6 @@ TEST_F(Cache, TheLanguageIsEditedByIndexAndStoredAtOnce) {
   EXPECT_EQ(Stored(VARIABLE_LANGUAGE), Ascii("fr"));
   EXPECT_EQ(Read(VARIABLE_LANGUAGE, 0, 2), Words({0}));
   EXPECT_EQ(GetHiiString(1), u"Français");
-}
-
-TEST_F(Cache, AnOrderShowsDisabledOptionsAsTheMarkerAndIsEditedAsAList) {
-  BootDisabledMarker = 0xFFFE;
-  for (const uint32_t attributes : {LOAD_OPTION_ACTIVE, LOAD_OPTION_HIDDEN, 0u}) {
-    BootOptionList.push_back({.number = static_cast<uint16_t>(BootOptionList.size()), .attributes = attributes});
-  }
-  Store(VARIABLE_BOOT_ORDER, Words({0, 1, 2}));
-  LoadVariableCache();
-  EXPECT_EQ(Cached(VARIABLE_BOOT_ORDER), Words({0, 1, 0xFFFE}));
-  EXPECT_EQ(Edit(VARIABLE_BOOT_ORDER, 0, Words({1})), EFI_SUCCESS);
-  EXPECT_EQ(Cached(VARIABLE_BOOT_ORDER), Words({1, 0, 0xFFFE}));
 }
 
 TEST_F(Cache, RunningOutOfMemoryNeverLeavesAWrongValue) {

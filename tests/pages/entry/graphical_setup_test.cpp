@@ -1,7 +1,6 @@
 #include "pages/entry/graphical_setup.h"
 
 #include "engine/forms/form_sets.h"
-#include "engine/page_calls.h"
 #include "engine/support/nvram.h"
 #include "gui/core/application.h"
 #include "pages/advanced/advanced_mode.h"
@@ -11,6 +10,7 @@
 #include "platform/hardware.h"
 #include "platform/uefi/hii_database.h"
 #include "platform/uefi/post_services.h"
+#include "post/page_calls.h"
 
 namespace {
 

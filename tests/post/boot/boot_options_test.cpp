@@ -1,10 +1,10 @@
 #include "board/chips/chip_bus.h"
-#include "engine/post_calls.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/uefi/disk_info.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/drive_names.h"
 #include "post/boot_fixture.h"
+#include "post/layer_functions.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/forms/defaults.h"
-#include "engine/post_calls.h"
 #include "engine/variables/variable_cache.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/legacy_groups.h"
@@ -8,6 +7,7 @@
 #include "post/boot/list_entries.h"
 #include "post/boot/order_editing.h"
 #include "post/boot_fixture.h"
+#include "post/layer_functions.h"
 #include "stand_ins/legacy_bios.h"
 
 namespace {

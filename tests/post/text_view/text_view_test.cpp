@@ -5,7 +5,8 @@
 #include "engine/fixtures/forms_rig.h"
 #include "engine/forms/defaults.h"
 #include "engine/hii/hii_strings.h"
-#include "engine/hooks.h"
+#include "engine/interfaces/hooks.h"
+#include "engine/interfaces/links.h"
 #include "engine/security/password.h"
 #include "engine/setup_data/condition_ifr.h"
 #include "engine/setup_data/setup_data.h"
@@ -381,7 +382,7 @@ TEST_F(TextViewTest, DiscardsAndLeavesThePoolAsItWas) {
     EXPECT_TRUE(Shows("Chassis Intrusion") && Shows("▼")) << Picture();
     Press({ESC, ENTER});
     EXPECT_FALSE(machine.Running());
-    ActiveSetupView->Destroy();
+    Links.setupView->Destroy();
   };
   // The first visit fills the engine's caches.
   Open();

@@ -6,7 +6,8 @@
 #include "engine/forms/defaults.h"
 #include "engine/health/boot_repair.h"
 #include "engine/health/short_path_text.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/device_paths.h"
 #include "engine/variables/variable_cache.h"
@@ -58,7 +59,7 @@ class DriverHealth : public testing::Test {
 
   void SetUp() override {
     ASSERT_EQ(machine.LoadDriver(), EFI_SUCCESS);
-    StopPostKeyTimer();
+    Links.post->StopPostKeyTimer();
     ASSERT_EQ(PrepareSetupData(), EFI_SUCCESS);
     LocateProtocol<PostServicesProtocol>()->ShowMessageBox = ShowBox;
     machine.Install(protocol.GUID, &protocol);

@@ -58,8 +58,6 @@ struct HookEntry {
 };
 using HookEntries = std::span<const HookEntry>;
 
-HookEntries HookTable();
-
 // The hook's handlers in call order, which may be none. Nothing when the table has no entry for it.
 std::optional<std::span<const HookHandler>> FindHookHandlers(HookEntries table, HookId id);
 

@@ -5,8 +5,9 @@
 #include "board/chips/chip_bus.h"
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/forms/defaults.h"
-#include "engine/hooks.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/hooks.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/nvram.h"
 #include "engine/variables/variable_index.h"
@@ -56,7 +57,7 @@ class SecureBoot : public testing::Test {
   void SetUp() override {
     machine.Nvram().Set(u"SetupMode", EFI_GLOBAL_VARIABLE, {0});
     ASSERT_EQ(machine.LoadDriver(), EFI_SUCCESS);
-    StopPostKeyTimer();
+    Links.post->StopPostKeyTimer();
     ASSERT_EQ(PrepareSetupData(), EFI_SUCCESS);
     EnterSetupHook();
   }

@@ -1,4 +1,4 @@
-#include "driver/hook_dispatch.h"
+#include "engine/interfaces/hook_dispatch.h"
 
 #include <algorithm>
 

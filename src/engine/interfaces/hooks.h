@@ -1,5 +1,5 @@
-// The engine's numbered extension points. Each function here runs the handlers that driver/hook_table.cpp lists for its
-// hook; nothing is registered at run time.
+// The engine's numbered extension points. Each function here runs the handlers that the driver's table
+// (driver/hook_table.cpp), handed in at entry, lists for its hook; nothing is registered at run time.
 #pragma once
 
 #include <vector>

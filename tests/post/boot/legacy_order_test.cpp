@@ -1,4 +1,5 @@
-#include "engine/post_calls.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
 #include "engine/settings_fixture.h"
 #include "platform/uefi/legacy_bios.h"
 #include "post/boot/boot_options.h"
@@ -17,7 +18,7 @@ Bytes Group(uint16_t type, const std::vector<uint16_t>& entries) {
 class LegacyOrder : public SettingsTest {
  protected:
   LegacyOrder() {
-    BootDisabledMarker = MARKER;
+    Links.post->BootDisabledMarker() = MARKER;
     table_[2].DeviceHandle = table_[3].DeviceHandle = machine.Install(EFI_DEVICE_PATH_PROTOCOL::GUID, USB_PATH);
   }
   void InstallLegacyBios() { machine.Install(EFI_LEGACY_BIOS_PROTOCOL::GUID, &bios_); }

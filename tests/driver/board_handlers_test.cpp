@@ -7,8 +7,9 @@
 #include "engine/board/boot_handlers.h"
 #include "engine/board/setup_bytes.h"
 #include "engine/forms/defaults.h"
-#include "engine/hooks.h"
-#include "engine/post_calls.h"
+#include "engine/interfaces/hooks.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/post_layer.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/events.h"
 #include "engine/support/system_tables.h"
@@ -27,7 +28,7 @@ class BoardHandlers : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(machine.LoadDriver(), EFI_SUCCESS);
-    StopPostKeyTimer();
+    Links.post->StopPostKeyTimer();
   }
   void EnterSetup() {
     ASSERT_EQ(PrepareSetupData(), EFI_SUCCESS);
@@ -108,10 +109,10 @@ TEST_F(BoardHandlers, AHandOffBlockAsksForSetup) {
   const EFI_GUID hobList = Guid("7739F24C-93D7-11D4-9A3A-0090273FC14D");
   BootServices()->InstallConfigurationTable(&hobList, &blocks);
   CheckPostKeysHook();
-  EXPECT_FALSE(SetupRequested);
+  EXPECT_FALSE(Links.post->SetupRequested());
   blocks.flag = 1;
   CheckPostKeysHook();
-  EXPECT_TRUE(SetupRequested);
+  EXPECT_TRUE(Links.post->SetupRequested());
 }
 
 TEST_F(BoardHandlers, APendingResetIsCarriedOutWithTheLogo) {
