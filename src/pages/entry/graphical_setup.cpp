@@ -14,6 +14,7 @@
 #include "pages/dialogs/progress_box.h"
 #include "pages/dialogs/select_popup.h"
 #include "pages/entry/boot_popup.h"
+#include "pages/entry/setup_video_mode.h"
 #include "pages/hosted_window/hosted_window.h"
 #include "pages/menu/node_events.h"
 #include "pages/run_state.h"
@@ -23,7 +24,6 @@
 #include "platform/scope_exit.h"
 #include "post/flow/post_flow.h"
 #include "post/flow/post_state.h"
-#include "post/page_calls.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include "engine/support/nvram.h"
 #include "post/flow/post_state.h"
-#include "post/page_calls.h"
+#include "post/post_session.h"
 
 void CheckStartModeFlags() {
   if (ReadNvramValue<uint8_t>(u"WizardRaidFlag", BoardVariableGuid).value_or(0) != 0 ||
       ReadNvramValue<uint8_t>(u"EnterZyUpdate", EnterZyUpdateGuid) == 1) {
-    PendingBootFlow = BOOT_FLOW_START_MODE;
+    CurrentPost().pendingBootFlow = BOOT_FLOW_START_MODE;
   }
 }
 

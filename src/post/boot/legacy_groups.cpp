@@ -7,6 +7,7 @@
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
 #include "engine/variables/variable_cache.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/legacy_names.h"
 
 namespace {
@@ -193,7 +194,7 @@ std::optional<std::u16string> GetLegacyGroupDisplayName(const BootOption& option
 }
 
 BootOption* GetLegacyOption(size_t index) {
-  for (BootOption& option : BootOptionList) {
+  for (BootOption& option : CurrentBootManager().bootOptions) {
     if (option.IsLegacy() && index-- == 0) return &option;
   }
   return nullptr;

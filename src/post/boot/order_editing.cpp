@@ -13,6 +13,7 @@
 #include "platform/uefi/post_flow.h"
 #include "platform/uefi/post_services.h"
 #include "post/boot/boot_devices.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/legacy_groups.h"
 
 namespace {
@@ -34,10 +35,10 @@ struct OptionSet {
   std::vector<DeletedOption> deleted;  // since the last save
 };
 
-OptionSet bootOptions = {
-    BootOptionList, BootDisabledMarker, VARIABLE_BOOT_ORDER, VARIABLE_BOOT_OPTION_COUNT, u"BootOrder", {}};
-OptionSet driverOptions = {
-    DriverOptionList, DriverDisabledMarker, VARIABLE_DRIVER_ORDER, VARIABLE_DRIVER_OPTION_COUNT, u"DriverOrder", {}};
+OptionSet bootOptions = {CurrentBootManager().bootOptions, BootDisabledMarker, VARIABLE_BOOT_ORDER,
+                         VARIABLE_BOOT_OPTION_COUNT,       u"BootOrder",       {}};
+OptionSet driverOptions = {CurrentBootManager().driverOptions, DriverDisabledMarker, VARIABLE_DRIVER_ORDER,
+                           VARIABLE_DRIVER_OPTION_COUNT,       u"DriverOrder",       {}};
 
 bool Contains(const Order& order, uint16_t number) { return std::ranges::find(order, number) != order.end(); }
 

@@ -9,6 +9,7 @@
 #include "engine/setup_data/question_ifr.h"
 #include "platform/byte_writer.h"
 #include "post/boot/boot_devices.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/legacy_groups.h"
 #include "strings/engine.h"
 
@@ -107,11 +108,12 @@ uint16_t CopyToOwnPackage(EFI_HII_HANDLE package, uint16_t id, uint16_t& copy) {
 }  // namespace
 
 void BuildBootOptionOptions(QuestionRecord& question, size_t selected) {
-  BuildOrderOptions(question, ChoicesOf(BootOptionList), BootDisabledMarker, selected, bootStrings);
+  BuildOrderOptions(question, ChoicesOf(CurrentBootManager().bootOptions), BootDisabledMarker, selected, bootStrings);
 }
 
 void BuildDriverOptionOptions(QuestionRecord& question, size_t selected) {
-  BuildOrderOptions(question, ChoicesOf(DriverOptionList), DriverDisabledMarker, selected, driverStrings);
+  BuildOrderOptions(question, ChoicesOf(CurrentBootManager().driverOptions), DriverDisabledMarker, selected,
+                    driverStrings);
 }
 
 void BuildLegacyDeviceOptions(QuestionRecord& question, size_t selected) {

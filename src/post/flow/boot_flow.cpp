@@ -14,6 +14,7 @@
 #include "post/flow/post_state.h"
 #include "post/logo/picture_decoders.h"
 #include "post/logo/post_graphics.h"
+#include "post/post_session.h"
 #include "post/text/text_screen.h"
 
 namespace {
@@ -39,7 +40,7 @@ EFI_STATUS BootHotKeyOption(const BootFlowEntry&) {
 }
 
 EFI_STATUS RequestFirstOptionOnlyFlow(const BootFlowEntry&) {
-  PendingBootFlow = BOOT_FLOW_FIRST_OPTION_ONLY;
+  CurrentPost().pendingBootFlow = BOOT_FLOW_FIRST_OPTION_ONLY;
   return EFI_SUCCESS;
 }
 
@@ -117,14 +118,12 @@ void ShowBootFlowMessage(const BootFlowEntry& row) {
 
 }  // namespace
 
-uint32_t ReadBootFlow() { return ReadNvramValue<uint32_t>(u"BootFlow", BootFlowGuid).value_or(BOOT_FLOW_NORMAL); }
-
 EFI_STATUS WriteBootFlow(uint32_t condition) {
   return WriteNvram(u"BootFlow", BootFlowGuid, VARIABLE_BS, BytesOf(condition));
 }
 
 EFI_STATUS ResetBootFlow() {
-  PendingBootFlow = BOOT_FLOW_NORMAL;
+  CurrentPost().pendingBootFlow = BOOT_FLOW_NORMAL;
   --RunPostFlowNesting;
   return WriteBootFlow(BOOT_FLOW_NORMAL);
 }

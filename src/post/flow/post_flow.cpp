@@ -18,7 +18,8 @@
 #include "post/flow/platform_check.h"
 #include "post/flow/post_state.h"
 #include "post/keys/key_reader.h"
-#include "post/page_calls.h"
+#include "post/post_pages.h"
+#include "post/post_session.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void AwaitHeldKey() {
 }
 
 void BeginFlow() {
-  CheckStartModeFlags();
+  CurrentPost().pages->CheckStartModeFlags();
   FirstPostFlowHook();
   EnsurePostScreen();
   if (VariableCache.empty()) LoadVariableCache();
@@ -75,11 +76,12 @@ uint32_t ReadWait() {
 bool StoreEarlyRequest() {
   if (!HasPostRequest()) return true;
   const uint32_t stored = ReadBootFlow();
-  if (stored == BOOT_FLOW_FIRST_OPTION_ONLY && (PendingBootFlow != stored || SetupRequested)) return false;
+  if (stored == BOOT_FLOW_FIRST_OPTION_ONLY && (CurrentPost().pendingBootFlow != stored || SetupRequested))
+    return false;
   if (stored == BOOT_FLOW_NORMAL) {
-    WriteBootFlow(PendingBootFlow);
+    WriteBootFlow(CurrentPost().pendingBootFlow);
   } else {
-    PendingBootFlow = BOOT_FLOW_NORMAL;
+    CurrentPost().pendingBootFlow = BOOT_FLOW_NORMAL;
   }
   return true;
 }
@@ -107,21 +109,21 @@ bool RunPostWait() {
   if (!StoreEarlyRequest()) return false;
   SignalProtocolGuid(PostBeforeWaitSignalGuid);
   RunPlatformPostCheck();
-  ReadSecureEraseRequest();
+  CurrentPost().pages->ReadSecureEraseRequest();
 
   const EFI_STATUS status = ProcessBootFlow();
-  StayInSetupFlag = status == EFI_UNSUPPORTED;
-  if (StayInSetupFlag) wait = ENDLESS_WAIT;
+  CurrentPost().stayInSetup = status == EFI_UNSUPPORTED;
+  if (CurrentPost().stayInSetup) wait = ENDLESS_WAIT;
   if (status == EFI_NOT_STARTED) wait = 0;
-  if (PendingBootFlow != BOOT_FLOW_FIRST_OPTION_ONLY) {
-    PendingBootFlow = BOOT_FLOW_NORMAL;
+  if (CurrentPost().pendingBootFlow != BOOT_FLOW_FIRST_OPTION_ONLY) {
+    CurrentPost().pendingBootFlow = BOOT_FLOW_NORMAL;
   } else if (AccessLevel == ACCESS_NONE && (GetPasswordState() & FIRST_PASSWORD_SET)) {
     return false;
   }
 
   WaitForRequest(wait);
-  if (!StayInSetupFlag && PendingBootFlow != BOOT_FLOW_NORMAL) {
-    WriteBootFlow(PendingBootFlow);
+  if (!CurrentPost().stayInSetup && CurrentPost().pendingBootFlow != BOOT_FLOW_NORMAL) {
+    WriteBootFlow(CurrentPost().pendingBootFlow);
     ProcessBootFlow();
   }
   return true;
@@ -132,7 +134,7 @@ EFI_STATUS RunSetupIfWanted() {
   SetupRequested = (SetupRequested || updatePending) && AccessLevel != ACCESS_RESTRICTED;
   if (!SetupRequested) return EFI_SUCCESS;
 
-  const ScopedValue noMessages(PostScreenActive, false);
+  const ScopedValue noMessages(CurrentPost().screenActive, false);
   const ScopedValue inSetup(InSetupFlag, true);
   if (PostStatus != POST_STATUS_BOOT_MENU) PostStatus = POST_STATUS_SETUP;
   ResetConsoleInput();
@@ -150,7 +152,7 @@ void EnsurePasswordRecord() {
 EFI_STATUS RunUntilBooted() {
   for (;; PauseBeforeRetry()) {
     RunSetupIfWanted();
-    if (StayInSetupFlag) {
+    if (CurrentPost().stayInSetup) {
       SetupRequested = true;
       continue;
     }

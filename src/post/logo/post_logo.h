@@ -3,9 +3,6 @@
 
 #include "post/logo/post_graphics.h"
 
-// The decoded size of the last picture that DrawPostLogo drew. The overlays place themselves by it.
-extern PixelSize LogoPictureSize;
-
 // Whether the user asked for the logo scaled into the logo box, in the monitor's own mode.
 bool IsScaledLogoSelected();
 // Screens of this size get the key prompt as a picture: the console font would be too small to read.
@@ -13,6 +10,3 @@ bool IsLargeScreen(PixelSize screen);
 
 // The logo, the OEM badges, the BGRT and the key prompt.
 void DrawPostLogo();
-
-// Starts the text screen: the small logo, with the post messages below it.
-void DrawOemLogo();

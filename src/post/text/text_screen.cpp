@@ -4,12 +4,7 @@
 
 #include "platform/firmware.h"
 #include "platform/pool.h"
-#include "post/flow/consoles.h"
-
-TextScreenBuffer* TextDrawBuffer = nullptr;
-TextScreenBuffer* TextScreenCopy = nullptr;
-size_t TextColumns = MAX_TEXT_COLUMNS;
-size_t TextRows = MAX_TEXT_ROWS;
+#include "post/post_session.h"
 
 namespace {
 
@@ -30,7 +25,8 @@ bool QueryMode(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console, UINTN mode, TextModeSiz
 bool SelectModeOfLayout(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console) {
   for (int32_t mode = 0; mode < console->Mode->MaxMode; ++mode) {
     TextModeSize size;
-    if (QueryMode(console, mode, size) && size.columns == TextColumns && size.rows == TextRows) {
+    if (QueryMode(console, mode, size) && size.columns == CurrentPost().text.columns &&
+        size.rows == CurrentPost().text.rows) {
       return !IsError(console->SetMode(console, mode));
     }
   }
@@ -41,15 +37,15 @@ bool SelectModeOfLayout(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console) {
 
 void SetTextLayout(size_t columns, size_t rows) {
   // Every console has at least the fallback's size; the dialogs rely on that much room.
-  TextColumns = std::clamp(columns, FALLBACK_TEXT_COLUMNS, MAX_TEXT_COLUMNS);
-  TextRows = std::clamp(rows, FALLBACK_TEXT_ROWS, MAX_TEXT_ROWS);
+  CurrentPost().text.columns = std::clamp(columns, FALLBACK_TEXT_COLUMNS, MAX_TEXT_COLUMNS);
+  CurrentPost().text.rows = std::clamp(rows, FALLBACK_TEXT_ROWS, MAX_TEXT_ROWS);
 }
 
 EFI_STATUS AllocTextScreenBuffers() {
   FreeTextScreenBuffers();
-  TextDrawBuffer = AllocateScreenBuffer();
-  TextScreenCopy = AllocateScreenBuffer();
-  if (!TextDrawBuffer || !TextScreenCopy) {
+  CurrentPost().text.draw = AllocateScreenBuffer();
+  CurrentPost().text.shown = AllocateScreenBuffer();
+  if (!CurrentPost().text.draw || !CurrentPost().text.shown) {
     FreeTextScreenBuffers();
     return EFI_OUT_OF_RESOURCES;
   }
@@ -58,11 +54,11 @@ EFI_STATUS AllocTextScreenBuffers() {
 }
 
 void FreeTextScreenBuffers() {
-  FreeAndClearPointer(&TextDrawBuffer);
-  FreeAndClearPointer(&TextScreenCopy);
+  FreeAndClearPointer(&CurrentPost().text.draw);
+  FreeAndClearPointer(&CurrentPost().text.shown);
 }
 
-void ResetDrawBuffer() { Blank(TextDrawBuffer); }
+void ResetDrawBuffer() { Blank(CurrentPost().text.draw); }
 
 void ClearConsole() {
   auto* console = SystemTable()->ConOut;
@@ -71,7 +67,7 @@ void ClearConsole() {
   console->SetAttribute(console, PLAIN_ATTRIBUTE);
   console->ClearScreen(console);
   // Left as it was, the copy would make a flush skip text that is drawn again in the same place.
-  Blank(TextScreenCopy);
+  Blank(CurrentPost().text.shown);
 }
 
 void ClearTextScreen() {
@@ -81,20 +77,20 @@ void ClearTextScreen() {
 }
 
 void ForgetConsoleContents() {
-  if (!TextScreenCopy) return;
-  TextScreenCopy->attributes.fill(0);
-  TextScreenCopy->characters.fill(0);
+  if (!CurrentPost().text.shown) return;
+  CurrentPost().text.shown->attributes.fill(0);
+  CurrentPost().text.shown->characters.fill(0);
 }
 
 SavedTextScreen SaveTextScreen() {
-  if (!TextDrawBuffer) return nullptr;
+  if (!CurrentPost().text.draw) return nullptr;
   SavedTextScreen saved(AllocateScreenBuffer());
-  if (saved) *saved = *TextDrawBuffer;
+  if (saved) *saved = *CurrentPost().text.draw;
   return saved;
 }
 
 void RestoreDrawBuffer(const SavedTextScreen& saved) {
-  if (saved && TextDrawBuffer) *TextDrawBuffer = *saved;
+  if (saved && CurrentPost().text.draw) *CurrentPost().text.draw = *saved;
 }
 
 void RestoreTextScreen(SavedTextScreen saved) {
@@ -122,7 +118,8 @@ void SetTextMode() {
 }
 
 void SwitchConsoleToText() {
-  if (PostConsoleControl) PostConsoleControl->SetMode(PostConsoleControl, ScreenMode::TEXT);
+  if (CurrentPost().consoleControl)
+    CurrentPost().consoleControl->SetMode(CurrentPost().consoleControl, ScreenMode::TEXT);
 }
 
 void SetConsoleAttribute(uint8_t attribute) {

@@ -3,6 +3,7 @@
 #include "engine/settings_fixture.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/user_defaults.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/boot_options.h"
 
 namespace settings {
@@ -129,7 +130,8 @@ TEST_F(Cache, TheLanguageIsEditedByIndexAndStoredAtOnce) {
 TEST_F(Cache, AnOrderShowsDisabledOptionsAsTheMarkerAndIsEditedAsAList) {
   BootDisabledMarker = 0xFFFE;
   for (const uint32_t attributes : {LOAD_OPTION_ACTIVE, LOAD_OPTION_HIDDEN, 0u}) {
-    BootOptionList.push_back({.number = static_cast<uint16_t>(BootOptionList.size()), .attributes = attributes});
+    CurrentBootManager().bootOptions.push_back(
+        {.number = static_cast<uint16_t>(CurrentBootManager().bootOptions.size()), .attributes = attributes});
   }
   Store(VARIABLE_BOOT_ORDER, Words({0, 1, 2}));
   LoadVariableCache();

@@ -7,6 +7,7 @@
 #include "platform/uefi/status_code.h"
 #include "platform/uefi/usb_io.h"
 #include "post/boot/boot_devices.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/boot_paths.h"
 #include "post/boot_fixture.h"
 #include "post/flow/post_state.h"
@@ -170,7 +171,7 @@ TEST_F(Launch, BootMenuTriesTheChoiceThenTheOthersUnlessSetupWasChosen) {
   LoadOptions();
   UpdateBootNowCount();
   EXPECT_EQ(BootDeviceByIndex(3), EFI_OUT_OF_RESOURCES);
-  SelectedBootDevice = 1;
+  CurrentBootManager().selectedDevice = 1;
   SetupRequested = true;
   BbsPopupHook();
   EXPECT_THAT(Started(), IsEmpty());
