@@ -1,5 +1,5 @@
-// The state that the power-on screen, its keys, the flow and the front end share. PostStatus and SetupRequested are
-// declared by the engine, which reads them too.
+// The requests that the power-on screen, its keys, the flow and the front end share. PostStatus and SetupRequested are
+// declared by the engine, which reads them too; the boot flow that the keys ask for is kept by the power-on session.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The text screen of the power-on session.
+TextScreenState& Screen() { return CurrentPost().text; }
+
 void Blank(TextScreenBuffer* buffer) {
   if (!buffer) return;
   buffer->attributes.fill(PLAIN_ATTRIBUTE);
@@ -25,8 +28,7 @@ bool QueryMode(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console, UINTN mode, TextModeSiz
 bool SelectModeOfLayout(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console) {
   for (int32_t mode = 0; mode < console->Mode->MaxMode; ++mode) {
     TextModeSize size;
-    if (QueryMode(console, mode, size) && size.columns == CurrentPost().text.columns &&
-        size.rows == CurrentPost().text.rows) {
+    if (QueryMode(console, mode, size) && size.columns == Screen().columns && size.rows == Screen().rows) {
       return !IsError(console->SetMode(console, mode));
     }
   }
@@ -37,15 +39,15 @@ bool SelectModeOfLayout(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console) {
 
 void SetTextLayout(size_t columns, size_t rows) {
   // Every console has at least the fallback's size; the dialogs rely on that much room.
-  CurrentPost().text.columns = std::clamp(columns, FALLBACK_TEXT_COLUMNS, MAX_TEXT_COLUMNS);
-  CurrentPost().text.rows = std::clamp(rows, FALLBACK_TEXT_ROWS, MAX_TEXT_ROWS);
+  Screen().columns = std::clamp(columns, FALLBACK_TEXT_COLUMNS, MAX_TEXT_COLUMNS);
+  Screen().rows = std::clamp(rows, FALLBACK_TEXT_ROWS, MAX_TEXT_ROWS);
 }
 
 EFI_STATUS AllocTextScreenBuffers() {
   FreeTextScreenBuffers();
-  CurrentPost().text.draw = AllocateScreenBuffer();
-  CurrentPost().text.shown = AllocateScreenBuffer();
-  if (!CurrentPost().text.draw || !CurrentPost().text.shown) {
+  Screen().draw = AllocateScreenBuffer();
+  Screen().shown = AllocateScreenBuffer();
+  if (!Screen().draw || !Screen().shown) {
     FreeTextScreenBuffers();
     return EFI_OUT_OF_RESOURCES;
   }
@@ -54,11 +56,11 @@ EFI_STATUS AllocTextScreenBuffers() {
 }
 
 void FreeTextScreenBuffers() {
-  FreeAndClearPointer(&CurrentPost().text.draw);
-  FreeAndClearPointer(&CurrentPost().text.shown);
+  FreeAndClearPointer(&Screen().draw);
+  FreeAndClearPointer(&Screen().shown);
 }
 
-void ResetDrawBuffer() { Blank(CurrentPost().text.draw); }
+void ResetDrawBuffer() { Blank(Screen().draw); }
 
 void ClearConsole() {
   auto* console = SystemTable()->ConOut;
@@ -67,7 +69,7 @@ void ClearConsole() {
   console->SetAttribute(console, PLAIN_ATTRIBUTE);
   console->ClearScreen(console);
   // Left as it was, the copy would make a flush skip text that is drawn again in the same place.
-  Blank(CurrentPost().text.shown);
+  Blank(Screen().shown);
 }
 
 void ClearTextScreen() {
@@ -77,20 +79,20 @@ void ClearTextScreen() {
 }
 
 void ForgetConsoleContents() {
-  if (!CurrentPost().text.shown) return;
-  CurrentPost().text.shown->attributes.fill(0);
-  CurrentPost().text.shown->characters.fill(0);
+  if (!Screen().shown) return;
+  Screen().shown->attributes.fill(0);
+  Screen().shown->characters.fill(0);
 }
 
 SavedTextScreen SaveTextScreen() {
-  if (!CurrentPost().text.draw) return nullptr;
+  if (!Screen().draw) return nullptr;
   SavedTextScreen saved(AllocateScreenBuffer());
-  if (saved) *saved = *CurrentPost().text.draw;
+  if (saved) *saved = *Screen().draw;
   return saved;
 }
 
 void RestoreDrawBuffer(const SavedTextScreen& saved) {
-  if (saved && CurrentPost().text.draw) *CurrentPost().text.draw = *saved;
+  if (saved && Screen().draw) *Screen().draw = *saved;
 }
 
 void RestoreTextScreen(SavedTextScreen saved) {
@@ -118,8 +120,7 @@ void SetTextMode() {
 }
 
 void SwitchConsoleToText() {
-  if (CurrentPost().consoleControl)
-    CurrentPost().consoleControl->SetMode(CurrentPost().consoleControl, ScreenMode::TEXT);
+  if (ConsoleControlProtocol* control = CurrentPost().consoleControl) control->SetMode(control, ScreenMode::TEXT);
 }
 
 void SetConsoleAttribute(uint8_t attribute) {
