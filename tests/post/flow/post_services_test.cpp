@@ -180,6 +180,24 @@ TEST_F(PostScreen, ExternalUiTakesTheDialogsOverWithTheirArguments) {
   ExpectForwarded(8, post.ShowTextEntryBox);
 }
 
+TEST_F(PostScreen, ExternalUiFollowsAndChangesThePowerOnStateThroughTheAddressesItIsGiven) {
+  const sandbox::ExternalPostUi ui(machine);
+  auto& post = Services();
+  ASSERT_EQ(post.StepProgressBar(), sandbox::ExternalPostUi::ANSWER) << "the UI is connected";
+  const auto& shared = sandbox::ExternalPostUi::shared;
+  auto* graphics = static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL**>(shared.at(EXTERNAL_UI_GRAPHICS_OUTPUT));
+  auto* quietBoot = static_cast<uint8_t*>(shared.at(EXTERNAL_UI_QUIET_BOOT));
+  ASSERT_TRUE(graphics && quietBoot);
+  EXPECT_EQ(*graphics, LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()) << "the display that the logo is on";
+  EXPECT_NE(*quietBoot, 0);
+
+  *quietBoot = 0;
+  EXPECT_EQ(post.SwitchToTextPostScreen(), EFI_UNSUPPORTED) << "the driver goes by the flag that the UI cleared";
+  *quietBoot = 1;
+  EXPECT_EQ(post.SwitchToTextPostScreen(), EFI_SUCCESS);
+  EXPECT_EQ(*quietBoot, 0) << "and the UI sees the driver clear it";
+}
+
 class LateConsoles : public PostScreen {
  protected:
   LateConsoles() : PostScreen({.consoles = false}) {}
