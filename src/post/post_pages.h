@@ -23,10 +23,10 @@ class PostPages {
   // The processor's generation, 1 to 6; 255 for an unknown one.
   virtual uint8_t GetCpuGeneration() const = 0;
 
-  // Sets the session's pendingBootFlow when a wizard or an update is to go on after a reset.
-  virtual void CheckStartModeFlags() = 0;
-  // Sets SetupRequested when a secure erase is to go on after a reset.
-  virtual void ReadSecureEraseRequest() = 0;
+  // Whether a wizard or an update is to go on after a reset.
+  virtual bool IsStartModeRequested() const = 0;
+  // Whether a secure erase is to go on after a reset.
+  virtual bool IsSecureEraseRequested() const = 0;
   virtual void SelectGopMode1024() = 0;
 
  protected:

@@ -15,8 +15,8 @@ class SetupPagesForPost final : public PostPages {
     return ::ReadCoreMhz(overclockSettings);
   }
   uint8_t GetCpuGeneration() const override { return ::GetCpuGeneration(); }
-  void CheckStartModeFlags() override { ::CheckStartModeFlags(); }
-  void ReadSecureEraseRequest() override { ::ReadSecureEraseRequest(); }
+  bool IsStartModeRequested() const override { return ::IsStartModeRequested(); }
+  bool IsSecureEraseRequested() const override { return ::IsSecureEraseRequested(); }
   void SelectGopMode1024() override { ::SelectGopMode1024(); }
 };
 

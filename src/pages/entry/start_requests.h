@@ -5,7 +5,7 @@
 
 inline constexpr EFI_GUID SecureEraseGuid = Guid("97FF3BFE-6AB4-47A6-B664-E1596C181E78");
 
-// Sets the power-on session's pendingBootFlow when a wizard or an update is to go on after a reset.
-void CheckStartModeFlags();
-// Sets SetupRequested when a secure erase is to go on after a reset.
-void ReadSecureEraseRequest();
+// Whether a wizard or an update is to go on after a reset.
+bool IsStartModeRequested();
+// Whether a secure erase is to go on after a reset.
+bool IsSecureEraseRequested();

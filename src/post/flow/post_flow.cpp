@@ -48,7 +48,7 @@ void AwaitHeldKey() {
 }
 
 void BeginFlow() {
-  CurrentPost().pages->CheckStartModeFlags();
+  if (CurrentPost().pages->IsStartModeRequested()) CurrentPost().pendingBootFlow = BOOT_FLOW_START_MODE;
   FirstPostFlowHook();
   EnsurePostScreen();
   if (VariableCache.empty()) LoadVariableCache();
@@ -109,7 +109,7 @@ bool RunPostWait() {
   if (!StoreEarlyRequest()) return false;
   SignalProtocolGuid(PostBeforeWaitSignalGuid);
   RunPlatformPostCheck();
-  CurrentPost().pages->ReadSecureEraseRequest();
+  if (CurrentPost().pages->IsSecureEraseRequested()) SetupRequested = true;
 
   const EFI_STATUS status = ProcessBootFlow();
   CurrentPost().stayInSetup = status == EFI_UNSUPPORTED;
