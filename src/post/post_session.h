@@ -62,13 +62,14 @@ struct PostSession {
   bool stayInSetup = false;
 
   TextScreenState text;
+  LogoState logo;
   // Set while there is a hosted drawing window. True when that takes the pointer at this position.
   bool (*clientPointerRoute)(int32_t x, int32_t y) = nullptr;
-  LogoState logo;
 
   // What the graphical setup pages do for the power-on layer; handed in by the driver's entry.
   PostPages* pages = nullptr;
-  // Our instance of the PostServicesProtocol. The graphical front end replaces five of its members while it runs.
+  // Our instance of the PostServicesProtocol, which the driver's entry fills and publishes. The graphical front end
+  // replaces five of its members while it runs.
   PostServicesProtocol services = {};
 };
 

@@ -1,4 +1,5 @@
-// The start of the power-on screen, and what other drivers draw on it.
+// The start of the power-on screen, with the small logo above its text, and the switch to text that other drivers ask
+// for.
 #pragma once
 
 #include <cstdint>

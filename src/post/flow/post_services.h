@@ -1,4 +1,4 @@
-// Our instance of the PostServicesProtocol.
+// The members of the PostServicesProtocol that the power-on session publishes.
 #pragma once
 
 #include "platform/uefi/post_services.h"

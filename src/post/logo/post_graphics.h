@@ -1,4 +1,5 @@
-// Pixels on the power-on screen: placing a picture, filling, and keeping the bounding box of the logo.
+// Pixels on the power-on screen: finding the display, placing a picture or another driver's text, filling, and keeping
+// the bounding box of the logo.
 #pragma once
 
 #include <cstddef>

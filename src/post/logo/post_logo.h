@@ -1,4 +1,4 @@
-// The logos of the power-on screen: the large one of a quiet boot, and the small one above the text screen.
+// The logo of a quiet boot, with the badges of other drivers, the BGRT and the key prompt.
 #pragma once
 
 #include "post/logo/post_graphics.h"
