@@ -7,18 +7,19 @@
 #include "engine/interfaces/setup_pages.h"
 #include "engine/security/password.h"
 #include "pages/dialogs/message_box.h"
+#include "pages/entry/graphical_setup.h"
 #include "pages/user_profile/user_profile_page.h"
+#include "post/boot/boot_manager.h"
 #include "post/flow/post_keys.h"
 #include "post/flow/post_state.h"
 #include "post/layer_functions.h"
-#include "post/page_calls.h"
 
 namespace {
 
 class PostCalls final : public PostLayer {
  public:
-  uint16_t& BootDisabledMarker() override { return ::BootDisabledMarker; }
-  uint16_t& DriverDisabledMarker() override { return ::DriverDisabledMarker; }
+  uint16_t& BootDisabledMarker() override { return CurrentBootManager().bootDisabledMarker; }
+  uint16_t& DriverDisabledMarker() override { return CurrentBootManager().driverDisabledMarker; }
   std::optional<uint32_t> GetBootOptionAttributes(uint16_t number) override {
     return ::GetBootOptionAttributes(number);
   }
@@ -47,8 +48,8 @@ class PostCalls final : public PostLayer {
   EFI_HANDLE GetBbsDeviceHandle(uint16_t bbsIndex) override { return ::GetBbsDeviceHandle(bbsIndex); }
   void EnsurePostScreen() override { ::EnsurePostScreen(); }
   EFI_STATUS StopPostKeyTimer() override { return ::StopPostKeyTimer(); }
-  bool SetupRequested() override { return ::SetupRequested; }
-  void SetSetupRequested(bool requested) override { ::SetupRequested = requested; }
+  bool SetupRequested() override { return CurrentPost().setupRequested; }
+  void SetSetupRequested(bool requested) override { CurrentPost().setupRequested = requested; }
   const uint8_t* PostStateData() override { return ::PostStateData(); }
   PostStateAddresses GetPostStateAddresses() override { return ::GetPostStateAddresses(); }
   uint8_t ShowTextMessageBox(const MessageRecord& record, uint8_t type) override {

@@ -13,12 +13,14 @@
 #include "engine/variables/variable_cache.h"
 #include "kit/glyph_cache.h"
 #include "kit/typeface.h"
+#include "pages/entry/post_pages.h"
 #include "platform/firmware.h"
 #include "platform/uefi/bgrt_invalidate.h"
 #include "post/flow/consoles.h"
 #include "post/flow/post_keys.h"
 #include "post/flow/post_services.h"
 #include "post/logo/bgrt.h"
+#include "post/post_session.h"
 #include "post/text/text_screen.h"
 #include "update/zy_flash.h"
 
@@ -57,7 +59,9 @@ void RegisterOwnPackageList() {
 }
 
 void InstallInterfaces() {
-  if (IsError(InstallProtocol(PostServicesHandle, &PostServices))) return;
+  PostServicesProtocol& services = CurrentPost().services;
+  services = PostServicesTable();
+  if (IsError(InstallProtocol(PostServicesHandle, &services))) return;
   if (const auto browsers = LocateHandles(EFI_FORM_BROWSER2_PROTOCOL::GUID); !browsers.empty()) {
     displacedBrowser = {browsers.front(), HandleProtocol<EFI_FORM_BROWSER2_PROTOCOL>(browsers.front())};
   }
@@ -71,7 +75,7 @@ void UninstallInterfaces() {
   if (!PostServicesHandle) return;
   UninstallProtocol(PostServicesHandle, &bgrtInvalidate);
   UninstallProtocol(PostServicesHandle, &FormBrowser());
-  UninstallProtocol(std::exchange(PostServicesHandle, nullptr), &PostServices);
+  UninstallProtocol(std::exchange(PostServicesHandle, nullptr), &CurrentPost().services);
   if (!displacedBrowser.interface || !IsError(InstallProtocol(displacedBrowser.handle, displacedBrowser.interface)))
     return;
   // The browser was all that its handle carried, so the handle went with it.
@@ -80,6 +84,7 @@ void UninstallInterfaces() {
 }
 
 EFI_STATUS SetupDriverEntry() {
+  CurrentPost().pages = &PagesForPost();
   RegisterOwnPackageList();
   if (const EFI_STATUS status = LocateHiiProtocols(); IsError(status)) return status;
   AllocTextScreenBuffers();

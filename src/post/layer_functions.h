@@ -13,10 +13,6 @@
 
 // Boot and driver options
 
-// What the cached orders hold in place of a disabled entry.
-extern uint16_t BootDisabledMarker;
-extern uint16_t DriverDisabledMarker;
-
 std::optional<uint32_t> GetBootOptionAttributes(uint16_t number);
 std::optional<uint32_t> GetDriverOptionAttributes(uint16_t number);
 PoolBuffer ChangeBootOrderPosition(uint16_t value, size_t offset);

@@ -11,6 +11,7 @@
 #include "platform/uefi/post_services.h"
 #include "post/flow/consoles.h"
 #include "post/flow/post_screen.h"
+#include "post/post_session.h"
 #include "sandbox/machine.h"
 
 namespace {
@@ -91,10 +92,10 @@ TEST_F(ModuleEntry, ScreenWaitsForADisplayOnADeviceAndForConsoleInput) {
   machine.Install(display->GUID, display);
   auto* input = std::exchange(SystemTable()->ConIn, nullptr);
   ASSERT_EQ(machine.LoadDriver(), EFI_SUCCESS);
-  EXPECT_EQ(PostGraphicsOutput, nullptr);
+  EXPECT_EQ(CurrentPost().graphicsOutput, nullptr);
 
   machine.Install(display->GUID, display, machine.Install(EFI_DEVICE_PATH_PROTOCOL::GUID, &END_DEVICE_PATH));
-  EXPECT_EQ(PostGraphicsOutput, display);
+  EXPECT_EQ(CurrentPost().graphicsOutput, display);
   EXPECT_FALSE(IsPostScreenStarted());
 
   SystemTable()->ConIn = input;

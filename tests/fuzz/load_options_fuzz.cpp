@@ -6,6 +6,7 @@
 #include "engine/support/nvram.h"
 #include "engine/variables/variable_cache.h"
 #include "post/boot/boot_devices.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/drive_names.h"
 #include "post/boot/launch.h"
 #include "post/boot/legacy_groups.h"
@@ -45,7 +46,7 @@ void UseBootOptions() {
   if (IsError(LoadBootOptions())) std::abort();
   RenameHardDriveBootOptions();
   const std::vector<uint16_t> order = ReadBootOrder();
-  for (const BootOption& option : BootOptionList) {
+  for (const BootOption& option : CurrentBootManager().bootOptions) {
     if (!option.IsLegacy() && std::ranges::count(order, option.number) != 1) std::abort();
     GetBootOptionDescription(option);
     BootOptionWithBootCurrent(option.number, order);

@@ -5,6 +5,7 @@
 #include "engine/hii/hii_protocols.h"
 #include "engine/support/strings.h"
 #include "post/dialogs/text_message_box.h"
+#include "post/post_session.h"
 #include "post/text/color_escape.h"
 #include "sandbox/machine.h"
 
@@ -24,7 +25,8 @@ void ShowInBox(uint8_t type, uint8_t number, std::u16string_view texts) {
   box.SetType(type, std::vector(number % 5, std::u16string(title)));
   box.SetProgress(number);
   box.Draw();
-  if (box.Column() + box.Width() > TextColumns || box.Row() + box.Height() >= TextRows) std::abort();
+  if (box.Column() + box.Width() > CurrentPost().text.columns || box.Row() + box.Height() >= CurrentPost().text.rows)
+    std::abort();
 }
 
 // One machine, with its text console, serves every input: making it takes far longer than an input.

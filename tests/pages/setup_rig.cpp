@@ -6,9 +6,9 @@
 #include "engine/support/strings.h"
 #include "gui/core/application.h"
 #include "gui/text/label.h"
+#include "pages/entry/graphical_setup.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
-#include "post/page_calls.h"
 #include "post/text/color_escape.h"
 
 namespace {

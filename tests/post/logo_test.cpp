@@ -16,6 +16,7 @@
 #include "post/logo/bgrt.h"
 #include "post/logo/post_image.h"
 #include "post/logo/progress_bar.h"
+#include "post/post_session.h"
 #include "sandbox/badging.h"
 #include "sandbox/machine.h"
 
@@ -117,7 +118,7 @@ TEST_F(Logo, ALogoLargerThanTheScreenChangesTheModeButABadgeDoesNot) {
   machine.Install(OemBadgingProtocol::GUID, &badging);
   Start(CENTRED);
   EXPECT_EQ(machine.Screen().Size(), (Resolution{1920, 1080}));
-  EXPECT_EQ(SavedVideoWidth, 1920u);
+  EXPECT_EQ(CurrentPost().logo.savedVideo.width, 1920u);
   EXPECT_EQ(AreaOf(LOGO_COLOR), (BltArea{10, 40, 1900, 1000}));
   EXPECT_EQ(AreaOf(BADGE_COLOR), BltArea{});
 }

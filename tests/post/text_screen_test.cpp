@@ -1,5 +1,6 @@
 #include <random>
 
+#include "post/post_session.h"
 #include "post/text/color_escape.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_metrics.h"
@@ -21,10 +22,10 @@ class TextScreen : public TextScreenTest {
   }
 
   void ExpectConsoleShowsDrawBuffer() {
-    for (size_t cell = 0; cell + 1 < TextColumns * TextRows; ++cell) {
-      const auto shown = machine.Text().Cell(cell % TextColumns, cell / TextColumns);
-      ASSERT_EQ(shown.character, TextDrawBuffer->characters[cell]) << cell;
-      ASSERT_EQ(shown.attribute, TextDrawBuffer->attributes[cell]) << cell;
+    for (size_t cell = 0; cell + 1 < CurrentPost().text.columns * CurrentPost().text.rows; ++cell) {
+      const auto shown = machine.Text().Cell(cell % CurrentPost().text.columns, cell / CurrentPost().text.columns);
+      ASSERT_EQ(shown.character, CurrentPost().text.draw->characters[cell]) << cell;
+      ASSERT_EQ(shown.attribute, CurrentPost().text.draw->attributes[cell]) << cell;
     }
   }
 };
@@ -91,7 +92,7 @@ TEST_F(TextScreen, AWideGlyphTakesTwoCellsAndIsNeverHalved) {
   EXPECT_EQ(WrapTextLines(u"設定", 1), (Lines{u"設", u"定"}));
 
   DrawStringAt(40, 0, u"設定a", KEEP_ATTRIBUTE);
-  EXPECT_EQ(TextDrawBuffer->characters[44], u'a');
+  EXPECT_EQ(CurrentPost().text.draw->characters[44], u'a');
   EXPECT_EQ(Flush(), "設定a");
   DrawStringAt(40, 0, u"b", KEEP_ATTRIBUTE);
   EXPECT_EQ(Flush(), "b ");

@@ -1,6 +1,7 @@
 // A stand-in for a platform's own power-on user interface. It shows nothing, and notes the dialogs it is asked for.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "platform/uefi/external_post_ui.h"
@@ -22,6 +23,7 @@ class ExternalPostUi {
 
   explicit ExternalPostUi(Machine& machine) {
     calls.clear();
+    shared.clear();
     protocol_.ShowMessageBox = Record<0>;
     protocol_.StartProgressBar = Record<1>;
     protocol_.StepProgressBar = Record<2>;
@@ -31,12 +33,14 @@ class ExternalPostUi {
     protocol_.ShowProgressBox = Record<7>;
     protocol_.ShowTextEntryBox = Record<8>;
     protocol_.Initialize = Accept;
-    protocol_.ShareItem = Accept;
+    protocol_.ShareItem = Share;
     protocol_.PromptPassword = GrantAccess;
     machine.Install(ExternalPostUiProtocol::GUID, &protocol_);
   }
 
   static inline std::vector<Call> calls;
+  // The addresses that the driver shared, by item.
+  static inline std::map<uint32_t, void*> shared;
 
  private:
   template <size_t SLOT, typename... Args>
@@ -47,6 +51,11 @@ class ExternalPostUi {
 
   template <typename... Args>
   static EFI_STATUS EFIAPI Accept(Args...) {
+    return EFI_SUCCESS;
+  }
+
+  static EFI_STATUS EFIAPI Share(uint32_t item, uint8_t, void* address, uint64_t) {
+    shared[item] = address;
     return EFI_SUCCESS;
   }
 

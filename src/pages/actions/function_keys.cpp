@@ -16,7 +16,6 @@
 #include "pages/wizard/tuning_wizard.h"
 #include "pages/zy/zy_mode.h"
 #include "platform/uefi/simple_text_input.h"
-#include "post/page_calls.h"
 #include "post/text_view/view_actions.h"
 #include "strings/dialogs.h"
 #include "strings/exit_actions.h"

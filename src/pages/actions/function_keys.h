@@ -1,5 +1,12 @@
-// The function keys. Their table, GuiHotKeyTable, is declared in post/page_calls.h; these also serve as buttons.
+// The function keys and their table; the handlers also serve as buttons.
 #pragma once
+
+#include <span>
+
+#include "post/post_pages.h"
+
+// The rows of GUI_HOT_KEY_TABLE.
+std::span<const GuiHotKey> GuiHotKeyTable();
 
 void OnHelpKey();
 void OnSaveKey();

@@ -23,7 +23,7 @@ void ClearResetMark() {
 }
 
 EFI_STATUS LoadSetupData() {
-  SetupRequested = false;
+  CurrentPost().setupRequested = false;
   Settings().saved = false;
   PrepareBootFromSetup();
   PublishBootDeviceCount();

@@ -13,6 +13,7 @@
 #include "post/boot/launch.h"
 #include "post/boot/list_entries.h"
 #include "post/flow/post_state.h"
+#include "post/post_session.h"
 #include "strings/advanced.h"
 #include "strings/dialogs.h"
 
@@ -26,7 +27,7 @@ Attempt TryToBoot(const std::function<EFI_STATUS()>& boot) {
     ConfirmSaveAndReset();
     return Attempt::Made;
   }
-  if (StayInSetupFlag) return Attempt::NotMade;
+  if (CurrentPost().stayInSetup) return Attempt::NotMade;
 
   const EFI_STATUS status = [&] {
     const ScreenLoan loan;

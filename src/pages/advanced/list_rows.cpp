@@ -23,6 +23,7 @@
 #include "platform/firmware.h"
 #include "platform/uefi/legacy_bios.h"
 #include "post/boot/boot_devices.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/list_entries.h"
 #include "post/boot/order_questions.h"
@@ -57,7 +58,8 @@ bool IsHiddenOption(const QuestionRecord& question, uint32_t listVariable, uint1
                             question.variableIndex == VARIABLE_ADD_DRIVER_OPTION;
   if (!BootMenuHideSettings.hideHidden || editsOptions) return false;
   if (!IsBootList(listVariable) && listVariable != VARIABLE_DRIVER_OPTION_COUNT) return false;
-  const auto& options = IsBootList(listVariable) ? BootOptionList : DriverOptionList;
+  const auto& options =
+      IsBootList(listVariable) ? CurrentBootManager().bootOptions : CurrentBootManager().driverOptions;
   return index < options.size() && options[index].IsHidden();
 }
 

@@ -9,6 +9,7 @@
 #include "pages/menu/page_display.h"
 #include "pages/start/start_page.h"
 #include "post/boot/boot_devices.h"
+#include "post/boot/boot_manager.h"
 #include "strings/post_dialogs.h"
 #include "strings/start.h"
 
@@ -25,7 +26,7 @@ std::vector<std::u16string> BootDeviceNames() {
 // Returns when the device did not boot.
 void BootDevice(uint16_t index) {
   const ScreenLoan loan;
-  SelectedBootDevice = index;
+  CurrentBootManager().selectedDevice = index;
   BootDeviceByIndex(index);
 }
 

@@ -1,14 +1,16 @@
-// The processor generations of the socket, and where each has its bridges. GetCpuGeneration is declared in
-// post/page_calls.h.
+// The processor generations of the socket, and where each has its bridges.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/hardware.h"
-#include "post/page_calls.h"
 
 // Generations are known by their codes, 1 to 6.
 constexpr uint8_t UNKNOWN_GENERATION = 255;
+
+// The processor's generation, 1 to 6; UNKNOWN_GENERATION for an unknown one.
+uint8_t GetCpuGeneration();
 
 struct BridgeRecord {
   uint64_t signature;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "pages/cpu/cpu_registers.h"
-#include "post/page_calls.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 // Reads the clocks, the voltage and the memory speed of one processor generation.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "post/board_query.h"
@@ -81,3 +83,5 @@ class CpuInfoOps {
 
 // The operations for the board's processor; null when this deliverable is not built for it. Each defines its own.
 std::unique_ptr<CpuInfoOps> InstallCpuFamilyOps();
+// GetCoreMhz of the operation set for the board's processor; nothing when this build has no set for it.
+std::optional<uint32_t> ReadCoreMhz(std::span<const uint8_t> overclockSettings);

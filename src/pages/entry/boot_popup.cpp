@@ -6,6 +6,7 @@
 #include "pages/entry/screen_loan.h"
 #include "pages/menu/page_display.h"
 #include "post/boot/boot_devices.h"
+#include "post/boot/boot_manager.h"
 #include "post/flow/post_state.h"
 #include "strings/advanced.h"
 
@@ -27,27 +28,27 @@ uint16_t DeviceText(uint16_t index) {
   return hidden ? UNLISTED_TEXT : AddStringAllLanguages(SetupHiiHandle, name.value_or(u""));
 }
 
-// Leaves the choice in SelectedBootDevice or SetupRequested.
+// Leaves the choice in the boot manager's selected device or the power-on session's setupRequested.
 void BuildBootPopupList() {
   std::vector<PopupMenuItem> items;
   const uint16_t deviceCount = CountBootDevices();
   for (uint16_t index = 0; index < deviceCount; ++index) items.push_back(ItemFor(DeviceText(index)));
   items.push_back(ItemFor(STR_ENTER_SETUP));
 
-  SelectedBootDevice = 0;
+  CurrentBootManager().selectedDevice = 0;
   ShowNodePage(&BlankPageNode(), nullptr);
   uint16_t chosen = 0;
   const EFI_STATUS status =
       GuiSelectPopup(SetupHiiHandle, STR_BOOT_POPUP_TITLE, STR_BOOT_POPUP_HELP, items.data(), items.size(), &chosen);
   if (status == EFI_ABORTED || status == EFI_UNSUPPORTED) ContinueBootHook();
   if (IsError(status)) {
-    SelectedBootDevice = TakeDefaultBootDevice();
+    CurrentBootManager().selectedDevice = TakeDefaultBootDevice();
     return;
   }
   if (chosen == deviceCount) {
-    SetupRequested = true;
+    CurrentPost().setupRequested = true;
   } else {
-    SelectedBootDevice = chosen;
+    CurrentBootManager().selectedDevice = chosen;
   }
 }
 

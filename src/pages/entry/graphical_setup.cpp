@@ -14,6 +14,7 @@
 #include "pages/dialogs/progress_box.h"
 #include "pages/dialogs/select_popup.h"
 #include "pages/entry/boot_popup.h"
+#include "pages/entry/setup_video_mode.h"
 #include "pages/flash_utility.h"
 #include "pages/hosted_window/hosted_window.h"
 #include "pages/menu/page_display.h"
@@ -23,7 +24,6 @@
 #include "platform/scope_exit.h"
 #include "post/flow/post_flow.h"
 #include "post/flow/post_state.h"
-#include "post/page_calls.h"
 
 namespace {
 
@@ -91,9 +91,9 @@ EFI_STATUS GraphicalSetupMain(int width, int height) {
   OfferInputPanel();
 
   if (Post.status == POST_STATUS_BOOT_MENU) {
-    SetupRequested = false;
+    CurrentPost().setupRequested = false;
     RunGuiBootPopup();
-    SetupRequested = true;
+    CurrentPost().setupRequested = true;
   }
   Post.status = POST_STATUS_FRONT_END;
   if (const EFI_STATUS status = OpenFirstPage(); IsError(status)) return status;

@@ -3,7 +3,7 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
 #include "engine/support/print.h"
-#include "post/page_calls.h"
+#include "pages/entry/graphical_setup.h"
 
 namespace {
 

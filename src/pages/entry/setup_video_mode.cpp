@@ -1,8 +1,8 @@
-// The front end is laid out for a screen 1024 pixels wide.
+#include "pages/entry/setup_video_mode.h"
+
 #include "platform/firmware.h"
 #include "platform/pool.h"
 #include "platform/uefi/graphics_output.h"
-#include "post/page_calls.h"
 
 void SelectGopMode1024() {
   constexpr uint32_t SETUP_WIDTH = 1024;

@@ -6,10 +6,10 @@
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/nvram.h"
 #include "pages/advanced/list_rows.h"
+#include "pages/cpu/cpu_generation.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/run_state.h"
 #include "platform/bytes.h"
-#include "post/page_calls.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "pages/hosted_window/client_canvas.h"
 #include "pages/run_state.h"
 #include "platform/firmware.h"
-#include "post/page_calls.h"
+#include "post/post_session.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ bool RouteClientPointer(int32_t x, int32_t y) {
 }
 
 void ReleaseClient() {
-  ClientPointerRoute = nullptr;
+  CurrentPost().clientPointerRoute = nullptr;
   host.client->ClientStop(host.client);
   host.client->ClientRelease(host.client);
   host.client->ClientRegisterGop(host.client, nullptr, false);
@@ -169,7 +169,7 @@ EFI_STATUS StartGopClient() {
   host.window = GetRootControl().GetPageLayer()->Add<CGopClientWindow>(
       [client](int x, int y) { client->ClientSetPosition(client, 0, y, x); });
   HideWindow();
-  ClientPointerRoute = RouteClientPointer;
+  CurrentPost().clientPointerRoute = RouteClientPointer;
 
   client->ClientSetPointer(client, &host.pointer);
   client->ClientRegisterGop(client, &host.graphics, true);

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "gui/widgets/animated_image_button/animated_image_button.h"
+#include "pages/cpu/cpu_generation.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/system_info/board_info.h"
 #include "pages/zy/zy_layout.h"
 #include "pictures/zy.h"
-#include "post/page_calls.h"
 #include "strings/zy_mode.h"
 
 namespace {

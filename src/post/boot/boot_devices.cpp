@@ -5,13 +5,16 @@
 #include "engine/interfaces/hooks.h"
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
+#include "engine/support/post_status.h"
 #include "engine/support/status_code.h"
 #include "engine/variables/variable_cache.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/launch.h"
 #include "post/boot/legacy_boot.h"
 #include "post/boot/legacy_groups.h"
-#include "post/flow/post_state.h"
-#include "post/page_calls.h"
+#include "post/layer_functions.h"
+#include "post/post_pages.h"
+#include "post/post_session.h"
 #include "post/text/text_screen.h"
 
 namespace {
@@ -40,7 +43,7 @@ std::optional<BootDevice> FindBootDevice(size_t index, DeviceOrder deviceOrder) 
     order = CachedBootOrder();
     if (order.empty()) return std::nullopt;
   }
-  for (const BootOption& option : BootOptionList) {
+  for (const BootOption& option : CurrentBootManager().bootOptions) {
     if (!Contains(order, option.number)) order.push_back(option.number);
   }
   for (const uint16_t number : order) {
@@ -55,7 +58,7 @@ std::optional<BootDevice> FindBootDevice(size_t index, DeviceOrder deviceOrder) 
 // The list-order index of the option's first device.
 std::optional<uint16_t> FirstDeviceOf(uint16_t number) {
   size_t index = 0;
-  for (const BootOption& option : BootOptionList) {
+  for (const BootOption& option : CurrentBootManager().bootOptions) {
     if (option.number == number) return static_cast<uint16_t>(index);
     index += option.DeviceCount();
   }
@@ -72,12 +75,9 @@ std::optional<uint16_t> TakeBootNextDevice() {
 
 }  // namespace
 
-std::vector<BootDeviceEntry> BootDeviceTable;
-uint16_t SelectedBootDevice = 0;
-
 uint16_t CountBootDevices() {
   size_t count = 0;
-  for (const BootOption& option : BootOptionList) count += option.DeviceCount();
+  for (const BootOption& option : CurrentBootManager().bootOptions) count += option.DeviceCount();
   return static_cast<uint16_t>(count);
 }
 
@@ -105,7 +105,7 @@ bool IsBootDeviceDisabled(uint16_t index, DeviceOrder order, DisabledSource sour
   const auto group = GetCachedLegacyGroup(*option);
   if (!group) return true;
   if (fromCache) return !Contains(group->entries, option->devices[position].bbsIndex);
-  return position >= group->entries.size() || group->entries[position] == BootDisabledMarker;
+  return position >= group->entries.size() || group->entries[position] == CurrentBootManager().bootDisabledMarker;
 }
 
 std::u16string GetBootOptionDescription(const BootOption& option) {
@@ -129,9 +129,9 @@ EFI_STATUS UpdateBootNowCount() {
   const EFI_STATUS status = LoadVariableCache();
   if (IsError(status)) return status;
   SetTextLayout(MAX_TEXT_COLUMNS, MAX_TEXT_ROWS);
-  BootDeviceTable.clear();
+  CurrentBootManager().devices.clear();
   for (uint16_t index = 0; auto name = GetBootDeviceName(index); ++index) {
-    BootDeviceTable.push_back({std::move(*name), index});
+    CurrentBootManager().devices.push_back({std::move(*name), index});
   }
   return EFI_SUCCESS;
 }
@@ -140,14 +140,15 @@ void PrepareBootFromSetup() {
   if (std::exchange(bootPrepared, true)) return;
   SignalProtocolGuid(SetupToBootSignalGuid);
   CheckBootPasswordHook();
-  if (Post.status == POST_STATUS_SETUP || Post.status == POST_STATUS_FRONT_END) SelectGopMode1024();
+  if (Post.status == POST_STATUS_SETUP || Post.status == POST_STATUS_FRONT_END)
+    CurrentPost().pages->SelectGopMode1024();
   SignalProtocolGuid(SetupToBootSignalGuid);
   LibReportStatusCode(EFI_PROGRESS_CODE, PROGRESS_SETUP_TO_BOOT);
 }
 
 EFI_STATUS BootDeviceByIndex(uint16_t index) {
   BeforeBootOptionHook();
-  if (BootOptionList.empty()) return EFI_NOT_FOUND;
+  if (CurrentBootManager().bootOptions.empty()) return EFI_NOT_FOUND;
   const std::optional<BootDevice> device = FindBootDevice(index, DeviceOrder::List);
   if (!device) return EFI_OUT_OF_RESOURCES;
   const BootOption& option = *device->option;
@@ -156,10 +157,10 @@ EFI_STATUS BootDeviceByIndex(uint16_t index) {
 }
 
 EFI_STATUS BootSelectedPopupOption() {
-  if (SetupRequested) return EFI_SUCCESS;
-  const uint16_t selected = SelectedBootDevice;
+  if (CurrentPost().setupRequested) return EFI_SUCCESS;
+  const uint16_t selected = CurrentBootManager().selectedDevice;
   EFI_STATUS status = BootDeviceByIndex(selected);
-  for (uint16_t index = 0; index < BootDeviceTable.size(); ++index) {
+  for (uint16_t index = 0; index < CurrentBootManager().devices.size(); ++index) {
     if (index == selected || (BootMenuHideSettings.skipDisabled && IsBootDeviceDisabled(index))) continue;
     status = BootDeviceByIndex(index);
   }

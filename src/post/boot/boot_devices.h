@@ -16,7 +16,8 @@ struct BootMenuSettings {
 };
 inline constexpr BootMenuSettings BootMenuHideSettings;
 
-// What a device index counts through: BootOptionList, or the cached BootOrder with the disabled options last.
+// What a device index counts through: the boot manager's options, or the cached BootOrder with the disabled options
+// last.
 enum class DeviceOrder { List, BootOrder };
 // Whether to go by the order as the user is editing it, or by what was loaded.
 enum class DisabledSource { Loaded, Cache };
@@ -35,22 +36,18 @@ struct BootDeviceEntry {
   std::u16string name;
   uint32_t index;
 };
-// The boot menu's entries, as of the last UpdateBootNowCount.
-extern std::vector<BootDeviceEntry> BootDeviceTable;
-// The device that the user chose in a boot menu.
-extern uint16_t SelectedBootDevice;
 // What the post flow would boot first, in list order: BootNext's option, which it then deletes as the post flow does,
 // else the first enabled device of BootOrder. For a boot menu that is left without a choice.
 uint16_t TakeDefaultBootDevice();
 
-// Readies a boot from a menu: PrepareBootFromSetup, a fresh variable cache and a fresh BootDeviceTable.
+// Readies a boot from a menu: PrepareBootFromSetup, a fresh variable cache and fresh device entries.
 EFI_STATUS UpdateBootNowCount();
 // Once per boot: asks for the boot password and gives the hard-drive options their port names.
 void PrepareBootFromSetup();
 
 // `index` counts in list order. These return only when the boot did not happen or the program ended.
 EFI_STATUS BootDeviceByIndex(uint16_t index);
-// Boots SelectedBootDevice, then every other device; nothing when setup was chosen.
+// Boots the selected device, then every other device; nothing when setup was chosen.
 EFI_STATUS BootSelectedPopupOption();
 // The handler of HOOK_BOOT_POPUP_SELECTION.
 EFI_STATUS BbsPopupHook();

@@ -2,6 +2,7 @@
 
 #include "engine/support/nvram.h"
 #include "platform/firmware.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/option_variables.h"
 
 namespace {
@@ -17,10 +18,8 @@ void AnnounceHotKeySupport() {
 
 }  // namespace
 
-std::vector<BootHotKey> BootHotKeyList;
-
 void LoadBootOptionHotKeys() {
-  BootHotKeyList.clear();
+  CurrentBootManager().hotKeys.clear();
   AnnounceHotKeySupport();
   OptionVariables variables;
   ListOptionVariables(variables);
@@ -34,5 +33,5 @@ void AddBootOptionHotKey(const std::u16string& variableName) {
       GetVariableAlloc(BootOptionVariable(hotKey->optionNumber).name.c_str(), EFI_GLOBAL_VARIABLE);
   uint32_t crc = 0;
   if (target.empty() || IsError(BootServices()->CalculateCrc32(target.data(), target.size(), &crc))) return;
-  if (crc != 0 && crc == hotKey->optionCrc) BootHotKeyList.push_back(*hotKey);
+  if (crc != 0 && crc == hotKey->optionCrc) CurrentBootManager().hotKeys.push_back(*hotKey);
 }

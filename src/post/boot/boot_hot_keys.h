@@ -6,8 +6,6 @@
 
 #include "post/boot/load_option.h"
 
-extern std::vector<BootHotKey> BootHotKeyList;
-
 // Rebuilds the list, and tells the operating system that hot keys are supported.
 void LoadBootOptionHotKeys();
 // Leaves out a key whose option is missing or has changed since the key was made.

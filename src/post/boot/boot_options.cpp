@@ -8,11 +8,12 @@
 #include "engine/variables/variable_cache.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/boot_hot_keys.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/drive_names.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/option_variables.h"
-#include "post/flow/boot_flow.h"
 #include "post/layer_functions.h"
+#include "post/post_session.h"
 
 namespace {
 
@@ -68,13 +69,14 @@ EFI_STATUS LoadAllOptions(OptionVariables& variables) {
     for (uint16_t number : ReadOrder(u"DriverOrder")) variables.driver.push_back(DriverOptionVariable(number));
   }
   for (const OptionVariable& key : variables.keys) AddBootOptionHotKey(key.name);
-  const EFI_STATUS status = LoadOptions(variables.boot, BootOptionVariable, BootOptionList);
-  return IsError(status) ? status : LoadOptions(variables.driver, DriverOptionVariable, DriverOptionList);
+  const EFI_STATUS status = LoadOptions(variables.boot, BootOptionVariable, CurrentBootManager().bootOptions);
+  return IsError(status) ? status
+                         : LoadOptions(variables.driver, DriverOptionVariable, CurrentBootManager().driverOptions);
 }
 
 EFI_STATUS LoadFirstOption() {
   const std::vector<uint16_t> order = ReadBootOrder();
-  return order.empty() ? EFI_SUCCESS : LoadOption(BootOptionVariable(order.front()), BootOptionList);
+  return order.empty() ? EFI_SUCCESS : LoadOption(BootOptionVariable(order.front()), CurrentBootManager().bootOptions);
 }
 
 void AppendDriveSize(BootOption& option) {
@@ -159,11 +161,6 @@ std::optional<uint32_t> AttributesOf(const BootOption* option) {
 
 }  // namespace
 
-std::vector<BootOption> BootOptionList;
-std::vector<BootOption> DriverOptionList;
-uint16_t BootDisabledMarker = HIGHEST_OPTION_NUMBER;
-uint16_t DriverDisabledMarker = HIGHEST_OPTION_NUMBER;
-
 bool IsBbsPath(const EFI_DEVICE_PATH_PROTOCOL* path) {
   return (path->Type & NODE_TYPE_MASK) == BBS_DEVICE_PATH && path->SubType == BBS_BBS_DP;
 }
@@ -180,14 +177,14 @@ EFI_STATUS LoadBootOptions() {
   if (IsError(status)) return status;
 
   RestoreDeletedOptions();
-  BootOptionList.clear();
-  DriverOptionList.clear();
-  BootHotKeyList.clear();
+  CurrentBootManager().bootOptions.clear();
+  CurrentBootManager().driverOptions.clear();
+  CurrentBootManager().hotKeys.clear();
   status = firstOnly ? LoadFirstOption() : LoadAllOptions(variables);
-  for (BootOption& option : BootOptionList) AppendDriveSize(option);
-  TellApartAlikeOptions(BootOptionList);
-  BootDisabledMarker = HighestUnusedNumber(BootOptionList);
-  DriverDisabledMarker = HighestUnusedNumber(DriverOptionList);
+  for (BootOption& option : CurrentBootManager().bootOptions) AppendDriveSize(option);
+  TellApartAlikeOptions(CurrentBootManager().bootOptions);
+  CurrentBootManager().bootDisabledMarker = HighestUnusedNumber(CurrentBootManager().bootOptions);
+  CurrentBootManager().driverDisabledMarker = HighestUnusedNumber(CurrentBootManager().driverOptions);
   if (IsError(status) || firstOnly) return status;
 
   NormalizeBootOrder();
@@ -196,18 +193,18 @@ EFI_STATUS LoadBootOptions() {
 }
 
 void NormalizeBootOrder() {
-  WriteBootOrder(NormalizedOrder(ReadBootOrder(), BootOptionList));
+  WriteBootOrder(NormalizedOrder(ReadBootOrder(), CurrentBootManager().bootOptions));
   BuildLegacyDevOrder();
   ReloadCacheEntry(VARIABLE_BOOT_ORDER);
   ReloadCacheEntry(VARIABLE_LEGACY_DEV_ORDER);
-  PublishCount(u"BootManager", BootManagerGuid, BootOptionList);
+  PublishCount(u"BootManager", BootManagerGuid, CurrentBootManager().bootOptions);
   PublishBootDeviceCount();
 }
 
 void NormalizeDriverOrder() {
-  const std::vector<uint16_t> order = NormalizedOrder(ReadOrder(u"DriverOrder"), DriverOptionList);
+  const std::vector<uint16_t> order = NormalizedOrder(ReadOrder(u"DriverOrder"), CurrentBootManager().driverOptions);
   WriteNvram(u"DriverOrder", EFI_GLOBAL_VARIABLE, VARIABLE_NV_BS_RT, BytesIn(order));
-  PublishCount(u"DriverManager", DriverManagerGuid, DriverOptionList);
+  PublishCount(u"DriverManager", DriverManagerGuid, CurrentBootManager().driverOptions);
   ReloadCacheEntry(VARIABLE_DRIVER_ORDER);
 }
 
@@ -216,8 +213,8 @@ BootOption* FindOption(std::vector<BootOption>& list, uint16_t number) {
   return found == list.end() ? nullptr : &*found;
 }
 
-BootOption* FindBootOption(uint16_t number) { return FindOption(BootOptionList, number); }
-BootOption* FindDriverOption(uint16_t number) { return FindOption(DriverOptionList, number); }
+BootOption* FindBootOption(uint16_t number) { return FindOption(CurrentBootManager().bootOptions, number); }
+BootOption* FindDriverOption(uint16_t number) { return FindOption(CurrentBootManager().driverOptions, number); }
 
 std::optional<uint32_t> GetBootOptionAttributes(uint16_t number) { return AttributesOf(FindBootOption(number)); }
 std::optional<uint32_t> GetDriverOptionAttributes(uint16_t number) { return AttributesOf(FindDriverOption(number)); }

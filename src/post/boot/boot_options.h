@@ -44,10 +44,6 @@ struct BootOption {
   size_t DeviceCount() const { return IsLegacy() ? devices.size() : 1; }
 };
 
-// In the order in which NVRAM lists them; no number occurs twice. A load or a deletion ends all pointers into them.
-extern std::vector<BootOption> BootOptionList;
-extern std::vector<BootOption> DriverOptionList;
-
 // Rebuilds both lists and the hot keys from NVRAM, skipping what is malformed, and normalises the orders. Under
 // BOOT_FLOW_FIRST_OPTION_ONLY it loads the first boot option alone and writes nothing.
 EFI_STATUS LoadBootOptions();

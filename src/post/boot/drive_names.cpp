@@ -10,10 +10,12 @@
 #include "platform/uefi/block_io.h"
 #include "platform/uefi/disk_info.h"
 #include "platform/uefi/simple_file_system.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/boot_paths.h"
 #include "post/boot/legacy_bios.h"
-#include "post/page_calls.h"
+#include "post/post_pages.h"
+#include "post/post_session.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ const PCI_DEVICE_PATH* AsPciNode(const Node* node) {
 }
 
 void NoteSlotBridge(const PCI_DEVICE_PATH& pci, DriveSlots& slots) {
-  const uint8_t generation = GetCpuGeneration();
+  const uint8_t generation = CurrentPost().pages->GetCpuGeneration();
   for (const SlotBridge& bridge : SLOT_BRIDGES) {
     if (bridge.device != pci.Device || bridge.function != pci.Function) continue;
     if (bridge.generations[0] != generation && bridge.generations[1] != generation) continue;
@@ -99,7 +101,7 @@ enum class ControllerKind { Unknown, Sata, Other, FirstSlot };
 
 ControllerKind GetControllerKind(const PCI_DEVICE_PATH& pci) {
   const auto is = [&](uint8_t device, uint8_t function) { return pci.Device == device && pci.Function == function; };
-  switch (GetCpuGeneration()) {
+  switch (CurrentPost().pages->GetCpuGeneration()) {
     case 1: return is(0x11, 0) ? ControllerKind::FirstSlot : ControllerKind::Sata;
     case 2:
     case 5: return is(0, 0) ? ControllerKind::Other : is(0, 2) ? ControllerKind::FirstSlot : ControllerKind::Sata;
@@ -219,7 +221,7 @@ std::optional<std::u16string> BuildBootOptionPortName(const Node* shortPath, std
 }
 
 EFI_STATUS RenameHardDriveBootOptions() {
-  for (BootOption& option : BootOptionList) {
+  for (BootOption& option : CurrentBootManager().bootOptions) {
     if (auto name = BuildBootOptionPortName(option.Path(), option.description)) option.description = std::move(*name);
   }
   return EFI_SUCCESS;

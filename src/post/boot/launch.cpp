@@ -4,6 +4,7 @@
 #include "engine/interfaces/hooks.h"
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
+#include "engine/support/post_status.h"
 #include "engine/support/print.h"
 #include "engine/support/status_code.h"
 #include "platform/firmware.h"
@@ -15,11 +16,10 @@
 #include "post/boot/boot_paths.h"
 #include "post/boot/legacy_boot.h"
 #include "post/boot/shell_watch.h"
-#include "post/flow/consoles.h"
-#include "post/flow/post_state.h"
 #include "post/logo/bgrt.h"
 #include "post/logo/post_image.h"
 #include "post/logo/video_mode.h"
+#include "post/post_session.h"
 #include "post/text/text_screen.h"
 
 namespace {
@@ -37,7 +37,7 @@ void ReportError(ReportErrors report, uint32_t code) {
 // The operating system takes the logo over in the mode in which it was drawn.
 void RestoreLogoResolution() {
   const std::optional<PixelSize> current = GetGraphicsResolution();
-  const PixelSize saved = {SavedVideoWidth, SavedVideoHeight};
+  const PixelSize saved = {CurrentPost().logo.savedVideo.width, CurrentPost().logo.savedVideo.height};
   if (current && saved.width != 0 && saved.height != 0 && *current != saved) {
     SetClosestGraphicsMode(saved.width, saved.height);
   }
@@ -99,6 +99,9 @@ void RecoverConsole() {
   MarkAllRowsDirty();
 }
 
+// The image that was last loaded for starting.
+EFI_HANDLE LastBootImageHandle = nullptr;
+
 EFI_STATUS RunImage(EFI_HANDLE image, ByteSpan loadOptions) {
   ShowConsoleCursor(false);
   if (auto* loaded = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(image)) {
@@ -135,7 +138,8 @@ EFI_STATUS LaunchEfiImage(const Node* path, ByteSpan loadOptions, ReportErrors r
 
 bool IsConsoleInGraphicsMode() {
   ScreenMode mode = ScreenMode::TEXT;
-  return PostConsoleControl && !IsError(PostConsoleControl->GetMode(PostConsoleControl, &mode, nullptr, nullptr)) &&
+  return CurrentPost().consoleControl &&
+         !IsError(CurrentPost().consoleControl->GetMode(CurrentPost().consoleControl, &mode, nullptr, nullptr)) &&
          mode == ScreenMode::GRAPHICS;
 }
 
@@ -153,14 +157,12 @@ EFI_STATUS LaunchLegacy(const Node* path) {
 
 }  // namespace
 
-EFI_HANDLE LastBootImageHandle = nullptr;
-
 EFI_STATUS LaunchBootOption(const Node* path, ByteSpan loadOptions, ReportErrors report) {
   const PostPhase previous = std::exchange(Post.status, POST_STATUS_BOOTING);
   EFI_STATUS status = SignalEventGroup(EFI_EVENT_GROUP_READY_TO_BOOT);
   if (IsError(status)) return status;
   LibReportStatusCode(EFI_PROGRESS_CODE, PROGRESS_LAUNCH);
-  if (PendingBootFlow == BOOT_FLOW_FIRST_OPTION_ONLY) return HandOverToPlatform(path);
+  if (CurrentPost().pendingBootFlow == BOOT_FLOW_FIRST_OPTION_ONLY) return HandOverToPlatform(path);
 
   SetTextLayout(MAX_TEXT_COLUMNS, MAX_TEXT_ROWS);
   const bool legacy = IsBbsPath(path);
@@ -189,7 +191,7 @@ EFI_STATUS LaunchWithBootCurrent(const BootOption& option) {
 EFI_STATUS BootOptionWithBootCurrent(uint16_t number, std::span<const uint16_t> order) {
   const BootOption* option = FindBootOption(number);
   if (!option) return EFI_NOT_FOUND;
-  if (PendingBootFlow != BOOT_FLOW_FIRST_OPTION_ONLY) SetLegacyBootPriorities(*option, order);
+  if (CurrentPost().pendingBootFlow != BOOT_FLOW_FIRST_OPTION_ONLY) SetLegacyBootPriorities(*option, order);
   return LaunchWithBootCurrent(*option);
 }
 

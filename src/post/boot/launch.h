@@ -19,6 +19,3 @@ EFI_STATUS BootOptionWithBootCurrent(uint16_t number, std::span<const uint16_t> 
 // Each tries every volume until a launch succeeds. EFI_UNSUPPORTED when there is no volume.
 EFI_STATUS BootFilePathOnFileSystems(std::u16string_view name);
 EFI_STATUS BootFirmwareVolumeFile(const EFI_GUID& file);
-
-// The image that was last loaded for starting.
-extern EFI_HANDLE LastBootImageHandle;

@@ -6,6 +6,7 @@
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
 #include "engine/variables/variable_cache.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/legacy_names.h"
 #include "post/layer_functions.h"
 
@@ -113,7 +114,8 @@ std::optional<uint16_t> RegroupLegacyDevices(const BbsInfo& info) {
 
 bool HoldsFirstDevice(const Group& group, const BootOption& option) {
   return group.deviceType == option.BbsType() && std::ranges::any_of(group.entries, [&](uint16_t entry) {
-           return entry != BootDisabledMarker && (entry & BBS_INDEX_MASK) == option.devices.front().bbsIndex;
+           return entry != CurrentBootManager().bootDisabledMarker &&
+                  (entry & BBS_INDEX_MASK) == option.devices.front().bbsIndex;
          });
 }
 
@@ -193,7 +195,7 @@ std::optional<std::u16string> GetLegacyGroupDisplayName(const BootOption& option
 }
 
 BootOption* GetLegacyOption(size_t index) {
-  for (BootOption& option : BootOptionList) {
+  for (BootOption& option : CurrentBootManager().bootOptions) {
     if (option.IsLegacy() && index-- == 0) return &option;
   }
   return nullptr;

@@ -17,7 +17,7 @@ std::optional<LegacyDevOrderGroup> GetStoredLegacyGroup(const BootOption& option
 // The name of the group's first device; nothing when the option has no group.
 std::optional<std::u16string> GetLegacyGroupDisplayName(const BootOption& option);
 
-// The legacy option at that position among those of BootOptionList, or null.
+// The legacy option at that position among the boot options, or null.
 BootOption* GetLegacyOption(size_t index);
 // Chooses the group that the device-order page edits. An index past the last changes nothing.
 void SelectLegacyGroup(uint16_t index);

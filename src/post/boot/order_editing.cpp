@@ -12,6 +12,7 @@
 #include "platform/uefi/post_flow.h"
 #include "platform/uefi/post_services.h"
 #include "post/boot/boot_devices.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/legacy_groups.h"
 #include "post/layer_functions.h"
 
@@ -34,10 +35,18 @@ struct OptionSet {
   std::vector<DeletedOption> deleted;  // since the last save
 };
 
-OptionSet bootOptions = {
-    BootOptionList, BootDisabledMarker, VARIABLE_BOOT_ORDER, VARIABLE_BOOT_OPTION_COUNT, u"BootOrder", {}};
-OptionSet driverOptions = {
-    DriverOptionList, DriverDisabledMarker, VARIABLE_DRIVER_ORDER, VARIABLE_DRIVER_OPTION_COUNT, u"DriverOrder", {}};
+OptionSet bootOptions = {CurrentBootManager().bootOptions,
+                         CurrentBootManager().bootDisabledMarker,
+                         VARIABLE_BOOT_ORDER,
+                         VARIABLE_BOOT_OPTION_COUNT,
+                         u"BootOrder",
+                         {}};
+OptionSet driverOptions = {CurrentBootManager().driverOptions,
+                           CurrentBootManager().driverDisabledMarker,
+                           VARIABLE_DRIVER_ORDER,
+                           VARIABLE_DRIVER_OPTION_COUNT,
+                           u"DriverOrder",
+                           {}};
 
 bool Contains(const Order& order, uint16_t number) { return std::ranges::find(order, number) != order.end(); }
 
@@ -207,7 +216,7 @@ PoolBuffer SetLegacyDevOrderItem(uint16_t value, size_t offset) {
   if (!group || !order || offset < group->EntriesOffset()) return {};
   const size_t position = (offset - group->EntriesOffset()) / sizeof(value);
   if (position >= group->entries.size()) return {};
-  PlaceEntry(group->entries, position, value, BootDisabledMarker);
+  PlaceEntry(group->entries, position, value, CurrentBootManager().bootDisabledMarker);
   std::ranges::copy(BytesIn(group->entries), order.begin() + group->EntriesOffset());
   return order;
 }

@@ -9,6 +9,7 @@
 #include "engine/setup_data/question_ifr.h"
 #include "platform/byte_writer.h"
 #include "post/boot/boot_devices.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/legacy_groups.h"
 #include "post/layer_functions.h"
 #include "strings/engine.h"
@@ -108,11 +109,13 @@ uint16_t CopyToOwnPackage(EFI_HII_HANDLE package, uint16_t id, uint16_t& copy) {
 }  // namespace
 
 void BuildBootOptionOptions(QuestionRecord& question, size_t selected) {
-  BuildOrderOptions(question, ChoicesOf(BootOptionList), BootDisabledMarker, selected, bootStrings);
+  BuildOrderOptions(question, ChoicesOf(CurrentBootManager().bootOptions), CurrentBootManager().bootDisabledMarker,
+                    selected, bootStrings);
 }
 
 void BuildDriverOptionOptions(QuestionRecord& question, size_t selected) {
-  BuildOrderOptions(question, ChoicesOf(DriverOptionList), DriverDisabledMarker, selected, driverStrings);
+  BuildOrderOptions(question, ChoicesOf(CurrentBootManager().driverOptions), CurrentBootManager().driverDisabledMarker,
+                    selected, driverStrings);
 }
 
 void BuildLegacyDeviceOptions(QuestionRecord& question, size_t selected) {
@@ -122,7 +125,7 @@ void BuildLegacyDeviceOptions(QuestionRecord& question, size_t selected) {
   std::vector<Choice> choices;
   for (const LegacyDeviceRecord& device : option->devices) choices.push_back({device.name, device.bbsIndex});
   EFI_IFR_QUESTION* opcode =
-      BuildOrderOptions(question, std::move(choices), BootDisabledMarker, selected, legacyStrings);
+      BuildOrderOptions(question, std::move(choices), CurrentBootManager().bootDisabledMarker, selected, legacyStrings);
   if (opcode && opcode->Header.OpCode == EFI_IFR_ONE_OF_OP) opcode->VarStoreInfo += group->EntriesOffset();
 }
 

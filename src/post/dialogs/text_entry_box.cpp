@@ -9,6 +9,7 @@
 #include "platform/firmware.h"
 #include "post/dialogs/post_dialogs.h"
 #include "post/dialogs/text_popup_edit.h"
+#include "post/post_session.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_metrics.h"
 
@@ -63,7 +64,9 @@ class TextEntryBox : public TextPopup {
     Layout();
   }
 
-  bool FitsScreen() const { return width_ <= TextColumns - SCREEN_MARGINS && height_ <= TextRows - SCREEN_MARGINS; }
+  bool FitsScreen() const {
+    return width_ <= CurrentPost().text.columns - SCREEN_MARGINS && height_ <= CurrentPost().text.rows - SCREEN_MARGINS;
+  }
 
   EFI_STATUS Run(TextInputAction& input) {
     while (result_ == EFI_NOT_READY) {
@@ -178,7 +181,7 @@ EFI_STATUS RunTextEntryBox(EFI_HII_HANDLE handle, uint16_t titleId, TextEntryIte
                            TextEntryFilterFunction filter) {
   if (!SystemTable()->ConOut) return EFI_NOT_READY;
   const auto title = handle ? FindHiiString(handle, titleId) : std::nullopt;
-  if (!title || count > TextRows) return EFI_UNSUPPORTED;
+  if (!title || count > CurrentPost().text.rows) return EFI_UNSUPPORTED;
   const auto isUsable = [](const TextEntryItem& item) { return item.value && item.maxLength != 0; };
   if (!items || count == 0 || !std::all_of(items, items + count, isUsable)) return EFI_INVALID_PARAMETER;
 

@@ -6,6 +6,7 @@
 #include "engine/support/post_status.h"
 #include "engine/support/print.h"
 #include "post/logo/post_graphics.h"
+#include "post/post_session.h"
 #include "post/text/text_metrics.h"
 #include "strings/post_dialogs.h"
 
@@ -96,7 +97,7 @@ void TextMessageBox::Layout(size_t width) {
   width = std::min(width, MAX_WIDTH);
   const size_t otherRows = MESSAGE_MARGIN_ROWS + (HasButtonRow() ? BUTTON_ROWS : 0);
   memo_.SetDimensions(width - SIDE_FRAMES, 0);
-  const size_t lines = std::min(memo_.GetHeight(0), TextRows - 1 - otherRows);
+  const size_t lines = std::min(memo_.GetHeight(0), CurrentPost().text.rows - 1 - otherRows);
   memo_.SetDimensions(width - SIDE_FRAMES, lines + 1);
   SetDimensions(width, lines + otherRows);
 }

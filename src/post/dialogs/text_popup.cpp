@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/interfaces/hooks.h"
+#include "post/post_session.h"
 #include "post/text/color_escape.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_metrics.h"
@@ -24,8 +25,8 @@ TextPopup::TextPopup() { GetColorSchemeHook({.popupForeground = &foreground_, .p
 size_t TextPopup::BandRows() const { return style_ == Style::Banded && !title_.empty() ? TITLE_BAND_ROWS : 0; }
 
 void TextPopup::Centre() {
-  SetPosition((TextColumns - std::min(width_, TextColumns)) / 2,
-              std::max((TextRows - std::min(height_, TextRows)) / 2, BandRows()));
+  SetPosition((CurrentPost().text.columns - std::min(width_, CurrentPost().text.columns)) / 2,
+              std::max((CurrentPost().text.rows - std::min(height_, CurrentPost().text.rows)) / 2, BandRows()));
 }
 
 EFI_STATUS TextPopup::Draw() {
@@ -40,7 +41,7 @@ EFI_STATUS TextPopup::Draw() {
 
 void TextPopup::DrawCaption(size_t row, std::u16string_view text) const {
   if (text.empty() || width_ <= SIDE_MARGINS) return;
-  DrawStringAligned(0, TextColumns, row, TextAlignment::Centre,
+  DrawStringAligned(0, CurrentPost().text.columns, row, TextAlignment::Centre,
                     u" " + EllipsizeToColumns(text, width_ - SIDE_MARGINS) + u" ", KEEP_ATTRIBUTE);
 }
 
@@ -66,7 +67,8 @@ void TextPopup::DrawBanded() {
   const size_t helpRow = row_ + height_;
   // The help gives way where the screen ends: its closing frame row and the screen's last row must stay free.
   auto helpLines = SplitTextLines(help_);
-  helpLines.resize(std::min(helpLines.size(), TextRows - std::min(TextRows, helpRow + 2)));
+  helpLines.resize(
+      std::min(helpLines.size(), CurrentPost().text.rows - std::min(CurrentPost().text.rows, helpRow + 2)));
   const size_t bottom = helpLines.empty() ? helpRow - 1 : helpRow + helpLines.size();
 
   DrawPopupBox(column_, top, width_, bottom - top + 1, Attribute(), BoxFrame::Lines, BoxShadow::None);

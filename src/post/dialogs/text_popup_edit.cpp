@@ -6,6 +6,7 @@
 #include "engine/interfaces/hooks.h"
 #include "engine/setup_data/question_ifr.h"
 #include "platform/bytes.h"
+#include "post/post_session.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_metrics.h"
 
@@ -38,7 +39,8 @@ EFI_STATUS TextPopupEdit::Initialize(const QuestionRecord& question) {
   title_ = GetHiiString(question.hiiHandle, GetQuestionPromptId(question.opcode));
   SetMaxLength(std::min<uint64_t>(GetQuestionMaximum(question.opcode), UINT16_MAX));
 
-  width_ = std::min(std::max(GetStringDisplayWidth(title_), MaxLength()) + SIDE_MARGINS, TextColumns - SCREEN_MARGINS);
+  width_ = std::min(std::max(GetStringDisplayWidth(title_), MaxLength()) + SIDE_MARGINS,
+                    CurrentPost().text.columns - SCREEN_MARGINS);
   const size_t titleRows = std::max<size_t>(WrapTextLines(title_, WrappedTitleWidth()).size(), 1);
   // The title's first row is the frame's top.
   SetDimensions(width_, titleRows + TextRowCount() + 1);
@@ -46,7 +48,9 @@ EFI_STATUS TextPopupEdit::Initialize(const QuestionRecord& question) {
   return EFI_SUCCESS;
 }
 
-size_t TextPopupEdit::TextRowCount() const { return std::min(MaxLength() / (width_ - SIDE_FRAMES) + 1, TextRows / 2); }
+size_t TextPopupEdit::TextRowCount() const {
+  return std::min(MaxLength() / (width_ - SIDE_FRAMES) + 1, CurrentPost().text.rows / 2);
+}
 
 void TextPopupEdit::SetMaxLength(size_t maxLength) {
   Wipe();

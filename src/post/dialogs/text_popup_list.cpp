@@ -5,6 +5,7 @@
 #include "engine/forms/question_options.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/setup_data/question_ifr.h"
+#include "post/post_session.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_metrics.h"
 
@@ -63,8 +64,8 @@ void TextPopupList::Layout(EFI_HII_HANDLE handle, size_t minContentWidth) {
     texts_.push_back(OptionalString(handle, item.stringId));
     contentWidth = std::max(contentWidth, GetStringDisplayWidth(texts_.back()));
   }
-  height_ = std::min(VisibleCount() + FRAME_ROWS, TextRows - FREE_ROWS);
-  width_ = std::min(contentWidth, TextColumns - FREE_COLUMNS) + SIDE_MARGINS + (Scrolls() ? 1 : 0);
+  height_ = std::min(VisibleCount() + FRAME_ROWS, CurrentPost().text.rows - FREE_ROWS);
+  width_ = std::min(contentWidth, CurrentPost().text.columns - FREE_COLUMNS) + SIDE_MARGINS + (Scrolls() ? 1 : 0);
   current_ = 0;
 
   if (savedScreen_) {

@@ -12,6 +12,7 @@
 #include "post/boot/legacy_groups.h"
 #include "post/flow/boot_flow.h"
 #include "post/flow/post_state.h"
+#include "post/post_session.h"
 #include "post/text/text_screen.h"
 #include "strings/boot.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr UINTN RETRY_PAUSE_MICROSECONDS = 100'000;
 
-bool IsFirstOptionOnly() { return PendingBootFlow == BOOT_FLOW_FIRST_OPTION_ONLY; }
+bool IsFirstOptionOnly() { return CurrentPost().pendingBootFlow == BOOT_FLOW_FIRST_OPTION_ONLY; }
 
 std::optional<uint16_t> ReadBootNext() {
   const PoolBuffer next = GetVariableAlloc(u"BootNext", EFI_GLOBAL_VARIABLE);
@@ -82,16 +83,16 @@ std::optional<EFI_STATUS> AttemptBoot() {
     if (const auto status = TryOptions(order, hasReturned)) return status;
     if (ProcessBootFlowFallback() != EFI_NOT_STARTED) break;
     // A request that has been served would keep the poll from reading the setup key.
-    PendingBootFlow = BOOT_FLOW_NORMAL;
+    CurrentPost().pendingBootFlow = BOOT_FLOW_NORMAL;
     hasOption ? PauseBeforeRetry() : ReportNoOptionAndWait();
     CheckPostKeysHook();
-    if (SetupRequested) return std::nullopt;
+    if (CurrentPost().setupRequested) return std::nullopt;
   }
 
   if (Security().accessLevel == ACCESS_RESTRICTED) {
     LegacyBoot(nullptr);
   } else {
-    SetupRequested = true;
+    CurrentPost().setupRequested = true;
   }
   return std::nullopt;
 }

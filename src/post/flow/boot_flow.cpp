@@ -14,6 +14,7 @@
 #include "post/flow/post_state.h"
 #include "post/logo/picture_decoders.h"
 #include "post/logo/post_graphics.h"
+#include "post/post_session.h"
 #include "post/text/text_screen.h"
 
 namespace {
@@ -29,7 +30,7 @@ EFI_STATUS RequestBootMenu(const BootFlowEntry&) {
                        (!(passwords & SECOND_PASSWORD_SET) || Security().accessLevel == ACCESS_RESTRICTED);
   if (refused) return EFI_SUCCESS;
   Post.status = POST_STATUS_BOOT_MENU;
-  SetupRequested = true;
+  CurrentPost().setupRequested = true;
   return EFI_SUCCESS;
 }
 
@@ -39,7 +40,7 @@ EFI_STATUS BootHotKeyOption(const BootFlowEntry&) {
 }
 
 EFI_STATUS RequestFirstOptionOnlyFlow(const BootFlowEntry&) {
-  PendingBootFlow = BOOT_FLOW_FIRST_OPTION_ONLY;
+  CurrentPost().pendingBootFlow = BOOT_FLOW_FIRST_OPTION_ONLY;
   return EFI_SUCCESS;
 }
 
@@ -98,7 +99,7 @@ void SelectBootFlowPage(const BootFlowEntry& row) {
     const FormSetGuidRecord* formSet = GetPageFormSet(page);
     if (formSet && formSet->formSetClass == row.formSetClass && formSet->subclass == row.formSetSubclass &&
         page.formId == row.formId) {
-      SetupRequested = true;
+      CurrentPost().setupRequested = true;
       BuildTimeSetupData().startPageIndex = index;
       return;
     }
@@ -117,14 +118,12 @@ void ShowBootFlowMessage(const BootFlowEntry& row) {
 
 }  // namespace
 
-uint32_t ReadBootFlow() { return ReadNvramValue<uint32_t>(u"BootFlow", BootFlowGuid).value_or(BOOT_FLOW_NORMAL); }
-
 EFI_STATUS WriteBootFlow(uint32_t condition) {
   return WriteNvram(u"BootFlow", BootFlowGuid, VARIABLE_BS, BytesOf(condition));
 }
 
 EFI_STATUS ResetBootFlow() {
-  PendingBootFlow = BOOT_FLOW_NORMAL;
+  CurrentPost().pendingBootFlow = BOOT_FLOW_NORMAL;
   --Post.flowNesting;
   return WriteBootFlow(BOOT_FLOW_NORMAL);
 }
@@ -141,7 +140,7 @@ EFI_STATUS ProcessBootFlow() {
   if (row->messageId != 0) ShowBootFlowMessage(*row);
   if (row->goToPage && row->formSetClass != 0) SelectBootFlowPage(*row);
   if (row->skipSetup) {
-    SetupRequested = false;
+    CurrentPost().setupRequested = false;
     return EFI_NOT_STARTED;
   }
   return row->useCallbackStatus ? status : EFI_UNSUPPORTED;

@@ -24,8 +24,6 @@ struct BootFlowEntry {
   BootFlowCallback callback = nullptr;
 };
 
-// BOOT_FLOW_NORMAL when the variable is absent.
-uint32_t ReadBootFlow();
 EFI_STATUS WriteBootFlow(uint32_t condition);
 // Drops every request, for a RunPostFlow that is about to return.
 EFI_STATUS ResetBootFlow();

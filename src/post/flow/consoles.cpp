@@ -9,6 +9,8 @@
 #include "platform/uefi/pointer_cursor.h"
 #include "post/boot/boot_hot_keys.h"
 #include "post/flow/post_screen.h"
+#include "post/logo/post_graphics.h"
+#include "post/post_session.h"
 
 namespace {
 
@@ -26,9 +28,6 @@ struct ConsoleNotifyRecord {
 
 uint32_t ConsoleArrivalBits = 0;
 ConsoleControlProtocol* consoleControl = nullptr;
-
-// The console splitter's graphics output has none, and draws on nothing until a display is behind it.
-bool HasDevicePath(EFI_HANDLE handle) { return HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(handle) != nullptr; }
 
 EFI_HANDLE NextArrival(const ConsoleNotifyRecord& record) {
   for (;;) {
@@ -61,7 +60,8 @@ void EFIAPI OnConsoleProtocolArrival(EFI_EVENT, void* context) {
   const auto& record = *static_cast<const ConsoleNotifyRecord*>(context);
   EFI_HANDLE handle = Post.status < POST_STATUS_SETUP ? NextArrival(record) : nullptr;
   if (!handle) return;
-  if (record.bit == GRAPHICS_OUTPUT) PostGraphicsOutput = HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(handle);
+  if (record.bit == GRAPHICS_OUTPUT)
+    CurrentPost().graphicsOutput = HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(handle);
   if (record.bit == CONSOLE_CONTROL) consoleControl = HandleProtocol<ConsoleControlProtocol>(handle);
   if (ConsoleArrivalBits & record.bit) return;
 
@@ -120,8 +120,3 @@ EFI_STATUS RegisterConsoleNotifications() {
 bool HasGraphicsOutputArrived() { return (ConsoleArrivalBits & GRAPHICS_OUTPUT) != 0; }
 
 ConsoleControlProtocol* ArrivedConsoleControl() { return consoleControl; }
-
-void RelocateGraphicsOutput() {
-  const bool hasDisplay = std::ranges::any_of(LocateHandles(EFI_GRAPHICS_OUTPUT_PROTOCOL::GUID), HasDevicePath);
-  PostGraphicsOutput = hasDisplay ? LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>() : nullptr;
-}

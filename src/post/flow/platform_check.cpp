@@ -5,6 +5,7 @@
 #include "post/flow/boot_flow.h"
 #include "post/flow/post_screen.h"
 #include "post/flow/post_state.h"
+#include "post/post_session.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ void RunPlatformPostCheck() {
   EraseGraphicalLogo();
   uint8_t answer = 0;
   if (data->AskUser(&answer) == PostFlowDataProtocol::ENTER_SETUP || answer == 1) {
-    SetupRequested = true;
-    PendingBootFlow = BOOT_FLOW_NORMAL;
+    CurrentPost().setupRequested = true;
+    CurrentPost().pendingBootFlow = BOOT_FLOW_NORMAL;
     WriteBootFlow(BOOT_FLOW_NORMAL);
   }
   AcknowledgeCmosFailure();

@@ -5,6 +5,8 @@
 #include "engine/hii/callback_context.h"
 #include "engine/hii/language.h"
 #include "engine/interfaces/hooks.h"
+#include "engine/interfaces/links.h"
+#include "engine/interfaces/setup_pages.h"
 #include "engine/setup_cleanup.h"
 #include "engine/support/events.h"
 #include "engine/support/nvram.h"
@@ -18,7 +20,8 @@
 #include "post/flow/platform_check.h"
 #include "post/flow/post_state.h"
 #include "post/keys/key_reader.h"
-#include "post/page_calls.h"
+#include "post/post_pages.h"
+#include "post/post_session.h"
 
 namespace {
 
@@ -36,7 +39,7 @@ EFI_EVENT postWaitTimer = nullptr;
 void AwaitHeldKey() {
   constexpr uint16_t KEYBOARD_STATUS_PORT = 0x64, POST_CODE_PORT = 0x80;
   constexpr uint8_t BYTE_WAITING = 0x01;
-  if (SetupRequested || ReadBootFlow() != BOOT_FLOW_FIRST_OPTION_ONLY) return;
+  if (CurrentPost().setupRequested || ReadBootFlow() != BOOT_FLOW_FIRST_OPTION_ONLY) return;
   if (!(IoRead8(KEYBOARD_STATUS_PORT) & BYTE_WAITING)) return;
   EFI_EVENT poll = nullptr;
   CreateTimerEvent(&poll, CheckPostKeysHook, nullptr, TimerPeriodic, TENTH_OF_A_SECOND);
@@ -47,7 +50,7 @@ void AwaitHeldKey() {
 }
 
 void BeginFlow() {
-  CheckStartModeFlags();
+  if (CurrentPost().pages->IsStartModeRequested()) CurrentPost().pendingBootFlow = BOOT_FLOW_START_MODE;
   FirstPostFlowHook();
   EnsurePostScreen();
   if (Settings().cache.empty()) LoadVariableCache();
@@ -56,7 +59,7 @@ void BeginFlow() {
   SwitchTpl(TPL_APPLICATION);
   LoadBootOptions();
   InitPlatformLanguage();
-  UpdateSetupTitleStrings();
+  Links.pages->UpdateSetupTitleStrings();
   Post.status = POST_STATUS_WAITING;
 }
 
@@ -75,11 +78,13 @@ uint32_t ReadWait() {
 bool StoreEarlyRequest() {
   if (!HasPostRequest()) return true;
   const uint32_t stored = ReadBootFlow();
-  if (stored == BOOT_FLOW_FIRST_OPTION_ONLY && (PendingBootFlow != stored || SetupRequested)) return false;
+  if (stored == BOOT_FLOW_FIRST_OPTION_ONLY &&
+      (CurrentPost().pendingBootFlow != stored || CurrentPost().setupRequested))
+    return false;
   if (stored == BOOT_FLOW_NORMAL) {
-    WriteBootFlow(PendingBootFlow);
+    WriteBootFlow(CurrentPost().pendingBootFlow);
   } else {
-    PendingBootFlow = BOOT_FLOW_NORMAL;
+    CurrentPost().pendingBootFlow = BOOT_FLOW_NORMAL;
   }
   return true;
 }
@@ -107,21 +112,21 @@ bool RunPostWait() {
   if (!StoreEarlyRequest()) return false;
   SignalProtocolGuid(PostBeforeWaitSignalGuid);
   RunPlatformPostCheck();
-  ReadSecureEraseRequest();
+  if (CurrentPost().pages->IsSecureEraseRequested()) CurrentPost().setupRequested = true;
 
   const EFI_STATUS status = ProcessBootFlow();
-  StayInSetupFlag = status == EFI_UNSUPPORTED;
-  if (StayInSetupFlag) wait = ENDLESS_WAIT;
+  CurrentPost().stayInSetup = status == EFI_UNSUPPORTED;
+  if (CurrentPost().stayInSetup) wait = ENDLESS_WAIT;
   if (status == EFI_NOT_STARTED) wait = 0;
-  if (PendingBootFlow != BOOT_FLOW_FIRST_OPTION_ONLY) {
-    PendingBootFlow = BOOT_FLOW_NORMAL;
+  if (CurrentPost().pendingBootFlow != BOOT_FLOW_FIRST_OPTION_ONLY) {
+    CurrentPost().pendingBootFlow = BOOT_FLOW_NORMAL;
   } else if (Security().accessLevel == ACCESS_NONE && (GetPasswordState() & FIRST_PASSWORD_SET)) {
     return false;
   }
 
   WaitForRequest(wait);
-  if (!StayInSetupFlag && PendingBootFlow != BOOT_FLOW_NORMAL) {
-    WriteBootFlow(PendingBootFlow);
+  if (!CurrentPost().stayInSetup && CurrentPost().pendingBootFlow != BOOT_FLOW_NORMAL) {
+    WriteBootFlow(CurrentPost().pendingBootFlow);
     ProcessBootFlow();
   }
   return true;
@@ -129,16 +134,17 @@ bool RunPostWait() {
 
 EFI_STATUS RunSetupIfWanted() {
   const bool updatePending = ReadNvramValue<uint8_t>(u"EnterZyUpdate", EnterZyUpdateGuid) == 1;
-  SetupRequested = (SetupRequested || updatePending) && Security().accessLevel != ACCESS_RESTRICTED;
-  if (!SetupRequested) return EFI_SUCCESS;
+  CurrentPost().setupRequested =
+      (CurrentPost().setupRequested || updatePending) && Security().accessLevel != ACCESS_RESTRICTED;
+  if (!CurrentPost().setupRequested) return EFI_SUCCESS;
 
-  const ScopedValue noMessages(PostScreenActive, false);
+  const ScopedValue noMessages(CurrentPost().screenActive, false);
   const ScopedValue inSetup(Browsing().inSetup, true);
   if (Post.status != POST_STATUS_BOOT_MENU) Post.status = POST_STATUS_SETUP;
   ResetConsoleInput();
   DebugPrint("Entering setup\n");
-  const EFI_STATUS status = RunGraphicalSetup();
-  SetupRequested = false;
+  const EFI_STATUS status = Links.pages->RunGraphicalSetup();
+  CurrentPost().setupRequested = false;
   return status;
 }
 
@@ -150,8 +156,8 @@ void EnsurePasswordRecord() {
 EFI_STATUS RunUntilBooted() {
   for (;; PauseBeforeRetry()) {
     RunSetupIfWanted();
-    if (StayInSetupFlag) {
-      SetupRequested = true;
+    if (CurrentPost().stayInSetup) {
+      CurrentPost().setupRequested = true;
       continue;
     }
     RestoreDeletedOptions();
@@ -166,7 +172,7 @@ EFI_STATUS RunUntilBooted() {
 
 EFI_STATUS EFIAPI RunPostFlow() {
   if (++Post.flowNesting > 1) {
-    SetupRequested = true;
+    CurrentPost().setupRequested = true;
     const EFI_STATUS status = RunSetupIfWanted();
     --Post.flowNesting;
     return status;

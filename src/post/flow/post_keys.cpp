@@ -9,12 +9,14 @@
 #include "platform/firmware.h"
 #include "platform/uefi/key_code_input.h"
 #include "post/boot/boot_hot_keys.h"
+#include "post/boot/boot_manager.h"
 #include "post/flow/post_messages.h"
 #include "post/flow/post_screen.h"
 #include "post/flow/post_state.h"
 #include "post/keys/key_actions.h"
 #include "post/keys/key_reader.h"
 #include "post/logo/post_logo.h"
+#include "post/post_session.h"
 #include "strings/boot.h"
 
 namespace {
@@ -37,14 +39,14 @@ bool IsSetupKey(const KeyCodeData& key) {
 }
 
 const BootHotKey* FindBootHotKey(const KeyCodeData& key) {
-  const auto found = std::ranges::find_if(BootHotKeyList, [&](const BootHotKey& hotKey) {
+  const auto found = std::ranges::find_if(CurrentBootManager().hotKeys, [&](const BootHotKey& hotKey) {
     return MatchKey(key, hotKey.scanCode, hotKey.character, hotKey.shiftState);
   });
-  return found == BootHotKeyList.end() ? nullptr : &*found;
+  return found == CurrentBootManager().hotKeys.end() ? nullptr : &*found;
 }
 
 void RevealTextScreen() {
-  QuietBootFlag = 0;
+  CurrentPost().quietBoot = 0;
   EraseGraphicalLogo();
   BeforeLogoRedrawHook();
   DrawOemLogo();
@@ -52,16 +54,16 @@ void RevealTextScreen() {
 
 void HandlePostKey(const KeyCodeData& key) {
   if (IsSetupKey(key)) {
-    SetupRequested = true;
+    CurrentPost().setupRequested = true;
   } else if (MatchKey(key, SCAN_F8, 0, NO_MODIFIER)) {
     if (!std::exchange(bootMenuAnnounced, true)) ShowPostMessage(GetHiiString(STR_ENTERING_BOOT_MENU).c_str());
-    PendingBootFlow = BOOT_FLOW_BOOT_MENU;
+    CurrentPost().pendingBootFlow = BOOT_FLOW_BOOT_MENU;
   } else if (const BootHotKey* hotKey = FindBootHotKey(key)) {
-    PendingBootFlow = BOOT_FLOW_HOTKEY_BOOT;
+    CurrentPost().pendingBootFlow = BOOT_FLOW_HOTKEY_BOOT;
     hotKeyOption = hotKey->optionNumber;
   } else if (ClaimKeyForCallback(key, KEY_CALLBACKS)) {
-    PendingBootFlow = BOOT_FLOW_KEY_CALLBACK;
-  } else if (key.character == CHAR_TAB && key.scanCode == SCAN_NULL && QuietBootFlag) {
+    CurrentPost().pendingBootFlow = BOOT_FLOW_KEY_CALLBACK;
+  } else if (key.character == CHAR_TAB && key.scanCode == SCAN_NULL && CurrentPost().quietBoot) {
     RevealTextScreen();
   }
 }
@@ -69,8 +71,8 @@ void HandlePostKey(const KeyCodeData& key) {
 EFI_STATUS EFIAPI GetPostKeyRequest(uint8_t* setupRequested, uint32_t* pendingBootFlow) {
   if (!setupRequested || !pendingBootFlow) return EFI_INVALID_PARAMETER;
   CheckPostKeysHook();
-  *setupRequested = SetupRequested;
-  *pendingBootFlow = PendingBootFlow;
+  *setupRequested = CurrentPost().setupRequested;
+  *pendingBootFlow = CurrentPost().pendingBootFlow;
   return HasPostRequest() ? EFI_SUCCESS : EFI_NOT_READY;
 }
 
@@ -80,8 +82,6 @@ void EFIAPI DoNothing() {}
 PostKeyStatusProtocol keyStatus = {GetPostKeyRequest, StopTimerForDriver, DoNothing};
 
 }  // namespace
-
-bool SetupRequested = false;
 
 const uint8_t* PostStateData() { return postStateData; }
 

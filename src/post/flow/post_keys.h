@@ -1,5 +1,5 @@
-// The hot keys of the power-on screen. Polling only records requests, in SetupRequested and PendingBootFlow; the flow
-// acts on them.
+// The hot keys of the power-on screen. Polling only records requests, in the session's setupRequested and
+// pendingBootFlow; the flow acts on them.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "platform/firmware.h"
 #include "post/flow/boot_flow.h"
 #include "post/flow/post_state.h"
+#include "post/post_session.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_metrics.h"
 #include "post/text/text_screen.h"
@@ -22,29 +23,34 @@ struct PostMessageArea {
   bool moved = false;  // the text screen is up, with the area below its logo
 
   // The layout can shrink under the area.
-  size_t Bottom() const { return std::min(bottom, TextRows - 1); }
-  size_t Right() const { return std::min(right, TextColumns); }
+  size_t Bottom() const { return std::min(bottom, CurrentPost().text.rows - 1); }
+  size_t Right() const { return std::min(right, CurrentPost().text.columns); }
   // The first row past those written.
-  size_t EndRow() const { return std::min(row + (column > left ? 1 : 0), TextRows); }
+  size_t EndRow() const { return std::min(row + (column > left ? 1 : 0), CurrentPost().text.rows); }
 };
 
 PostMessageArea area;
 
 void CopyCells(size_t to, size_t from, size_t count) {
-  std::copy_n(&TextDrawBuffer->characters[from], count, &TextDrawBuffer->characters[to]);
-  std::copy_n(&TextDrawBuffer->attributes[from], count, &TextDrawBuffer->attributes[to]);
+  std::copy_n(&CurrentPost().text.draw->characters[from], count, &CurrentPost().text.draw->characters[to]);
+  std::copy_n(&CurrentPost().text.draw->attributes[from], count, &CurrentPost().text.draw->attributes[to]);
 }
 
 void CopyAreaRow(size_t to, size_t from) {
-  CopyCells(to * TextColumns + area.left, from * TextColumns + area.left, area.Right() - area.left);
+  CopyCells(to * CurrentPost().text.columns + area.left, from * CurrentPost().text.columns + area.left,
+            area.Right() - area.left);
 }
 
 void BlankCells(size_t first, size_t end) {
-  std::fill(TextDrawBuffer->characters.begin() + first, TextDrawBuffer->characters.begin() + end, u' ');
-  std::fill(TextDrawBuffer->attributes.begin() + first, TextDrawBuffer->attributes.begin() + end, PLAIN_ATTRIBUTE);
+  std::fill(CurrentPost().text.draw->characters.begin() + first, CurrentPost().text.draw->characters.begin() + end,
+            u' ');
+  std::fill(CurrentPost().text.draw->attributes.begin() + first, CurrentPost().text.draw->attributes.begin() + end,
+            PLAIN_ATTRIBUTE);
 }
 
-void BlankAreaRow(size_t row) { BlankCells(row * TextColumns + area.left, row * TextColumns + area.Right()); }
+void BlankAreaRow(size_t row) {
+  BlankCells(row * CurrentPost().text.columns + area.left, row * CurrentPost().text.columns + area.Right());
+}
 
 void ScrollCursorIntoArea() {
   if (area.row <= area.Bottom()) return;
@@ -83,19 +89,19 @@ void WriteMessage(std::u16string_view text, size_t right) {
 
 void ShowArea() {
   if (!area.moved) return;
-  MarkRowsDirty(std::min(area.top, area.row), std::max(area.Bottom(), std::min(area.row, TextRows - 1)));
+  MarkRowsDirty(std::min(area.top, area.row), std::max(area.Bottom(), std::min(area.row, CurrentPost().text.rows - 1)));
   FlushTextScreen();
 }
 
 EFI_STATUS CheckCanPrint(const char16_t* text) {
-  if (!PostScreenActive) return EFI_UNSUPPORTED;
-  if (!SystemTable()->ConOut || !TextDrawBuffer) return EFI_NOT_READY;
+  if (!CurrentPost().screenActive) return EFI_UNSUPPORTED;
+  if (!SystemTable()->ConOut || !CurrentPost().text.draw) return EFI_NOT_READY;
   return text ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
 }
 
 void MoveAreaDown(size_t newTop) {
   const size_t end = std::max(area.EndRow(), area.top + 1);
-  const size_t distance = std::min(newTop - area.top, TextRows - std::min(end, TextRows));
+  const size_t distance = std::min(newTop - area.top, CurrentPost().text.rows - std::min(end, CurrentPost().text.rows));
   if (distance == 0) return;
   for (size_t row = end; row-- > area.top;) {
     CopyAreaRow(row + distance, row);
@@ -128,14 +134,14 @@ EFI_STATUS EFIAPI ShowPostMessageWithAttribute(const char16_t* text, uint32_t mo
   if (const EFI_STATUS status = CheckCanPrint(text); IsError(status)) return status;
   if (mode != POST_MESSAGE_AT_CURSOR) return EFI_UNSUPPORTED;
   if (area.row == area.Bottom() + 1) ScrollCursorIntoArea();
-  WriteMessage(text, TextColumns);
+  WriteMessage(text, CurrentPost().text.columns);
   ShowArea();
   ScrollCursorIntoArea();
   return EFI_SUCCESS;
 }
 
 EFI_STATUS EFIAPI SetPostCursor(uint64_t column, uint64_t row) {
-  if (column >= TextColumns || row >= TextRows) return EFI_UNSUPPORTED;
+  if (column >= CurrentPost().text.columns || row >= CurrentPost().text.rows) return EFI_UNSUPPORTED;
   area.column = column;
   area.row = row;
   return EFI_SUCCESS;
@@ -143,8 +149,8 @@ EFI_STATUS EFIAPI SetPostCursor(uint64_t column, uint64_t row) {
 
 EFI_STATUS EFIAPI GetPostCursor(uint64_t* column, uint64_t* row) {
   if (!column || !row) return EFI_INVALID_PARAMETER;
-  *column = std::min(area.column, TextColumns - 1);
-  *row = std::min(area.row, TextRows - 1);
+  *column = std::min(area.column, CurrentPost().text.columns - 1);
+  *row = std::min(area.row, CurrentPost().text.rows - 1);
   return EFI_SUCCESS;
 }
 
@@ -160,21 +166,21 @@ EFI_STATUS EFIAPI GetPostMessageAttribute(uint8_t* attribute) {
 }
 
 void ScrollPostArea(size_t newTop) {
-  if (!TextDrawBuffer) return;
+  if (!CurrentPost().text.draw) return;
   if (!area.moved && newTop > area.top) MoveAreaDown(newTop);
   area.moved = true;
   ShowArea();
 }
 
 void ScrollPostMessages() {
-  if (!TextDrawBuffer) return;
+  if (!CurrentPost().text.draw) return;
   for (size_t row = area.top; row < area.Bottom(); ++row) CopyAreaRow(row, row + 1);
   BlankAreaRow(area.Bottom());
 }
 
 void RepackPostRows(size_t newColumns) {
-  if (!TextDrawBuffer || newColumns >= TextColumns) return;
+  if (!CurrentPost().text.draw || newColumns >= CurrentPost().text.columns) return;
   const size_t rows = area.EndRow();
-  for (size_t row = 1; row < rows; ++row) CopyCells(row * newColumns, row * TextColumns, newColumns);
+  for (size_t row = 1; row < rows; ++row) CopyCells(row * newColumns, row * CurrentPost().text.columns, newColumns);
   BlankCells(rows * newColumns, MAX_TEXT_CELLS);
 }

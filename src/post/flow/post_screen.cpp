@@ -5,6 +5,7 @@
 #include "engine/hii/language.h"
 #include "engine/interfaces/hooks.h"
 #include "engine/variables/variable_cache.h"
+#include "pictures/logo.h"
 #include "platform/byte_reader.h"
 #include "platform/firmware.h"
 #include "post/flow/consoles.h"
@@ -12,8 +13,11 @@
 #include "post/flow/post_messages.h"
 #include "post/flow/post_state.h"
 #include "post/logo/bgrt.h"
+#include "post/logo/post_graphics.h"
+#include "post/logo/post_image.h"
 #include "post/logo/post_logo.h"
 #include "post/logo/progress_bar.h"
+#include "post/post_session.h"
 #include "post/text/text_screen.h"
 
 namespace {
@@ -24,41 +28,77 @@ void ChooseTextLayout() {
   TextModeSize mode = {};
   if (!QueryTextModeSize(mode)) {
     SetTextLayout(FALLBACK_TEXT_COLUMNS, FALLBACK_TEXT_ROWS);
-  } else if (mode.columns < TextColumns && mode.rows < TextRows) {
+  } else if (mode.columns < CurrentPost().text.columns && mode.rows < CurrentPost().text.rows) {
     RepackPostRows(mode.columns);
     SetTextLayout(mode.columns, mode.rows);
-  } else if (mode.columns > TextColumns && mode.rows > TextRows && !QuietBootFlag) {
+  } else if (mode.columns > CurrentPost().text.columns && mode.rows > CurrentPost().text.rows &&
+             !CurrentPost().quietBoot) {
     SetTextMode();
   }
 }
 
 void ShowGraphicalLogo() {
   Post.status = POST_STATUS_GRAPHICAL_LOGO;
-  if (PostConsoleControl) PostConsoleControl->SetMode(PostConsoleControl, ScreenMode::GRAPHICS);
+  if (CurrentPost().consoleControl)
+    CurrentPost().consoleControl->SetMode(CurrentPost().consoleControl, ScreenMode::GRAPHICS);
   DrawPostLogoHook();
   MakeProgressBarVisible();
   if (IsProgressBarStarted()) DrawProgressBar();
+}
+
+void PrepareTextConsole() {
+  SwitchConsoleToText();
+  TextModeSize mode;
+  if (!QueryTextModeSize(mode)) {
+    SetTextLayout(FALLBACK_TEXT_COLUMNS, FALLBACK_TEXT_ROWS);
+  } else if (mode.columns > CurrentPost().text.columns && mode.rows > CurrentPost().text.rows) {
+    SetTextMode();
+  }
+  ClearConsole();
+}
+
+// Returns the number of text rows that it covers.
+size_t DrawTextScreenLogo() {
+  const auto screen = GetGraphicsResolution();
+  if (!screen) return 0;
+  // The console centres its text area on the screen.
+  const int64_t left = static_cast<int64_t>(screen->width - CurrentPost().text.columns * TEXT_CELL_WIDTH) / 2;
+  const int64_t top = static_cast<int64_t>(screen->height - CurrentPost().text.rows * TEXT_CELL_HEIGHT) / 2;
+  const DrawnImage logo = DrawPostImageFile(PICTURE_TEXT_SCREEN_LOGO, PLACE_LEFT_TOP, left, top, ModeChange::Forbidden);
+  return (logo.size.height + TEXT_CELL_HEIGHT - 1) / TEXT_CELL_HEIGHT;
 }
 
 }  // namespace
 
 void InitPostScreen() {
   PostScreenStarted = true;
-  PostConsoleControl = ArrivedConsoleControl();
+  CurrentPost().consoleControl = ArrivedConsoleControl();
   InitPlatformLanguage();
-  QuietBootFlag = ReadAt<PasswordRecord>(GetVariableCopy(VARIABLE_PASSWORDS), 0).quietBoot;
+  CurrentPost().quietBoot = ReadAt<PasswordRecord>(GetVariableCopy(VARIABLE_PASSWORDS), 0).quietBoot;
   if (SystemTable()->ConOut) ChooseTextLayout();
   CheckPostPasswordHook();
 
-  if (HasGraphicsOutputArrived() && QuietBootFlag) ShowGraphicalLogo();
+  if (HasGraphicsOutputArrived() && CurrentPost().quietBoot) ShowGraphicalLogo();
   if (SystemTable()->ConOut) {
-    if (!QuietBootFlag || !PostGraphicsOutput) {
+    if (!CurrentPost().quietBoot || !CurrentPost().graphicsOutput) {
       EraseGraphicalLogo();
       DrawOemLogo();
     }
     AfterPostScreenHook();
   }
   StartPostKeyTimer();
+}
+
+void DrawOemLogo() {
+  if (!SystemTable()->ConOut) return;
+  if (Post.status < POST_STATUS_BOOT_MENU) Post.status = POST_STATUS_TEXT_LOGO;
+  // The console is cleared before the logo is drawn, and not after: clearing it wipes the whole screen.
+  PrepareTextConsole();
+  InvalidateBgrtStatus();
+  if (Post.status == POST_STATUS_BOOT_MENU) return;
+
+  ScrollPostArea(DrawTextScreenLogo());
+  AfterOemLogoHook();
 }
 
 bool IsPostScreenStarted() { return PostScreenStarted; }
@@ -72,27 +112,11 @@ void EraseGraphicalLogo() {
   InvalidateBgrtStatus();
 }
 
-EFI_STATUS EFIAPI DrawGraphicsText(const char16_t* text, uint64_t x, uint64_t y, uint32_t placement,
-                                   EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground, EFI_GRAPHICS_OUTPUT_BLT_PIXEL background) {
-  if (!SystemTable()->ConOut) return EFI_NOT_READY;
-  RelocateGraphicsOutput();
-  if (IsError(LocateHiiProtocols()) || !GetGraphicsResolution() || !QuietBootFlag) return EFI_UNSUPPORTED;
-  if (!text) return EFI_INVALID_PARAMETER;
-  if (*text == 0) return EFI_SUCCESS;
-
-  RenderedString image;
-  const EFI_STATUS status = RenderStringToImage(text, foreground, background, image);
-  if (IsError(status)) return status;
-  DrawBltImage(reinterpret_cast<const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(image.pixels.data()), placement, image.width,
-               image.height, x, y, image.width);
-  return status;
-}
-
 EFI_STATUS EFIAPI SwitchToTextPostScreen() {
-  if (!PostScreenActive || !QuietBootFlag) return EFI_UNSUPPORTED;
+  if (!CurrentPost().screenActive || !CurrentPost().quietBoot) return EFI_UNSUPPORTED;
   RelocateGraphicsOutput();
-  if (!PostGraphicsOutput) return EFI_UNSUPPORTED;
-  QuietBootFlag = 0;
+  if (!CurrentPost().graphicsOutput) return EFI_UNSUPPORTED;
+  CurrentPost().quietBoot = 0;
   EraseGraphicalLogo();
   MarkAllRowsDirty();
   FlushTextScreen();
@@ -101,5 +125,6 @@ EFI_STATUS EFIAPI SwitchToTextPostScreen() {
 }
 
 PostStateAddresses GetPostStateAddresses() {
-  return {&PostGraphicsOutput, &QuietBootFlag, {&BgrtTable, &BgrtTableKey}};
+  return {
+      &CurrentPost().graphicsOutput, &CurrentPost().quietBoot, {&CurrentPost().bgrtTable, &CurrentPost().bgrtTableKey}};
 }

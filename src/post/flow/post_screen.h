@@ -1,4 +1,5 @@
-// The start of the power-on screen, and what other drivers draw on it.
+// The start of the power-on screen, with the small logo above its text, and the switch to text that other drivers ask
+// for.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,9 @@
 // Chooses the text layout, asks for the password, draws the logo and starts polling the post keys.
 void InitPostScreen();
 bool IsPostScreenStarted();
+// Starts the text screen: the small logo, with the post messages below it.
+void DrawOemLogo();
 // Blacks the screen out, and tells the operating system that the logo is gone.
 void EraseGraphicalLogo();
 
-// Only on the graphical logo screen.
-EFI_STATUS EFIAPI DrawGraphicsText(const char16_t* text, uint64_t x, uint64_t y, uint32_t placement,
-                                   EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground, EFI_GRAPHICS_OUTPUT_BLT_PIXEL background);
 EFI_STATUS EFIAPI SwitchToTextPostScreen();

@@ -12,6 +12,7 @@
 #include "post/flow/post_screen.h"
 #include "post/logo/post_graphics.h"
 #include "post/logo/progress_bar.h"
+#include "post/post_session.h"
 #include "post/text/text_screen.h"
 
 namespace {
@@ -37,8 +38,8 @@ class ScreenKeeper {
   using Pixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
 
   EFI_STATUS Transfer(EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation) {
-    return PostGraphicsOutput->Blt(PostGraphicsOutput, reinterpret_cast<Pixel*>(pixels_.data()), operation, 0, 0, 0, 0,
-                                   size_.width, size_.height, 0);
+    return CurrentPost().graphicsOutput->Blt(CurrentPost().graphicsOutput, reinterpret_cast<Pixel*>(pixels_.data()),
+                                             operation, 0, 0, 0, 0, size_.width, size_.height, 0);
   }
 
   SavedTextScreen cells_ = SaveTextScreen();
@@ -107,23 +108,25 @@ EFI_STATUS EFIAPI ShowTextEntryBox(EFI_HII_HANDLE hiiHandle, uint16_t titleId, T
 
 }  // namespace
 
-PostServicesProtocol PostServices = {
-    .RunPostFlow = RunPostFlow,
-    .ShowPostMessage = ShowPostMessage,
-    .ShowPostMessageWithAttribute = ShowPostMessageWithAttribute,
-    .DrawGraphicsText = DrawGraphicsText,
-    .ShowMessageBox = ShowMessageBox,
-    .SwitchToTextPostScreen = SwitchToTextPostScreen,
-    .SetPostCursor = SetPostCursor,
-    .GetPostCursor = GetPostCursor,
-    .StartProgressBar = StartProgressBar,
-    .StepProgressBar = StepProgressBar,
-    .GetPostStatus = GetPostStatus,
-    .ShowInfoBox = ShowInfoBox,
-    .SetPostMessageAttribute = SetPostMessageAttribute,
-    .ShowPopupMenu = ShowPopupMenu,
-    .ShowMessageBoxEx = ShowMessageBoxEx,
-    .ShowProgressBox = ShowProgressBox,
-    .GetPostMessageAttribute = GetPostMessageAttribute,
-    .ShowTextEntryBox = ShowTextEntryBox,
-};
+PostServicesProtocol PostServicesTable() {
+  return {
+      .RunPostFlow = RunPostFlow,
+      .ShowPostMessage = ShowPostMessage,
+      .ShowPostMessageWithAttribute = ShowPostMessageWithAttribute,
+      .DrawGraphicsText = DrawGraphicsText,
+      .ShowMessageBox = ShowMessageBox,
+      .SwitchToTextPostScreen = SwitchToTextPostScreen,
+      .SetPostCursor = SetPostCursor,
+      .GetPostCursor = GetPostCursor,
+      .StartProgressBar = StartProgressBar,
+      .StepProgressBar = StepProgressBar,
+      .GetPostStatus = GetPostStatus,
+      .ShowInfoBox = ShowInfoBox,
+      .SetPostMessageAttribute = SetPostMessageAttribute,
+      .ShowPopupMenu = ShowPopupMenu,
+      .ShowMessageBoxEx = ShowMessageBoxEx,
+      .ShowProgressBox = ShowProgressBox,
+      .GetPostMessageAttribute = GetPostMessageAttribute,
+      .ShowTextEntryBox = ShowTextEntryBox,
+  };
+}

@@ -1,7 +1,7 @@
-// Our instance of the PostServicesProtocol.
+// The members of the PostServicesProtocol that the power-on session publishes.
 #pragma once
 
 #include "platform/uefi/post_services.h"
 
-// The graphical front end replaces five of its members while it runs.
-extern PostServicesProtocol PostServices;
+// What the session publishes as its services. The graphical front end replaces five of the members while it runs.
+PostServicesProtocol PostServicesTable();

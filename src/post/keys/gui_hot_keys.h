@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <span>
 
-#include "post/page_calls.h"
+#include "post/post_pages.h"
+#include "post/post_session.h"
 
 struct KeyCodeData;
 
 // Runs the handler of every row that names the key. Always false: the key stays available to the caller.
-bool DispatchGuiHotKey(const KeyCodeData& key, std::span<const GuiHotKey> table = GuiHotKeyTable());
+bool DispatchGuiHotKey(const KeyCodeData& key,
+                       std::span<const GuiHotKey> table = CurrentPost().pages->GuiHotKeyTable());

@@ -1,6 +1,6 @@
 #include "post/keys/pointer_adapter.h"
 
-#include "post/page_calls.h"
+#include "post/post_session.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ PointerAdapter::PointerAdapter(PointerCursorProtocol* protocol) : protocol_(prot
 EFI_STATUS PointerAdapter::ReadPointerEvent(PointerState& event) {
   if (!protocol_) return EFI_UNSUPPORTED;
   const auto [x, y] = ReadPosition(protocol_);
-  const bool routed = ClientPointerRoute && ClientPointerRoute(x, y);
+  const bool routed = CurrentPost().clientPointerRoute && CurrentPost().clientPointerRoute(x, y);
   const PointerButtonState buttons = routed ? PointerButtonState::NONE : ReadButtons(protocol_);
   if (!routed && x == x_ && y == y_ && buttons == buttons_) return EFI_NOT_READY;
 

@@ -6,8 +6,8 @@
 
 #include "platform/firmware.h"
 #include "platform/uefi/acpi_table.h"
-#include "post/flow/consoles.h"
 #include "post/logo/post_graphics.h"
+#include "post/post_session.h"
 
 struct BootGraphicsResourceTable {
   EFI_ACPI_DESCRIPTION_HEADER Header;
@@ -19,9 +19,6 @@ struct BootGraphicsResourceTable {
   uint32_t ImageOffsetY;
 };
 static_assert(sizeof(BootGraphicsResourceTable) == 56 && offsetof(BootGraphicsResourceTable, ImageAddress) == 40);
-
-BootGraphicsResourceTable* BgrtTable = nullptr;
-UINTN BgrtTableKey = 0;
 
 namespace {
 
@@ -99,11 +96,11 @@ EFI_STATUS Install(EFI_ACPI_TABLE_PROTOCOL& acpi, BootGraphicsResourceTable& tab
 
 PoolBuffer CaptureLogoToBmp() {
   const PixelRect logo = LogoBounds();
-  if (!PostGraphicsOutput || logo.width == 0 || logo.height == 0) return {};
+  if (!CurrentPost().graphicsOutput || logo.width == 0 || logo.height == 0) return {};
   PoolBuffer buffer = PoolBuffer::Zeroed(logo.width * logo.height * sizeof(Pixel));
   auto* pixels = reinterpret_cast<Pixel*>(buffer.data());
-  if (!buffer || IsError(PostGraphicsOutput->Blt(PostGraphicsOutput, pixels, EfiBltVideoToBltBuffer, logo.x, logo.y, 0,
-                                                 0, logo.width, logo.height, 0))) {
+  if (!buffer || IsError(CurrentPost().graphicsOutput->Blt(CurrentPost().graphicsOutput, pixels, EfiBltVideoToBltBuffer,
+                                                           logo.x, logo.y, 0, 0, logo.width, logo.height, 0))) {
     return {};
   }
   return EncodeBmp(pixels, logo.width, logo.height);
@@ -125,24 +122,24 @@ void BuildBgrtTable(PoolBuffer bmp, uint32_t x, uint32_t y, bool displayed) {
 
   RemoveBgrtTable();
   table->ImageAddress = reinterpret_cast<uintptr_t>(bmp.Release());
-  BgrtTable = table.release();
-  BgrtTableKey = key;
+  CurrentPost().bgrtTable = table.release();
+  CurrentPost().bgrtTableKey = key;
 }
 
 // The firmware keeps a copy of the table, so a change means installing it again.
 void InvalidateBgrtStatus() {
-  if (!BgrtTable || BgrtTable->Status == 0) return;
+  if (!CurrentPost().bgrtTable || CurrentPost().bgrtTable->Status == 0) return;
   auto* acpi = LocateProtocol<EFI_ACPI_TABLE_PROTOCOL>();
-  if (!acpi || IsError(acpi->UninstallAcpiTable(acpi, BgrtTableKey))) return;
-  BgrtTable->Status = 0;
-  Install(*acpi, *BgrtTable, BgrtTableKey);
+  if (!acpi || IsError(acpi->UninstallAcpiTable(acpi, CurrentPost().bgrtTableKey))) return;
+  CurrentPost().bgrtTable->Status = 0;
+  Install(*acpi, *CurrentPost().bgrtTable, CurrentPost().bgrtTableKey);
 }
 
 void RemoveBgrtTable() {
-  if (!BgrtTable) return;
+  if (!CurrentPost().bgrtTable) return;
   auto* acpi = LocateProtocol<EFI_ACPI_TABLE_PROTOCOL>();
-  if (!acpi || IsError(acpi->UninstallAcpiTable(acpi, BgrtTableKey))) return;
-  FreeBootPool(reinterpret_cast<void*>(BgrtTable->ImageAddress));
-  FreeAndClearPointer(&BgrtTable);
-  BgrtTableKey = 0;
+  if (!acpi || IsError(acpi->UninstallAcpiTable(acpi, CurrentPost().bgrtTableKey))) return;
+  FreeBootPool(reinterpret_cast<void*>(CurrentPost().bgrtTable->ImageAddress));
+  FreeAndClearPointer(&CurrentPost().bgrtTable);
+  CurrentPost().bgrtTableKey = 0;
 }

@@ -6,11 +6,6 @@
 #include "platform/pool.h"
 #include "platform/uefi/base.h"
 
-// Shown to an external post UI, which may replace the table.
-struct BootGraphicsResourceTable;
-extern BootGraphicsResourceTable* BgrtTable;
-extern UINTN BgrtTableKey;
-
 // A 24-bit BMP of the screen within LogoBounds; empty when there is no logo or no memory.
 PoolBuffer CaptureLogoToBmp();
 

@@ -10,7 +10,8 @@
 #include "post/logo/post_image.h"
 #include "post/logo/post_logo.h"
 #include "post/overclock_settings.h"
-#include "post/page_calls.h"
+#include "post/post_pages.h"
+#include "post/post_session.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr EFI_GUID DIGIT_PICTURES[] = {PICTURE_DIGIT_0, PICTURE_DIGIT_1, PICTURE
                                        PICTURE_DIGIT_8, PICTURE_DIGIT_9};
 
 void DrawOverlay(const EFI_GUID& file, Placement placement, int64_t x, int64_t y) {
-  LogoScaleMode = false;
+  CurrentPost().logo.scaleMode = false;
   const LogoDrawScope scope;
   DrawPostImageFile(file, placement, x, y, ModeChange::Allowed);
 }
@@ -60,16 +61,16 @@ uint32_t ShownPercent() {
 
 int64_t StripTop(PixelSize screen) {
   if (!IsScaledLogoSelected()) {
-    const int64_t height = LogoPictureSize.height;
+    const int64_t height = CurrentPost().logo.pictureSize.height;
     return (static_cast<int64_t>(screen.height) - height) / 2 + height - OVERLAP;
   }
-  const int64_t height = FitIntoLogoBox(LogoPictureSize, screen).height;
+  const int64_t height = FitIntoLogoBox(CurrentPost().logo.pictureSize, screen).height;
   return static_cast<int64_t>(LogoCenterRow(screen.height)) - height / 2 + height - SCALED_OVERLAP;
 }
 
 void DrawStripPicture(int64_t x, EFI_GUID (*pictureFor)(uint32_t percent)) {
   const auto screen = GetGraphicsResolution();
-  if (!screen || LogoPictureSize.width == 0 || LogoPictureSize.height == 0) return;
+  if (!screen || CurrentPost().logo.pictureSize.width == 0 || CurrentPost().logo.pictureSize.height == 0) return;
   const uint32_t percent = ShownPercent();
   if (percent == 0) return;
   DrawOverlay(pictureFor(percent), PLACE_CUSTOM, (static_cast<int64_t>(screen->width) - STRIP_WIDTH) / 2 + x,
@@ -102,7 +103,7 @@ void DrawOverclockPercentSign() {
 uint32_t ComputeOverclockPercent(std::span<const uint8_t> overclockSettings) {
   const uint64_t base = BaseClockMhz() * CLOCK_UNITS_PER_MHZ;
   if (base == 0) return 0;
-  const uint64_t current =
-      uint64_t{ReadConfigToken32(TOKEN_REFERENCE_CLOCK) / 100} * ReadCoreMhz(overclockSettings).value_or(0);
+  const uint64_t current = uint64_t{ReadConfigToken32(TOKEN_REFERENCE_CLOCK) / 100} *
+                           CurrentPost().pages->ReadCoreMhz(overclockSettings).value_or(0);
   return current > base ? std::min<uint64_t>((current - base) * 100 / base, UINT32_MAX) : 0;
 }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
-#include "post/flow/consoles.h"
-#include "post/flow/post_state.h"
+#include "engine/hii/hii_protocols.h"
+#include "engine/hii/hii_strings.h"
+#include "platform/firmware.h"
+#include "platform/uefi/device_path.h"
+#include "post/post_session.h"
 
 namespace {
 
@@ -54,16 +57,24 @@ std::optional<PixelRect> ClipToScreen(Point corner, PixelSize size, PixelSize sc
 void Fill(const PixelRect& rect, EFI_GRAPHICS_OUTPUT_BLT_PIXEL color) {
   const auto screen = GetGraphicsResolution();
   if (!screen || rect.x >= screen->width || rect.y >= screen->height || rect.width == 0 || rect.height == 0) return;
-  PostGraphicsOutput->Blt(PostGraphicsOutput, &color, EfiBltVideoFill, 0, 0, rect.x, rect.y,
-                          std::min(rect.width, screen->width - rect.x), std::min(rect.height, screen->height - rect.y),
-                          0);
+  CurrentPost().graphicsOutput->Blt(CurrentPost().graphicsOutput, &color, EfiBltVideoFill, 0, 0, rect.x, rect.y,
+                                    std::min(rect.width, screen->width - rect.x),
+                                    std::min(rect.height, screen->height - rect.y), 0);
 }
 
 }  // namespace
 
+bool HasDevicePath(EFI_HANDLE handle) { return HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(handle) != nullptr; }
+
+void RelocateGraphicsOutput() {
+  const bool hasDisplay = std::ranges::any_of(LocateHandles(EFI_GRAPHICS_OUTPUT_PROTOCOL::GUID), HasDevicePath);
+  CurrentPost().graphicsOutput = hasDisplay ? LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>() : nullptr;
+}
+
 std::optional<PixelSize> GetGraphicsResolution() {
-  if (!PostGraphicsOutput || !PostGraphicsOutput->Mode || !PostGraphicsOutput->Mode->Info) return std::nullopt;
-  const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& info = *PostGraphicsOutput->Mode->Info;
+  if (!CurrentPost().graphicsOutput || !CurrentPost().graphicsOutput->Mode || !CurrentPost().graphicsOutput->Mode->Info)
+    return std::nullopt;
+  const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& info = *CurrentPost().graphicsOutput->Mode->Info;
   return PixelSize{info.HorizontalResolution, info.VerticalResolution};
 }
 
@@ -77,14 +88,14 @@ void DrawBltImage(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* pixels, uint32_t placemen
   if (!visible) return;
 
   // Blt has one buffer argument for both directions; this direction only reads it.
-  PostGraphicsOutput->Blt(PostGraphicsOutput, const_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(pixels), EfiBltBufferToVideo,
-                          visible->x - corner.x, visible->y - corner.y, visible->x, visible->y, visible->width,
-                          visible->height, rowLength * sizeof *pixels);
+  CurrentPost().graphicsOutput->Blt(CurrentPost().graphicsOutput, const_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(pixels),
+                                    EfiBltBufferToVideo, visible->x - corner.x, visible->y - corner.y, visible->x,
+                                    visible->y, visible->width, visible->height, rowLength * sizeof *pixels);
   if (LogoDrawActive()) AddToLogoBounds(*visible);
 }
 
 void FillGraphicsRect(const PixelRect& rect, EFI_GRAPHICS_OUTPUT_BLT_PIXEL color) {
-  if (QuietBootFlag) Fill(rect, color);
+  if (CurrentPost().quietBoot) Fill(rect, color);
 }
 
 void ClearGraphicsScreen() { Fill({0, 0, SIZE_MAX, SIZE_MAX}, BLACK_PIXEL); }
@@ -109,4 +120,20 @@ void AddToLogoBounds(const PixelRect& rect) {
   Bounds.y = std::min(Bounds.y, rect.y);
   Bounds.width = right - Bounds.x;
   Bounds.height = bottom - Bounds.y;
+}
+
+EFI_STATUS EFIAPI DrawGraphicsText(const char16_t* text, uint64_t x, uint64_t y, uint32_t placement,
+                                   EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground, EFI_GRAPHICS_OUTPUT_BLT_PIXEL background) {
+  if (!SystemTable()->ConOut) return EFI_NOT_READY;
+  RelocateGraphicsOutput();
+  if (IsError(LocateHiiProtocols()) || !GetGraphicsResolution() || !CurrentPost().quietBoot) return EFI_UNSUPPORTED;
+  if (!text) return EFI_INVALID_PARAMETER;
+  if (*text == 0) return EFI_SUCCESS;
+
+  RenderedString image;
+  const EFI_STATUS status = RenderStringToImage(text, foreground, background, image);
+  if (IsError(status)) return status;
+  DrawBltImage(reinterpret_cast<const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(image.pixels.data()), placement, image.width,
+               image.height, x, y, image.width);
+  return status;
 }

@@ -1,4 +1,5 @@
-// Pixels on the power-on screen: placing a picture, filling, and keeping the bounding box of the logo.
+// Pixels on the power-on screen: finding the display, placing a picture or another driver's text, filling, and keeping
+// the bounding box of the logo.
 #pragma once
 
 #include <cstddef>
@@ -6,6 +7,7 @@
 #include <optional>
 
 #include "platform/uefi/graphics_output.h"
+#include "post/post_session.h"
 
 // The display attributes of the OEM badging protocol. x and y are distances from the edges that a code names; any
 // other value places the picture at (x, y).
@@ -22,12 +24,6 @@ enum Placement : uint32_t {
   PLACE_CUSTOM = 9,
 };
 
-struct PixelSize {
-  size_t width = 0;
-  size_t height = 0;
-  bool operator==(const PixelSize&) const = default;
-};
-
 struct PixelRect {
   size_t x = 0;
   size_t y = 0;
@@ -42,6 +38,11 @@ inline constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL BLACK_PIXEL = {0, 0, 0, 0};
 constexpr size_t LogoBoxSide(size_t screenSide) { return screenSide * 4 / 10; }
 constexpr size_t LogoCenterRow(size_t screenHeight) { return screenHeight * 382 / 1000; }
 
+// The console splitter's graphics output has none, and draws on nothing until a display is behind it.
+bool HasDevicePath(EFI_HANDLE handle);
+// Finds the session's graphics output again: a display driver may have been reconnected.
+void RelocateGraphicsOutput();
+
 // Nothing without a graphics output.
 std::optional<PixelSize> GetGraphicsResolution();
 
@@ -51,6 +52,10 @@ void DrawBltImage(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* pixels, uint32_t placemen
 // Only on the graphical logo screen.
 void FillGraphicsRect(const PixelRect& rect, EFI_GRAPHICS_OUTPUT_BLT_PIXEL color);
 void ClearGraphicsScreen();
+
+// Text drawn by another driver; only on the graphical logo screen.
+EFI_STATUS EFIAPI DrawGraphicsText(const char16_t* text, uint64_t x, uint64_t y, uint32_t placement,
+                                   EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground, EFI_GRAPHICS_OUTPUT_BLT_PIXEL background);
 
 // While one exists, every picture drawn counts as the logo: the first replaces LogoBounds, later ones widen it.
 class LogoDrawScope {

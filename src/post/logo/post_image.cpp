@@ -3,14 +3,10 @@
 #include <algorithm>
 
 #include "platform/pool.h"
-#include "post/flow/consoles.h"
 #include "post/fv_file.h"
 #include "post/logo/picture_decoders.h"
 #include "post/logo/video_mode.h"
-
-bool LogoScaleMode = false;
-size_t SavedVideoWidth = 0;
-size_t SavedVideoHeight = 0;
+#include "post/post_session.h"
 
 namespace {
 
@@ -91,14 +87,14 @@ DrawnImage DrawPostImage(std::span<const uint8_t> data, uint32_t placement, int6
   const PixelSize size{picture.width, picture.height};
   if (size.width == 0 || size.height == 0) return {EFI_UNSUPPORTED, {}};
 
-  if (modeChange == ModeChange::Allowed && !LogoScaleMode && Exceeds(size, *screen)) {
+  if (modeChange == ModeChange::Allowed && !CurrentPost().logo.scaleMode && Exceeds(size, *screen)) {
     SetClosestGraphicsMode(size.width, size.height);
     screen = GetGraphicsResolution().value_or(*screen);
   }
-  SavedVideoWidth = screen->width;
-  SavedVideoHeight = screen->height;
+  CurrentPost().logo.savedVideo.width = screen->width;
+  CurrentPost().logo.savedVideo.height = screen->height;
 
-  if (LogoDrawActive() && LogoScaleMode) {
+  if (LogoDrawActive() && CurrentPost().logo.scaleMode) {
     ScaleIntoLogoBox(picture, *screen);
     if (placement == PLACE_CENTER_TOP) y = static_cast<int64_t>(LogoCenterRow(screen->height) - picture.height / 2);
   } else if (Exceeds(size, *screen)) {

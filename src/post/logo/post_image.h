@@ -9,13 +9,6 @@
 
 enum class ModeChange : bool { Forbidden, Allowed };
 
-// While set, the pictures that make up the logo are scaled into the logo box.
-extern bool LogoScaleMode;
-
-// The resolution in which the last picture was drawn; a launch goes back to it. Zero before the first picture.
-extern size_t SavedVideoWidth;
-extern size_t SavedVideoHeight;
-
 struct DrawnImage {
   EFI_STATUS status;
   PixelSize size;  // As decoded, before any scaling.

@@ -7,16 +7,12 @@
 #include "pictures/logo.h"
 #include "platform/firmware.h"
 #include "platform/uefi/oem_badging.h"
-#include "post/flow/post_messages.h"
-#include "post/flow/post_screen.h"
 #include "post/fv_file.h"
 #include "post/logo/bgrt.h"
 #include "post/logo/post_image.h"
 #include "post/logo/video_mode.h"
-#include "post/text/text_screen.h"
+#include "post/post_session.h"
 #include "strings/post_logo.h"
-
-PixelSize LogoPictureSize;
 
 namespace {
 
@@ -40,7 +36,7 @@ class LogoComposer {
       return;
     }
     empty_ = false;
-    LogoPictureSize = drawn.size;
+    CurrentPost().logo.pictureSize = drawn.size;
   }
 
   bool Failed() const { return failed_; }
@@ -54,9 +50,9 @@ class LogoComposer {
 void AddLogoFile(LogoComposer& logo) {
   PoolBuffer data;
   if (IsError(ReadFvFileSection(PICTURE_POST_LOGO, data))) return;
-  LogoScaleMode = IsScaledLogoSelected();
-  if (LogoScaleMode) SelectPostVideoMode();
-  logo.Add(data, LogoScaleMode ? PLACE_CENTER_TOP : PLACE_CENTER, 0, 0);
+  CurrentPost().logo.scaleMode = IsScaledLogoSelected();
+  if (CurrentPost().logo.scaleMode) SelectPostVideoMode();
+  logo.Add(data, CurrentPost().logo.scaleMode ? PLACE_CENTER_TOP : PLACE_CENTER, 0, 0);
 }
 
 void AddBadges(LogoComposer& logo, OemBadgingProtocol& badging) {
@@ -79,28 +75,6 @@ bool DrawLogoPictures() {
   return !logo.Failed();
 }
 
-void PrepareTextConsole() {
-  SwitchConsoleToText();
-  TextModeSize mode;
-  if (!QueryTextModeSize(mode)) {
-    SetTextLayout(FALLBACK_TEXT_COLUMNS, FALLBACK_TEXT_ROWS);
-  } else if (mode.columns > TextColumns && mode.rows > TextRows) {
-    SetTextMode();
-  }
-  ClearConsole();
-}
-
-// Returns the number of text rows that it covers.
-size_t DrawTextScreenLogo() {
-  const auto screen = GetGraphicsResolution();
-  if (!screen) return 0;
-  // The console centres its text area on the screen.
-  const int64_t left = static_cast<int64_t>(screen->width - TextColumns * TEXT_CELL_WIDTH) / 2;
-  const int64_t top = static_cast<int64_t>(screen->height - TextRows * TEXT_CELL_HEIGHT) / 2;
-  const DrawnImage logo = DrawPostImageFile(PICTURE_TEXT_SCREEN_LOGO, PLACE_LEFT_TOP, left, top, ModeChange::Forbidden);
-  return (logo.size.height + TEXT_CELL_HEIGHT - 1) / TEXT_CELL_HEIGHT;
-}
-
 }  // namespace
 
 bool IsScaledLogoSelected() {
@@ -116,25 +90,13 @@ void DrawPostLogo() {
   const bool drawn = DrawLogoPictures();
   const auto screen = GetGraphicsResolution();
   if (!screen) return;
-  SavedVideoWidth = screen->width;
-  SavedVideoHeight = screen->height;
+  CurrentPost().logo.savedVideo.width = screen->width;
+  CurrentPost().logo.savedVideo.height = screen->height;
   if (!drawn) return;
 
-  if (LogoScaleMode) BuildBgrtTable(CaptureLogoToBmp(), LogoBounds().x, LogoBounds().y, true);
+  if (CurrentPost().logo.scaleMode) BuildBgrtTable(CaptureLogoToBmp(), LogoBounds().x, LogoBounds().y, true);
   if (!IsLargeScreen(*screen)) {
     DrawGraphicsText(GetHiiString(STR_SETUP_KEY_PROMPT).c_str(), 0, KEY_PROMPT_BOTTOM_MARGIN, PLACE_CENTER_BOTTOM,
                      KEY_PROMPT_COLOR, BLACK_PIXEL);
   }
-}
-
-void DrawOemLogo() {
-  if (!SystemTable()->ConOut) return;
-  if (Post.status < POST_STATUS_BOOT_MENU) Post.status = POST_STATUS_TEXT_LOGO;
-  // The console is cleared before the logo is drawn, and not after: clearing it wipes the whole screen.
-  PrepareTextConsole();
-  InvalidateBgrtStatus();
-  if (Post.status == POST_STATUS_BOOT_MENU) return;
-
-  ScrollPostArea(DrawTextScreenLogo());
-  AfterOemLogoHook();
 }

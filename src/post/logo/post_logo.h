@@ -1,10 +1,7 @@
-// The logos of the power-on screen: the large one of a quiet boot, and the small one above the text screen.
+// The logo of a quiet boot, with the badges of other drivers, the BGRT and the key prompt.
 #pragma once
 
 #include "post/logo/post_graphics.h"
-
-// The decoded size of the last picture that DrawPostLogo drew. The overlays place themselves by it.
-extern PixelSize LogoPictureSize;
 
 // Whether the user asked for the logo scaled into the logo box, in the monitor's own mode.
 bool IsScaledLogoSelected();
@@ -13,6 +10,3 @@ bool IsLargeScreen(PixelSize screen);
 
 // The logo, the OEM badges, the BGRT and the key prompt.
 void DrawPostLogo();
-
-// Starts the text screen: the small logo, with the post messages below it.
-void DrawOemLogo();

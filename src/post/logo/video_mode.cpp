@@ -6,10 +6,10 @@
 #include "platform/pool.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/edid_active.h"
-#include "post/flow/consoles.h"
 #include "post/logo/bgrt.h"
 #include "post/logo/post_graphics.h"
 #include "post/logo/post_logo.h"
+#include "post/post_session.h"
 
 namespace {
 
@@ -72,16 +72,16 @@ void WipeScreen() {
 }  // namespace
 
 void SetClosestGraphicsMode(size_t width, size_t height) {
-  if (!PostGraphicsOutput) return;
+  if (!CurrentPost().graphicsOutput) return;
   uint32_t closest = 0;
   size_t smallestDistance = SIZE_MAX;
-  ForEachMode(*PostGraphicsOutput, [&](uint32_t mode, PixelSize size) {
+  ForEachMode(*CurrentPost().graphicsOutput, [&](uint32_t mode, PixelSize size) {
     const size_t distance = Difference(size.width, width) + Difference(size.height, height);
     if (distance > smallestDistance) return;
     smallestDistance = distance;
     closest = mode;
   });
-  PostGraphicsOutput->SetMode(PostGraphicsOutput, closest);
+  CurrentPost().graphicsOutput->SetMode(CurrentPost().graphicsOutput, closest);
 }
 
 void SelectPostVideoMode() {

@@ -9,6 +9,7 @@
 #include "post/keys/key_actions.h"
 #include "post/keys/key_reader.h"
 #include "post/logo/post_graphics.h"
+#include "post/post_session.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_metrics.h"
 #include "post/text/text_screen.h"
@@ -36,7 +37,7 @@ void StartTextScreen() {
   TextModeSize mode;
   if (!QueryTextModeSize(mode)) {
     SetTextLayout(FALLBACK_TEXT_COLUMNS, FALLBACK_TEXT_ROWS);
-  } else if (mode.columns != TextColumns || mode.rows != TextRows) {
+  } else if (mode.columns != CurrentPost().text.columns || mode.rows != CurrentPost().text.rows) {
     SetTextMode();
   }
   ClearGraphicsScreen();
@@ -77,11 +78,11 @@ PasswordField DrawPasswordPrompt(uint16_t titleId, size_t fieldWidth) {
   StartTextScreen();
   const std::u16string title = GetHiiString(titleId);
   const size_t width = std::min(std::max(fieldWidth + 2 * INDENT, GetStringDisplayWidth(title) + TITLE_MARGINS),
-                                TextColumns - SCREEN_MARGINS);
+                                CurrentPost().text.columns - SCREEN_MARGINS);
   const auto titleLines = WrapTextLines(title, width - 2 * INDENT);
   const size_t titleRows = std::max<size_t>(titleLines.size(), 1);
-  const size_t column = (TextColumns - width - SCREEN_MARGINS) / 2;
-  const size_t row = (TextRows - BODY_ROWS - 1) / 2;
+  const size_t column = (CurrentPost().text.columns - width - SCREEN_MARGINS) / 2;
+  const size_t row = (CurrentPost().text.rows - BODY_ROWS - 1) / 2;
 
   DrawPopupBox(column, row, width, titleRows + BODY_ROWS, BOX_ATTRIBUTE, BoxFrame::Lines, BoxShadow::None);
   for (size_t i = 0; i < titleLines.size(); ++i) {

@@ -3,24 +3,28 @@
 #include <algorithm>
 #include <string>
 
+#include "post/post_session.h"
 #include "post/text/color_escape.h"
 #include "post/text/text_metrics.h"
 #include "post/text/text_screen.h"
 
 namespace {
 
+// The text screen of the power-on session.
+TextScreenState& Screen() { return CurrentPost().text; }
+
 constexpr size_t SHADOW_COLUMNS = 2;
 constexpr size_t SHADOW_ROWS = 1;
 constexpr uint8_t SHADOW_ATTRIBUTE = 0x00;
 
-bool IsOnScreen(size_t column, size_t row) { return TextDrawBuffer && column < TextColumns && row < TextRows; }
+bool IsOnScreen(size_t column, size_t row) { return Screen().draw && column < Screen().columns && row < Screen().rows; }
 
-size_t CellAt(size_t column, size_t row) { return row * TextColumns + column; }
+size_t CellAt(size_t column, size_t row) { return row * Screen().columns + column; }
 
 void StoreCell(size_t cell, char16_t character, uint8_t attribute) {
-  if (!TextDrawBuffer || cell >= TextColumns * TextRows) return;
-  TextDrawBuffer->characters[cell] = character;
-  if (attribute != KEEP_ATTRIBUTE) TextDrawBuffer->attributes[cell] = attribute;
+  if (!Screen().draw || cell >= Screen().columns * Screen().rows) return;
+  Screen().draw->characters[cell] = character;
+  if (attribute != KEEP_ATTRIBUTE) Screen().draw->attributes[cell] = attribute;
 }
 
 void DrawFrameLine(size_t column, size_t row, size_t width, char16_t left, char16_t right) {
@@ -68,7 +72,7 @@ void DrawWrappedText(size_t column, size_t row, size_t width, size_t maxLines, s
 
 void DrawRepeated(size_t column, size_t row, size_t count, char16_t character, uint8_t attribute) {
   if (!IsOnScreen(column, row)) return;
-  count = std::min(count, TextColumns - column);
+  count = std::min(count, Screen().columns - column);
   for (size_t i = 0; i < count; ++i) StoreCell(CellAt(column + i, row), character, attribute);
 }
 
@@ -76,21 +80,21 @@ void PutScreenCell(char16_t character, size_t cell) { StoreCell(cell, character,
 
 void FillBoxLine(size_t column, size_t row, size_t width, size_t height, uint8_t attribute) {
   if (!IsOnScreen(column, row)) return;
-  width = std::min(width, TextColumns - 1 - column);
-  height = std::min(height, TextRows - 1 - row);
+  width = std::min(width, Screen().columns - 1 - column);
+  height = std::min(height, Screen().rows - 1 - row);
   for (size_t y = row; y < row + height; ++y) {
     const size_t cell = CellAt(column, y);
     // A wide glyph whose right half the box covers would push the box's first cell out of the row.
-    if (column != 0 && IsWideGlyph(TextDrawBuffer->characters[cell - 1])) TextDrawBuffer->characters[cell - 1] = u' ';
-    std::fill_n(&TextDrawBuffer->characters[cell], width, u' ');
-    std::fill_n(&TextDrawBuffer->attributes[cell], width, attribute);
+    if (column != 0 && IsWideGlyph(Screen().draw->characters[cell - 1])) Screen().draw->characters[cell - 1] = u' ';
+    std::fill_n(&Screen().draw->characters[cell], width, u' ');
+    std::fill_n(&Screen().draw->attributes[cell], width, attribute);
   }
 }
 
 void DrawBoxFrame(size_t column, size_t row, size_t width, size_t height) {
   if (width == 0 || height == 0) return;
   DrawFrameLine(column, row, width, u'┌', u'┐');
-  for (size_t y = row + 1; y < std::min(row + height - 1, TextRows); ++y) {
+  for (size_t y = row + 1; y < std::min(row + height - 1, Screen().rows); ++y) {
     DrawRepeated(column, y, 1, BOX_VERTICAL, KEEP_ATTRIBUTE);
     DrawRepeated(column + width - 1, y, 1, BOX_VERTICAL, KEEP_ATTRIBUTE);
   }

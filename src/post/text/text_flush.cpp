@@ -4,10 +4,14 @@
 
 #include "platform/firmware.h"
 #include "platform/pool.h"
+#include "post/post_session.h"
 #include "post/text/text_metrics.h"
 #include "post/text/text_screen.h"
 
 namespace {
+
+// The text screen of the power-on session.
+TextScreenState& Screen() { return CurrentPost().text; }
 
 // Rewriting fewer unchanged cells than this costs less than moving the cursor past them.
 constexpr size_t MIN_SKIPPED_CELLS = 11;
@@ -23,29 +27,31 @@ struct Range {
 Range DirtyRows;
 
 // Writing the screen's last cell would scroll the console.
-Range WritableCells(size_t row) { return {row * TextColumns, (row + 1) * TextColumns - (row + 1 == TextRows ? 1 : 0)}; }
+Range WritableCells(size_t row) {
+  return {row * Screen().columns, (row + 1) * Screen().columns - (row + 1 == Screen().rows ? 1 : 0)};
+}
 
 template <typename Cells>
 bool SameCells(const Cells& drawn, const Cells& shown, Range cells) {
   return std::equal(drawn.begin() + cells.begin, drawn.begin() + cells.end, shown.begin() + cells.begin);
 }
 
-bool SameAttributes(Range cells) { return SameCells(TextDrawBuffer->attributes, TextScreenCopy->attributes, cells); }
-bool SameCharacters(Range cells) { return SameCells(TextDrawBuffer->characters, TextScreenCopy->characters, cells); }
+bool SameAttributes(Range cells) { return SameCells(Screen().draw->attributes, Screen().shown->attributes, cells); }
+bool SameCharacters(Range cells) { return SameCells(Screen().draw->characters, Screen().shown->characters, cells); }
 
 size_t NextGlyph(size_t cell, size_t end) {
-  return std::min(cell + (IsWideGlyph(TextDrawBuffer->characters[cell]) ? 2 : 1), end);
+  return std::min(cell + (IsWideGlyph(Screen().draw->characters[cell]) ? 2 : 1), end);
 }
 
 // A control character, or a wide glyph with room for only half of it, would take the cursor off its cell.
 char16_t PrintableAt(size_t cell, size_t end) {
-  const char16_t character = TextDrawBuffer->characters[cell];
+  const char16_t character = Screen().draw->characters[cell];
   return character < u' ' || (cell + 1 == end && IsWideGlyph(character)) ? u' ' : character;
 }
 
 Range RunOfOneAttribute(size_t begin, size_t rowEnd) {
   size_t end = begin;
-  while (end < rowEnd && TextDrawBuffer->attributes[end] == TextDrawBuffer->attributes[begin]) {
+  while (end < rowEnd && Screen().draw->attributes[end] == Screen().draw->attributes[begin]) {
     end = NextGlyph(end, rowEnd);
   }
   return {begin, end};
@@ -61,7 +67,7 @@ Range PartToWrite(Range run) {
     if (SameCharacters({cell, next})) continue;
     changed.begin = std::min(changed.begin, cell);
     // What replaces a wide glyph has to cover both of its halves.
-    const bool leavesHalf = next == cell + 1 && next < run.end && IsWideGlyph(TextScreenCopy->characters[cell]);
+    const bool leavesHalf = next == cell + 1 && next < run.end && IsWideGlyph(Screen().shown->characters[cell]);
     changed.end = leavesHalf ? NextGlyph(next, run.end) : next;
   }
   if (changed.begin - run.begin < MIN_SKIPPED_CELLS) changed.begin = run.begin;
@@ -89,8 +95,8 @@ class ConsoleWriter {
   // Consoles disagree on how far a wide glyph moves their cursor, so a string ends with the first one and the cursor
   // is placed anew. Returns the first cell that is left to write.
   size_t WriteThroughWideGlyph(Range cells) {
-    if (attribute_ != TextDrawBuffer->attributes[cells.begin]) {
-      attribute_ = TextDrawBuffer->attributes[cells.begin];
+    if (attribute_ != Screen().draw->attributes[cells.begin]) {
+      attribute_ = Screen().draw->attributes[cells.begin];
       console_->SetAttribute(console_, *attribute_);
     }
     char16_t* out = line_;
@@ -109,7 +115,8 @@ class ConsoleWriter {
 
   // Fails for a cell that a console smaller than the layout does not have.
   bool MoveTo(size_t cell) {
-    return cursor_ == cell || !IsError(console_->SetCursorPosition(console_, cell % TextColumns, cell / TextColumns));
+    return cursor_ == cell ||
+           !IsError(console_->SetCursorPosition(console_, cell % Screen().columns, cell / Screen().columns));
   }
 
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console_;
@@ -127,11 +134,11 @@ void FlushRow(ConsoleWriter& writer, size_t row) {
     writer.Write(PartToWrite(run));
     cell = run.end;
   }
-  std::copy_n(&TextDrawBuffer->attributes[cells.begin], TextColumns, &TextScreenCopy->attributes[cells.begin]);
-  std::copy_n(&TextDrawBuffer->characters[cells.begin], TextColumns, &TextScreenCopy->characters[cells.begin]);
+  std::copy_n(&Screen().draw->attributes[cells.begin], Screen().columns, &Screen().shown->attributes[cells.begin]);
+  std::copy_n(&Screen().draw->characters[cells.begin], Screen().columns, &Screen().shown->characters[cells.begin]);
 }
 
-bool CanFlush() { return TextDrawBuffer && SystemTable()->ConOut; }
+bool CanFlush() { return Screen().draw && SystemTable()->ConOut; }
 
 }  // namespace
 
@@ -145,10 +152,10 @@ void MarkRowsDirty(size_t firstRow, size_t lastRow) {
 void MarkAllRowsDirty() { MarkRowsDirty(0, MAX_TEXT_ROWS - 1); }
 
 void FlushTextScreen() {
-  const Range rows{DirtyRows.begin, std::min(DirtyRows.end, TextRows)};
+  const Range rows{DirtyRows.begin, std::min(DirtyRows.end, Screen().rows)};
   if (rows.begin >= rows.end || !CanFlush()) return;
 
-  PoolBuffer line = PoolBuffer::Zeroed((TextColumns + 1) * sizeof(char16_t));
+  PoolBuffer line = PoolBuffer::Zeroed((Screen().columns + 1) * sizeof(char16_t));
   if (!line) return FlushTextRowsByCell(rows.begin, rows.end - 1);
 
   DirtyRows = {};
@@ -160,13 +167,13 @@ void FlushTextRowsByCell(size_t firstRow, size_t lastRow) {
   if (!CanFlush()) return;
   char16_t glyph[2];
   ConsoleWriter writer(glyph);
-  for (size_t row = firstRow; row <= std::min(lastRow, TextRows - 1); ++row) {
+  for (size_t row = firstRow; row <= std::min(lastRow, Screen().rows - 1); ++row) {
     const Range cells = WritableCells(row);
     writer.StartRow();
     for (size_t cell = cells.begin; cell < cells.end; cell = NextGlyph(cell, cells.end)) {
       writer.Write({cell, NextGlyph(cell, cells.end)});
     }
     // The rows stay dirty, and no later flush may take the copy's word for them.
-    std::fill_n(&TextScreenCopy->characters[cells.begin], TextColumns, 0);
+    std::fill_n(&Screen().shown->characters[cells.begin], Screen().columns, 0);
   }
 }

@@ -4,14 +4,12 @@
 
 #include "platform/firmware.h"
 #include "platform/pool.h"
-#include "post/flow/consoles.h"
-
-TextScreenBuffer* TextDrawBuffer = nullptr;
-TextScreenBuffer* TextScreenCopy = nullptr;
-size_t TextColumns = MAX_TEXT_COLUMNS;
-size_t TextRows = MAX_TEXT_ROWS;
+#include "post/post_session.h"
 
 namespace {
+
+// The text screen of the power-on session.
+TextScreenState& Screen() { return CurrentPost().text; }
 
 void Blank(TextScreenBuffer* buffer) {
   if (!buffer) return;
@@ -30,7 +28,7 @@ bool QueryMode(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console, UINTN mode, TextModeSiz
 bool SelectModeOfLayout(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console) {
   for (int32_t mode = 0; mode < console->Mode->MaxMode; ++mode) {
     TextModeSize size;
-    if (QueryMode(console, mode, size) && size.columns == TextColumns && size.rows == TextRows) {
+    if (QueryMode(console, mode, size) && size.columns == Screen().columns && size.rows == Screen().rows) {
       return !IsError(console->SetMode(console, mode));
     }
   }
@@ -41,15 +39,15 @@ bool SelectModeOfLayout(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console) {
 
 void SetTextLayout(size_t columns, size_t rows) {
   // Every console has at least the fallback's size; the dialogs rely on that much room.
-  TextColumns = std::clamp(columns, FALLBACK_TEXT_COLUMNS, MAX_TEXT_COLUMNS);
-  TextRows = std::clamp(rows, FALLBACK_TEXT_ROWS, MAX_TEXT_ROWS);
+  Screen().columns = std::clamp(columns, FALLBACK_TEXT_COLUMNS, MAX_TEXT_COLUMNS);
+  Screen().rows = std::clamp(rows, FALLBACK_TEXT_ROWS, MAX_TEXT_ROWS);
 }
 
 EFI_STATUS AllocTextScreenBuffers() {
   FreeTextScreenBuffers();
-  TextDrawBuffer = AllocateScreenBuffer();
-  TextScreenCopy = AllocateScreenBuffer();
-  if (!TextDrawBuffer || !TextScreenCopy) {
+  Screen().draw = AllocateScreenBuffer();
+  Screen().shown = AllocateScreenBuffer();
+  if (!Screen().draw || !Screen().shown) {
     FreeTextScreenBuffers();
     return EFI_OUT_OF_RESOURCES;
   }
@@ -58,11 +56,11 @@ EFI_STATUS AllocTextScreenBuffers() {
 }
 
 void FreeTextScreenBuffers() {
-  FreeAndClearPointer(&TextDrawBuffer);
-  FreeAndClearPointer(&TextScreenCopy);
+  FreeAndClearPointer(&Screen().draw);
+  FreeAndClearPointer(&Screen().shown);
 }
 
-void ResetDrawBuffer() { Blank(TextDrawBuffer); }
+void ResetDrawBuffer() { Blank(Screen().draw); }
 
 void ClearConsole() {
   auto* console = SystemTable()->ConOut;
@@ -71,7 +69,7 @@ void ClearConsole() {
   console->SetAttribute(console, PLAIN_ATTRIBUTE);
   console->ClearScreen(console);
   // Left as it was, the copy would make a flush skip text that is drawn again in the same place.
-  Blank(TextScreenCopy);
+  Blank(Screen().shown);
 }
 
 void ClearTextScreen() {
@@ -81,20 +79,20 @@ void ClearTextScreen() {
 }
 
 void ForgetConsoleContents() {
-  if (!TextScreenCopy) return;
-  TextScreenCopy->attributes.fill(0);
-  TextScreenCopy->characters.fill(0);
+  if (!Screen().shown) return;
+  Screen().shown->attributes.fill(0);
+  Screen().shown->characters.fill(0);
 }
 
 SavedTextScreen SaveTextScreen() {
-  if (!TextDrawBuffer) return nullptr;
+  if (!Screen().draw) return nullptr;
   SavedTextScreen saved(AllocateScreenBuffer());
-  if (saved) *saved = *TextDrawBuffer;
+  if (saved) *saved = *Screen().draw;
   return saved;
 }
 
 void RestoreDrawBuffer(const SavedTextScreen& saved) {
-  if (saved && TextDrawBuffer) *TextDrawBuffer = *saved;
+  if (saved && Screen().draw) *Screen().draw = *saved;
 }
 
 void RestoreTextScreen(SavedTextScreen saved) {
@@ -122,7 +120,7 @@ void SetTextMode() {
 }
 
 void SwitchConsoleToText() {
-  if (PostConsoleControl) PostConsoleControl->SetMode(PostConsoleControl, ScreenMode::TEXT);
+  if (ConsoleControlProtocol* control = CurrentPost().consoleControl) control->SetMode(control, ScreenMode::TEXT);
 }
 
 void SetConsoleAttribute(uint8_t attribute) {

@@ -8,10 +8,8 @@
 
 #include "platform/pool.h"
 #include "platform/uefi/base.h"
+#include "post/post_session.h"
 
-inline constexpr size_t MAX_TEXT_COLUMNS = 100;
-inline constexpr size_t MAX_TEXT_ROWS = 31;
-inline constexpr size_t MAX_TEXT_CELLS = MAX_TEXT_COLUMNS * MAX_TEXT_ROWS;
 inline constexpr size_t FALLBACK_TEXT_COLUMNS = 80;
 inline constexpr size_t FALLBACK_TEXT_ROWS = 24;
 
@@ -24,7 +22,7 @@ inline constexpr uint8_t KEEP_ATTRIBUTE = 0x00;  // For the string primitives: t
 inline constexpr uint8_t PLAIN_ATTRIBUTE = 0x07;
 inline constexpr uint8_t HIGHLIGHT_ATTRIBUTE = 0x0F;
 
-// Cell (column, row) is entry row * TextColumns + column. A wide glyph sits in the first of its two cells.
+// Cell (column, row) is entry row * columns + column. A wide glyph sits in the first of its two cells.
 struct TextScreenBuffer {
   std::array<uint8_t, MAX_TEXT_CELLS> attributes;
   std::array<char16_t, MAX_TEXT_CELLS> characters;
@@ -32,12 +30,7 @@ struct TextScreenBuffer {
 
 using SavedTextScreen = PoolPtr<TextScreenBuffer>;
 
-extern TextScreenBuffer* TextDrawBuffer;
-extern TextScreenBuffer* TextScreenCopy;
-
-// The layout. Change it through SetTextLayout, which keeps it within the buffers.
-extern size_t TextColumns;
-extern size_t TextRows;
+// The layout of CurrentPost().text, kept within the buffers.
 void SetTextLayout(size_t columns, size_t rows);
 
 EFI_STATUS AllocTextScreenBuffers();

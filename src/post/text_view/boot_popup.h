@@ -3,5 +3,6 @@
 
 #include "platform/uefi/base.h"
 
-// Lets the user pick SelectedBootDevice from BootDeviceTable, whose long names it shortens. Escape picks device 0.
+// Lets the user pick the boot manager's selected device from its device entries, whose long names it shortens. Escape
+// picks device 0.
 EFI_STATUS ShowBbsPopupMenu();

@@ -4,7 +4,8 @@
 
 #include "engine/setup_data/setup_data.h"
 #include "platform/uefi/simple_text_input.h"
-#include "post/page_calls.h"
+#include "post/post_pages.h"
+#include "post/post_session.h"
 #include "post/text/text_screen.h"
 #include "post/text_view/text_application.h"
 #include "post/text_view/view_actions.h"
@@ -82,7 +83,7 @@ std::unique_ptr<TextObject> CreateTextHotKey(const GuiHotKey& row) { return std:
 
 std::vector<std::unique_ptr<TextObject>> CreateHotKeysAndClicks() {
   std::vector<std::unique_ptr<TextObject>> objects;
-  for (const GuiHotKey& row : GuiHotKeyTable()) objects.push_back(CreateTextHotKey(row));
+  for (const GuiHotKey& row : CurrentPost().pages->GuiHotKeyTable()) objects.push_back(CreateTextHotKey(row));
   const bool large = FrameLayoutOf(FRAME_TITLE).width == MAX_TEXT_COLUMNS;
   for (const HotClickEntry& region : large ? HOT_CLICKS_100 : HOT_CLICKS_80) {
     objects.push_back(std::make_unique<TextHotClick>(region));

@@ -1,6 +1,6 @@
 #include "post/text_view/text_application.h"
 #include "engine/interfaces/links.h"
-#include "post/page_calls.h"
+#include "engine/interfaces/setup_pages.h"
 
 #include "engine/forms/callbacks.h"
 #include "engine/forms/hii_notifications.h"
@@ -57,7 +57,7 @@ EFI_STATUS TextApplication::Initialize() {
   const std::vector<uint16_t> topLevel = ListTopLevelPages();
   if (topLevel.empty()) return EFI_OUT_OF_RESOURCES;
   AddMissingPages();
-  UpdateSetupTitleStrings();
+  Links.pages->UpdateSetupTitleStrings();
   hotObjects_ = CreateHotKeysAndClicks();
   ShowPage(topLevel.front());
   return EFI_SUCCESS;

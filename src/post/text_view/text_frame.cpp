@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/forms/conditions.h"
+#include "post/post_session.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_screen.h"
 #include "post/text_view/control_map.h"
@@ -27,7 +28,8 @@ constexpr FrameLayoutEntry FRAME_LAYOUT_100[] = {
 }  // namespace
 
 std::span<const FrameLayoutEntry> FrameLayout() {
-  return TextColumns == MAX_TEXT_COLUMNS && TextRows == MAX_TEXT_ROWS ? FRAME_LAYOUT_100 : FRAME_LAYOUT_80;
+  return CurrentPost().text.columns == MAX_TEXT_COLUMNS && CurrentPost().text.rows == MAX_TEXT_ROWS ? FRAME_LAYOUT_100
+                                                                                                    : FRAME_LAYOUT_80;
 }
 
 const FrameLayoutEntry& FrameLayoutOf(FrameType type) {

@@ -6,7 +6,8 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/setup_data/condition_ifr.h"
 #include "engine/setup_data/setup_data.h"
-#include "post/page_calls.h"
+#include "post/post_pages.h"
+#include "post/post_session.h"
 #include "post/text/text_screen.h"
 #include "post/text_view/control_map.h"
 #include "post/text_view/list_controls.h"
@@ -31,7 +32,7 @@ void DrawBackdrop() {
 }
 
 bool IsFunctionKey(const KeyCodeData& key) {
-  return std::ranges::any_of(GuiHotKeyTable(), [&](const GuiHotKey& row) {
+  return std::ranges::any_of(CurrentPost().pages->GuiHotKeyTable(), [&](const GuiHotKey& row) {
     return MatchKey(key, row.scanCode, row.character, row.shiftState);
   });
 }

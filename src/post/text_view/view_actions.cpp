@@ -17,8 +17,8 @@
 #include "post/boot/launch.h"
 #include "post/boot/list_entries.h"
 #include "post/boot/order_editing.h"
-#include "post/flow/post_state.h"
 #include "post/layer_functions.h"
+#include "post/post_session.h"
 #include "post/text_view/question_control.h"
 #include "strings/advanced.h"
 #include "strings/dialogs.h"
@@ -73,7 +73,7 @@ bool CarryOut(uint16_t code) {
 
 // Changes that need a reset must be in force before anything boots.
 bool MayBoot() {
-  if (!Settings().resetRequired) return !StayInSetupFlag;
+  if (!Settings().resetRequired) return !CurrentPost().stayInSetup;
   RunTextExitAction(EXIT_SAVE_AND_RESET);
   return false;
 }

@@ -4,13 +4,13 @@
 #include "engine/support/nvram.h"
 #include "gui/core/application.h"
 #include "pages/advanced/advanced_mode.h"
+#include "pages/entry/graphical_setup.h"
 #include "pages/setup_rig.h"
 #include "platform/byte_writer.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
 #include "platform/uefi/hii_database.h"
 #include "platform/uefi/post_services.h"
-#include "post/page_calls.h"
 
 namespace {
 

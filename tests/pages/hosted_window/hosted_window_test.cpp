@@ -4,7 +4,7 @@
 #include "pages/hosted_window/client_canvas.h"
 #include "pages/setup_rig.h"
 #include "platform/firmware.h"
-#include "post/page_calls.h"
+#include "post/post_session.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ TEST_F(HostedWindow, IsDraggedByItsFrameInMidEditAndStaysOnTheScreen) {
   Click(ValueNode(BCLK)->Element());
   Strike(GopClientInputMode::DIGITS, {u"9"});
   const kit::IntRect before = Area();
-  EXPECT_FALSE(ClientPointerRoute(before.left, before.top + 1));
-  EXPECT_TRUE(ClientPointerRoute(before.left + 1, before.top + 1));
+  EXPECT_FALSE(CurrentPost().clientPointerRoute(before.left, before.top + 1));
+  EXPECT_TRUE(CurrentPost().clientPointerRoute(before.left + 1, before.top + 1));
   machine.Drag(before.left + 2, before.top + 2, before.left + 2, before.top + 90);
   EXPECT_EQ(Area(), before);
 
@@ -78,7 +78,7 @@ TEST_F(HostedWindow, AToggledWindowWaitsForADialogAndIsReleasedWithSetup) {
   EXPECT_TRUE(IsUp());
   Click(u"Discard Changes & Exit");
   Click(u"Ok");
-  EXPECT_FALSE(ClientPointerRoute);
+  EXPECT_FALSE(CurrentPost().clientPointerRoute);
   EXPECT_EQ(Client().ClientStart(&Client()), EFI_NOT_READY);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/uefi/disk_info.h"
 #include "post/boot/boot_devices.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/drive_names.h"
 #include "post/boot_fixture.h"
 #include "post/layer_functions.h"
@@ -45,7 +46,7 @@ TEST_F(BootOptions, OnlyWellFormedGlobalOptionsLoadAndEachOnce) {
   LoadOptions();
   EXPECT_THAT(Order(), ElementsAre(0xA, 2, 0xFFFF));
   EXPECT_EQ(FindBootOption(0xA)->description, u"Good (66MB) ");
-  EXPECT_EQ(BootDisabledMarker, 0xFFFE);
+  EXPECT_EQ(CurrentBootManager().bootDisabledMarker, 0xFFFE);
 }
 
 template <EFI_STATUS STATUS>
@@ -98,7 +99,7 @@ TEST_F(BootOptions, NamesGainTheDrivesSizeAndPort) {
   LoadOptions();
   ASSERT_EQ(UpdateBootNowCount(), EFI_SUCCESS);
   ASSERT_EQ(UpdateBootNowCount(), EFI_SUCCESS);
-  EXPECT_THAT(BootDeviceTable,
+  EXPECT_THAT(CurrentBootManager().devices,
               ElementsAre(testing::FieldsAre(u"Full (66MB) ", 0), testing::FieldsAre(u"Short (P3: )", 1),
                           testing::FieldsAre(u"Gone", 2), testing::FieldsAre(u"Fast (66MB) ", 3)));
   EXPECT_EQ(Global(u"Boot0002"), stored);

@@ -2,7 +2,7 @@
 #include "engine/interfaces/links.h"
 #include "engine/interfaces/post_layer.h"
 #include "engine/settings_fixture.h"
-#include "post/boot/boot_options.h"
+#include "post/boot/boot_manager.h"
 
 namespace settings {
 namespace {
@@ -12,7 +12,8 @@ using Cache = SettingsTest;
 TEST_F(Cache, AnOrderShowsDisabledOptionsAsTheMarkerAndIsEditedAsAList) {
   Links.post->BootDisabledMarker() = 0xFFFE;
   for (const uint32_t attributes : {LOAD_OPTION_ACTIVE, LOAD_OPTION_HIDDEN, 0u}) {
-    BootOptionList.push_back({.number = static_cast<uint16_t>(BootOptionList.size()), .attributes = attributes});
+    std::vector<BootOption>& options = CurrentBootManager().bootOptions;
+    options.push_back({.number = static_cast<uint16_t>(options.size()), .attributes = attributes});
   }
   Store(VARIABLE_BOOT_ORDER, Words({0, 1, 2}));
   LoadVariableCache();

@@ -7,6 +7,7 @@
 #include "platform/uefi/status_code.h"
 #include "platform/uefi/usb_io.h"
 #include "post/boot/boot_devices.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/boot_paths.h"
 #include "post/boot_fixture.h"
 #include "post/flow/post_state.h"
@@ -170,11 +171,11 @@ TEST_F(Launch, BootMenuTriesTheChoiceThenTheOthersUnlessSetupWasChosen) {
   LoadOptions();
   UpdateBootNowCount();
   EXPECT_EQ(BootDeviceByIndex(3), EFI_OUT_OF_RESOURCES);
-  SelectedBootDevice = 1;
-  SetupRequested = true;
+  CurrentBootManager().selectedDevice = 1;
+  CurrentPost().setupRequested = true;
   BbsPopupHook();
   EXPECT_THAT(Started(), IsEmpty());
-  SetupRequested = false;
+  CurrentPost().setupRequested = false;
   EXPECT_EQ(BbsPopupHook(), EFI_LOAD_ERROR);
   EXPECT_THAT(Started(), ElementsAre("2", "1", "3"));
   EXPECT_EQ(nvram.GetValue<uint32_t>(u"BbsPopupCalled", Guid("B540A530-6978-4DA7-91CB-7207D764D262")), 0x55AA55AAu);

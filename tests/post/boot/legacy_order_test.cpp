@@ -2,6 +2,7 @@
 #include "engine/interfaces/post_layer.h"
 #include "engine/settings_fixture.h"
 #include "platform/uefi/legacy_bios.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/boot_options.h"
 
 namespace settings {
@@ -23,10 +24,11 @@ class LegacyOrder : public SettingsTest {
   }
   void InstallLegacyBios() { machine.Install(EFI_LEGACY_BIOS_PROTOCOL::GUID, &bios_); }
   static void AddOption(uint16_t number, uint8_t type, size_t groupOffset, std::vector<LegacyDeviceRecord> devices) {
-    BootOptionList.push_back({.number = number,
-                              .devicePath = PoolBuffer::CopyOf(Bytes{5, 1, 9, 0, type, 0, 0, 0, 0, 0x7F, 0xFF, 4, 0}),
-                              .groupOffset = groupOffset,
-                              .devices = std::move(devices)});
+    CurrentBootManager().bootOptions.push_back(
+        {.number = number,
+         .devicePath = PoolBuffer::CopyOf(Bytes{5, 1, 9, 0, type, 0, 0, 0, 0, 0x7F, 0xFF, 4, 0}),
+         .groupOffset = groupOffset,
+         .devices = std::move(devices)});
   }
 
  private:

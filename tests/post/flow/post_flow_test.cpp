@@ -7,9 +7,11 @@
 #include "platform/byte_writer.h"
 #include "platform/hardware.h"
 #include "platform/uefi/key_code_input.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot_fixture.h"
 #include "post/flow/post_keys.h"
 #include "post/flow/post_state.h"
+#include "post/post_session.h"
 #include "stand_ins/legacy_bios.h"
 
 namespace {
@@ -113,7 +115,7 @@ TEST_F(PostFlow, KeyPressedBeforeTheFlowCountsAndBootFollowsSetup) {
   RunFlow();
   EXPECT_EQ(setupEntries.size(), 1u);
   EXPECT_THAT(Started(), ElementsAre("1"));
-  EXPECT_TRUE(PostScreenActive && !Browsing().inSetup);
+  EXPECT_TRUE(CurrentPost().screenActive && !Browsing().inSetup);
 }
 
 TEST_F(PostFlow, NestedCallRunsSetupOnceAndReturns) {
@@ -262,7 +264,7 @@ TEST_F(PostFlow, FastBootHandsTheFirstOptionToThePlatformAndReturns) {
   machine.Install(handler.GUID, &handler);
   RunFlow();
   EXPECT_EQ(flowStatus, 2u);
-  EXPECT_EQ(BootOptionList.size(), 1u);
+  EXPECT_EQ(CurrentBootManager().bootOptions.size(), 1u);
   EXPECT_THAT(Order(), ElementsAre(2, 9, 1));
   EXPECT_EQ(BootFlow(), 0u);
 

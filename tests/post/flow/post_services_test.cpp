@@ -6,6 +6,7 @@
 #include "post/flow/consoles.h"
 #include "post/flow/post_messages.h"
 #include "post/flow/post_state.h"
+#include "post/post_session.h"
 #include "post/text/text_screen.h"
 #include "stand_ins/external_post_ui.h"
 #include "strings/engine.h"
@@ -47,7 +48,7 @@ TEST_F(PostScreen, MessagesSplitWrapAndTakeTheirAttribute) {
   post.SetPostMessageAttribute(0x1E);
   post.GetPostMessageAttribute(&attribute);
   EXPECT_EQ(attribute, 0x1E);
-  EXPECT_EQ(post.SetPostCursor(TextColumns, 0), EFI_UNSUPPORTED);
+  EXPECT_EQ(post.SetPostCursor(CurrentPost().text.columns, 0), EFI_UNSUPPORTED);
   EXPECT_EQ(post.SetPostCursor(10, 0), EFI_SUCCESS);
   EXPECT_EQ(post.ShowPostMessageWithAttribute(u"no", 0), EFI_UNSUPPORTED);
   EXPECT_EQ(post.ShowPostMessageWithAttribute(u"ok", 1), EFI_SUCCESS);
@@ -64,9 +65,9 @@ TEST_F(PostScreen, LongOutputScrollsAndKeepsTheLastLines) {
   for (int i = 1; i < 60; ++i) lines += Format(u"\n%d", i);
   Services().ShowPostMessage(lines.c_str());
   Services().ShowPostMessage(u"60");
-  const uint64_t bottom = std::min<uint64_t>(top + 24, TextRows - 1);
+  const uint64_t bottom = std::min<uint64_t>(top + 24, CurrentPost().text.rows - 1);
   for (uint64_t row = top; row <= bottom; ++row) EXPECT_EQ(Row(row), std::to_string(60 - (bottom - row)));
-  EXPECT_LT(Cursor().second, TextRows);
+  EXPECT_LT(Cursor().second, CurrentPost().text.rows);
 }
 
 TEST_F(PostScreen, LogoHoldsMessagesBackUntilTabIsPressed) {
@@ -179,6 +180,24 @@ TEST_F(PostScreen, ExternalUiTakesTheDialogsOverWithTheirArguments) {
   ExpectForwarded(8, post.ShowTextEntryBox);
 }
 
+TEST_F(PostScreen, ExternalUiFollowsAndChangesThePowerOnStateThroughTheAddressesItIsGiven) {
+  const sandbox::ExternalPostUi ui(machine);
+  auto& post = Services();
+  ASSERT_EQ(post.StepProgressBar(), sandbox::ExternalPostUi::ANSWER) << "the UI is connected";
+  const auto& shared = sandbox::ExternalPostUi::shared;
+  auto* graphics = static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL**>(shared.at(EXTERNAL_UI_GRAPHICS_OUTPUT));
+  auto* quietBoot = static_cast<uint8_t*>(shared.at(EXTERNAL_UI_QUIET_BOOT));
+  ASSERT_TRUE(graphics && quietBoot);
+  EXPECT_EQ(*graphics, LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()) << "the display that the logo is on";
+  EXPECT_NE(*quietBoot, 0);
+
+  *quietBoot = 0;
+  EXPECT_EQ(post.SwitchToTextPostScreen(), EFI_UNSUPPORTED) << "the driver goes by the flag that the UI cleared";
+  *quietBoot = 1;
+  EXPECT_EQ(post.SwitchToTextPostScreen(), EFI_SUCCESS);
+  EXPECT_EQ(*quietBoot, 0) << "and the UI sees the driver clear it";
+}
+
 class LateConsoles : public PostScreen {
  protected:
   LateConsoles() : PostScreen({.consoles = false}) {}
@@ -216,8 +235,8 @@ TEST_F(NoDisplay, FlowStartsATextScreenThatKeepsEarlierMessages) {
   Services().ShowPostMessage(u"one\ntwo");
   EXPECT_EQ(Services().GetPostStatus(), POST_STATUS_INSTALLED);
   StartFlow();
-  EXPECT_EQ(PostGraphicsOutput, nullptr);
-  EXPECT_EQ(Position(TextColumns, TextRows), Position(80, 25));
+  EXPECT_EQ(CurrentPost().graphicsOutput, nullptr);
+  EXPECT_EQ(Position(CurrentPost().text.columns, CurrentPost().text.rows), Position(80, 25));
   EXPECT_THAT((std::vector{Row(0), Row(1), Row(2)}), ElementsAre("one", "two", ""));
 }
 

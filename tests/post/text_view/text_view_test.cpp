@@ -15,7 +15,8 @@
 #include "platform/byte_writer.h"
 #include "platform/firmware.h"
 #include "post/boot/boot_devices.h"
-#include "post/page_calls.h"
+#include "post/boot/boot_manager.h"
+#include "post/post_pages.h"
 #include "post/text/text_screen.h"
 #include "post/text_fixture.h"
 #include "post/text_view/control_map.h"
@@ -527,7 +528,7 @@ TEST_F(TextViewTest, TheSetupEntryPatchSilencesNumericControls) {
 }
 
 TEST_F(TextViewTest, TheBootPopupGivesTheChoiceOrTheFirstDeviceOfBootOrder) {
-  for (uint32_t i = 0; i < 10; ++i) BootDeviceTable.push_back({std::u16string(20 + i, u'A' + i), i});
+  for (uint32_t i = 0; i < 10; ++i) CurrentBootManager().devices.push_back({std::u16string(20 + i, u'A' + i), i});
   const auto popup = [] { ShowBootPopupHook(); };
   machine.Start(popup);
   EXPECT_EQ(Find(u"BBS MENU").column, 30);
@@ -538,11 +539,11 @@ TEST_F(TextViewTest, TheBootPopupGivesTheChoiceOrTheFirstDeviceOfBootOrder) {
   EXPECT_TRUE(Shows("▲") && !Shows("▼"));
   EXPECT_EQ(Find(u"▲").row, 10);
   Press({UP, ENTER});
-  EXPECT_EQ(SelectedBootDevice, 8);
+  EXPECT_EQ(CurrentBootManager().selectedDevice, 8);
   machine.Start(popup);
   Press({DOWN, ESC});
   EXPECT_FALSE(machine.Running());
-  EXPECT_EQ(SelectedBootDevice, 0) << "no options";
+  EXPECT_EQ(CurrentBootManager().selectedDevice, 0) << "no options";
 
   // Escape leaves the device that BootOrder names first.
   constexpr uint8_t END_OF_PATH[] = {0x7F, 0xFF, 4, 0};
@@ -555,7 +556,7 @@ TEST_F(TextViewTest, TheBootPopupGivesTheChoiceOrTheFirstDeviceOfBootOrder) {
   ASSERT_EQ(LoadBootOptions(), EFI_SUCCESS);
   machine.Start(popup);
   Press({ESC});
-  EXPECT_EQ(SelectedBootDevice, 1);
+  EXPECT_EQ(CurrentBootManager().selectedDevice, 1);
 }
 
 }  // namespace
