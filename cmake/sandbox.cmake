@@ -1,4 +1,4 @@
-# The driver and the board as Linux programs over tests/sandbox: the presets sandbox, fuzz and bench.
+#The driver and the board as Linux programs over tests / sandbox : the presets sandbox, fuzz and bench.
 find_package(GTest REQUIRED)
 enable_testing()
 
@@ -6,10 +6,10 @@ set(SANITIZERS -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-rec
 if(SETUPFRONT_BUILD STREQUAL "bench")
   set(SANITIZERS)
   add_compile_options(-O2 -g1)
-  # g++ 12's optimiser raises these wrongly inside the standard library.
+#g++ 12's optimiser raises these wrongly inside the standard library.
   list(APPEND WARNINGS -Wno-array-bounds -Wno-maybe-uninitialized -Wno-restrict -Wno-stringop-overflow)
 elseif(SETUPFRONT_BUILD STREQUAL "fuzz")
-  # Warnings are gcc's business: the fuzzers alone are built by clang.
+#Warnings are gcc's business: the fuzzers alone are built by clang.
   set(WARNINGS -w -Wno-c++11-narrowing)
   add_compile_options(-O1 -g1 -fsanitize=fuzzer-no-link -fsized-deallocation)
 else()
@@ -24,7 +24,7 @@ include_directories(${ROOT}/tests)
 precompile_headers(DRIVER_HEADERS HEADERS ${STANDARD_HEADERS} OPTIONS ${DRIVER_LANGUAGE})
 precompile_headers(TEST_HEADERS HEADERS ${STANDARD_HEADERS} gtest/gtest.h gmock/gmock.h OPTIONS -DGTEST_HAS_PTHREAD=1)
 
-# driver_state.ld finds these objects by the end of their target's name.
+#driver_state.ld finds these objects by the end of their target's name.
 function(add_firmware_objects name)
   add_library(${name}_objects OBJECT ${ROOT}/src/platform/firmware.h ${ARGN})
   set_target_properties(${name}_objects PROPERTIES LINKER_LANGUAGE CXX)
@@ -50,7 +50,7 @@ set(STATE_SCRIPT ${ROOT}/tests/sandbox/host/driver_state.ld)
 target_link_options(sandbox INTERFACE -Wl,-T,${STATE_SCRIPT} -Wl,--wrap=__cxa_atexit -Wl,-z,norelro)
 add_dependencies(sandbox generated_headers resource_volume)
 
-# Fixtures and other helpers: whatever lies among the tests and is none.
+#Fixtures and other helpers : whatever lies among the tests and is none.
 glob_sources(support_sources tests)
 list(FILTER support_sources EXCLUDE REGEX "/tests/(sandbox|emulator)/|_(test|fuzz|bench)\\.cpp$|/tests/bench/")
 add_library(test_support STATIC ${ROOT}/tests/sandbox/replay.cpp ${support_sources})
@@ -68,7 +68,7 @@ endfunction()
 function(add_test_program name variant)
   add_sandbox_program(${name} ${variant} ${ARGN})
   target_link_libraries(${name} PRIVATE test_main)
-  # A fault sweep starts the whole machine hundreds of times, which a busy host stretches far past the usual limit.
+#A fault sweep starts the whole machine hundreds of times, which a busy host stretches far past the usual limit.
   if(name STREQUAL "faults_tests")
     set(hang_limit --timeout=600)
   endif()
@@ -106,9 +106,6 @@ else()
     if(folder STREQUAL "post")
       # The flow's tests script what happens in setup; see tests/post/boot_fixture.h.
       target_link_options(post_tests PRIVATE -Wl,--wrap=_Z17RunGraphicalSetupv)
-    elseif(folder STREQUAL "gui")
-      # These run without the pages and their message box; see tests/gui/widgets/edit_box_test.cpp.
-      target_link_options(gui_tests PRIVATE -Wl,--wrap=_Z23ReportInvalidInputRangeP13WidgetContext)
     elseif(folder STREQUAL "update")
       add_dependencies(update_tests signed_samples)
     elseif(folder STREQUAL "variant")

@@ -21,10 +21,11 @@ RANKS = {"platform": 0, "kit": 1, "engine": 1, "post": 2, "gui": 3, "pages": 4, 
 FOLDER_RANKS = {
     "platform": {"uefi": 0, ".": 1, "runtime": 2},
     "kit": {".": 0, "decode": 1},
+    "gui": {"files": 0, "images": 1, "core": 2, "text": 3, "containers": 4, "widgets": 5, ".": 6},
     "driver": {".": 0, "setupfront": 1, "setupfront_g6": 1},
 }
 # Layers whose folders are not ranked yet.
-UNRANKED = {"engine", "post", "gui", "pages", "update"}
+UNRANKED = {"engine", "post", "pages", "update"}
 # Headers the build generates from assets/; any layer may include them.
 GENERATED = {"strings", "pictures", "fonts", "signing"}
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.MULTILINE)

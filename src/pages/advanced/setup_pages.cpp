@@ -128,7 +128,7 @@ bool FocusRow(const Content& content, const RowIdentity& wanted) {
 void RevealFocus() {
   RunPendingCallbacks();
   if (CElement* focused = GetApplication().GetFocusItem(FOCUS_CURRENT)) {
-    CurrentFocusElement = focused;
+    GetApplication().SetCurrentFocusElement(focused);
     focused->NotifyAncestor(NOTIFY_REVEAL_CURRENT);
   }
 }
@@ -246,7 +246,7 @@ void OnEscape() {
 }
 
 void OnPageTick() {
-  if (!RefreshTickEnabled || !LiveRefreshAllowed) return;
+  if (!RefreshTickEnabled || !GetApplication().IsLiveRefreshAllowed()) return;
   TickControlRefresh(*State().activeContent->node);
   if (IsAdvancedPageShown()) RefreshNodeTree(*State().activeContent->node);
 }

@@ -80,7 +80,7 @@ void OnSearchExit() {
 }
 
 void OnPageTick() {
-  if (!RefreshTickEnabled || !LiveRefreshAllowed) return;
+  if (!RefreshTickEnabled || !GetApplication().IsLiveRefreshAllowed()) return;
   TickControlRefresh(Node(RESULTS));
   if (IsSearchPageShown()) RefreshNodeTree(Node(RESULTS));
 }

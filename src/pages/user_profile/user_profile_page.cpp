@@ -4,7 +4,6 @@
 #include "engine/page_calls.h"
 #include "engine/support/print.h"
 #include "gui/containers/page_container/page_container.h"
-#include "gui/widgets/option_list/popup_choice.h"
 #include "pages/dialogs/dialog.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/files/file_chooser.h"
@@ -116,11 +115,10 @@ UserProfilePage::UserProfilePage(FileSystemList volumes, UserProfileCallback cal
 void UserProfilePage::Run() {
   const ScopedValue activePage(ActivePage, page_.get());
   const Ref<MenuItem> focusBeneath = std::exchange(ActiveFocus, nullptr);
-  // The caller may have a dialog open, in which a list would end the loop in place of reporting its row.
-  const ScopedValue dialogOpen(DialogOpen, false);
   chooser_.ChooseDrive(0);
   GetApplication().ClearLeftButtonHeld();
-  GetApplication().RunModalLoop();
+  // The caller may have a dialog open, in which a list would end the loop in place of reporting its row.
+  GetApplication().RunPageLoopInDialog();
   ActiveFocus = focusBeneath.get();
 }
 

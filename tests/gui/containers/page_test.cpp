@@ -14,12 +14,12 @@ TEST_F(PageTest, SlidesHomeAndFadesOut) {
   sliding->StartPageSlide();
   machine.RunFor(200);
   EXPECT_NEAR(element->GetX(), 700, 2);
-  EXPECT_FALSE(LiveRefreshAllowed);
+  EXPECT_FALSE(GetApplication().IsLiveRefreshAllowed());
 
   sliding->StartPageSlide();
   machine.RunFor(410);
   EXPECT_EQ(element->GetX(), 0);
-  EXPECT_TRUE(LiveRefreshAllowed);
+  EXPECT_TRUE(GetApplication().IsLiveRefreshAllowed());
 
   sliding->SetFadeOut(true);
   sliding->StartPageSlide();
@@ -31,7 +31,7 @@ TEST_F(PageTest, SlidesHomeAndFadesOut) {
 
   sliding->StartPageSlide();
   element->RemoveFromParent();
-  EXPECT_TRUE(LiveRefreshAllowed);
+  EXPECT_TRUE(GetApplication().IsLiveRefreshAllowed());
 }
 
 TEST_F(PageTest, NavigationModesDecideWhatLeavesANestedPage) {
@@ -105,9 +105,9 @@ TEST_F(PageTest, AMovingPageTicksTwiceAndKeepsTheFocus) {
   dialog->StartPageSlide();
   machine.RunFor(200);
   EXPECT_EQ(dialog->GetElement()->GetX(), 0);
-  EXPECT_FALSE(LiveRefreshAllowed);
+  EXPECT_FALSE(GetApplication().IsLiveRefreshAllowed());
   machine.RunFor(300);
-  EXPECT_TRUE(LiveRefreshAllowed);
+  EXPECT_TRUE(GetApplication().IsLiveRefreshAllowed());
   TakeEventCodes();
   dialog->GetElement()->RemoveFromParent();
   machine.RunFor(600);
