@@ -1,4 +1,5 @@
-// The message loop, which drives the whole front end on one thread by polling, and the tables of those it calls.
+// The message loop, which drives the whole front end on one thread by polling, the tables of those it calls, and the
+// state of the run that the front end's parts share.
 #pragma once
 
 #include <array>
@@ -41,6 +42,7 @@ class CApplication {
   bool IsDialogOpen() const { return dialogOpen_; }
   // Ends the innermost modal loop, with the row as the outcome of the dialog that runs it.
   void EndDialogWithRow(uint16_t row);
+
   // One pass of the message loop.
   void RunPass();
 
