@@ -134,4 +134,18 @@ TEST_F(PageTest, TheSetupPageReportsTheFocusedItemAndTurnsItsTabs) {
   EXPECT_EQ(FocusedIndex(tabs), 1);
 }
 
+// The tag that was set last decides, so a tagged subclass is not its tagged base.
+TEST_F(PageTest, EachTaggedClassIsKnownAsItselfAlone) {
+  CControl* plain = Place<CPageContainer>(page, 0, 0, 100, 100);
+  CControl* setup = Place<CKoltSetupPageContainer>(page, 0, 0, 100, 100);
+  CControl* list = Place<CVerticalListContainer>(page, 0, 0, 100, 100);
+  EXPECT_EQ(plain->As<CPageContainer>(), plain);
+  EXPECT_EQ(plain->As<CKoltSetupPageContainer>(), nullptr);
+  EXPECT_EQ(setup->As<CKoltSetupPageContainer>(), setup);
+  EXPECT_EQ(setup->As<CPageContainer>(), nullptr);
+  EXPECT_EQ(list->As<CVerticalListContainer>(), list);
+  EXPECT_EQ(list->As<CHorizontalListContainer>(), nullptr);
+  EXPECT_EQ(ControlOf<CPageContainer>(page), nullptr) << "an element without a tagged control";
+}
+
 }  // namespace
