@@ -131,9 +131,6 @@ else()
     if(folder STREQUAL "post")
       # The flow's tests script what happens in setup; see tests/post/boot_fixture.h.
       target_link_options(post_tests PRIVATE -Wl,--wrap=_Z17RunGraphicalSetupv)
-    elseif(folder STREQUAL "gui")
-      # These run without the pages and their message box; see tests/gui/widgets/edit_box_test.cpp.
-      target_link_options(gui_tests PRIVATE -Wl,--wrap=_Z23ReportInvalidInputRangeP13WidgetContext)
     elseif(folder STREQUAL "update")
       add_dependencies(update_tests signed_samples)
     elseif(folder STREQUAL "variant")

@@ -23,11 +23,12 @@ FOLDER_RANKS = {
     "kit": {".": 0, "decode": 1},
     "engine": {"support": 0, "setup_data": 1, "interfaces": 2, "hii": 3, "variables": 4, "security": 5, "expressions": 6, "forms": 7, "health": 8, "exit_actions": 9, "browser": 10, "services": 11, "board": 12, ".": 13},
     "post": {".": 0, "keys": 1, "logo": 1, "text": 1, "dialogs": 2, "password": 2, "boot": 3, "flow": 4, "text_view": 4},
+    "gui": {"files": 0, "images": 1, "core": 2, "text": 3, "containers": 4, "widgets": 5, ".": 6},
     "driver": {".": 0, "setupfront": 1, "setupfront_g6": 1},
     "update": {"net": 0, ".": 1},
 }
 # Layers whose folders are not ranked yet.
-UNRANKED = {"gui", "pages"}
+UNRANKED = {"pages"}
 # Headers the build generates from assets/; any layer may include them.
 GENERATED = {"strings", "pictures", "fonts", "signing"}
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.MULTILINE)

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "kit/file_calls.h"
+#include "kit/file_source.h"
 #include "kit/font_engine.h"
 #include "kit/glyph_cache.h"
 
@@ -33,10 +33,13 @@ constexpr SystemFont SYSTEM_FONTS[] = {
 std::array<Typeface*, std::size(SYSTEM_FONTS)> systemFaces = {};
 std::vector<Typeface*> FallbackFontList;
 size_t openFaces = 0;
+// Where the system faces are read from; the layer above hands it in.
+FileSource* fileSource = nullptr;
 
 Typeface* SystemFace(size_t index) {
   Typeface*& face = systemFaces[index];
-  if (face == nullptr) face = Typeface::Open(FileOpenRead(SYSTEM_FONTS[index].file)).release();
+  if (face == nullptr && fileSource != nullptr)
+    face = Typeface::Open(fileSource->OpenRead(SYSTEM_FONTS[index].file)).release();
   return face;
 }
 
@@ -103,6 +106,8 @@ Typeface* FindSystemTypeface(std::string_view family) {
 }
 
 Typeface* DefaultTypeface() { return SystemFace(0); }
+
+void SetFileSource(FileSource* source) { fileSource = source; }
 
 void ReleaseSystemTypefaces() {
   PurgeGlyphCache();

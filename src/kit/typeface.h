@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/file_source.h"
 #include "kit/stream.h"
 
 struct FT_FaceRec_;
@@ -38,8 +39,10 @@ Typeface& TypefaceForCharacter(Typeface& face, char32_t codePoint);
 
 // The system font of that family (any case), or the default face when there is none. The kit owns these faces.
 Typeface* FindSystemTypeface(std::string_view family);
-// Null only when the built-in font cannot be opened.
+// Null only when the built-in font cannot be opened, or no file source was handed in.
 Typeface* DefaultTypeface();
+// The system faces, the default one among them, are read through it. It must outlive them.
+void SetFileSource(FileSource* source);
 
 // Frees the glyph cache and the system faces, and the font engine once no other face is open. For driver unload.
 void ReleaseSystemTypefaces();

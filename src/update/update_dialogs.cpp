@@ -77,7 +77,7 @@ bool EscapeWatch::Pressed() {
 }
 
 void RepaintOnce() {
-  const ScopedValue onePass(FlashProgressFlag, true);
+  const auto onePass = GetApplication().ShowProgress();
   RunDialogLoop();
 }
 

@@ -1,6 +1,7 @@
 // Any bytes as a font file of the graphical front end: taken into the fallback chain, drawn in, and let go.
 #include <memory>
 
+#include "gui/files/kit_file.h"
 #include "kit/canvas.h"
 #include "kit/typeface.h"
 #include "sandbox/lasting_machine.h"
@@ -15,6 +16,8 @@ constexpr float TEXT_SIZES[] = {1, 12, 33, 200};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sandbox::LastingMachine();
+  // The built-in face stands behind the file's in the chain, as in setup.
+  kit::SetFileSource(&KitFiles());
   std::unique_ptr<kit::Typeface> face =
       kit::CreateTypefaceFromStream(std::make_unique<kit::MemoryStream>(std::span(data, size)));
   if (!face) return 0;

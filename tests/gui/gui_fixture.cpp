@@ -40,7 +40,7 @@ GuiRig::GuiRig(sandbox::Resolution mode) {
 GuiRig::~GuiRig() {
   GetApplication().Quit();
   // A test may end inside any number of modal loops; this makes each of them return.
-  FlashProgressFlag = true;
+  GetApplication().SetProgressShowing(true);
   machine.Finish();
   GetRootControl().DestroyScreen();
   ReleaseGuiResources();

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/core/root_control.h"
+#include "gui/containers/root_control/root_control.h"
 #include "gui/core/widget.h"
 #include "sandbox/machine.h"
 

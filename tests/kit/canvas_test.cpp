@@ -7,7 +7,9 @@
 #include <numbers>
 #include <random>
 
+#include "gui/files/kit_file.h"
 #include "kit/pixel_checks.h"
+#include "kit/typeface.h"
 #include "sandbox/machine.h"
 
 namespace kit {
@@ -18,6 +20,9 @@ constexpr Color BLUE = 0xFF0000FF;
 
 class CanvasTest : public testing::Test {
  protected:
+  // Text is drawn with the built-in face, which the file layer gives.
+  CanvasTest() { SetFileSource(&KitFiles()); }
+
   sandbox::Machine machine;
   Bitmap bitmap{100, 100};
   Canvas canvas{bitmap};

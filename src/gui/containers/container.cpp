@@ -23,8 +23,8 @@ bool CContainer::GiveFocusTo(CElement* element) {
 }
 
 void CContainer::PassOnFocusGained() {
-  GetElement()->SetActiveChild(CurrentFocusElement);
-  CurrentFocusElement = GetElement();
+  GetElement()->SetActiveChild(GetApplication().GetCurrentFocusElement());
+  GetApplication().SetCurrentFocusElement(GetElement());
   PassOn(NOTIFY_FOCUS_GAINED);
 }
 

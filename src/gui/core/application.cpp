@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/forms/hii_notifications.h"
-#include "gui/core/page_calls.h"
+#include "gui/core/page_host.h"
 #include "gui/core/pending_callback.h"
 #include "gui/core/time_base.h"
 #include "platform/uefi/pointer_cursor.h"
@@ -46,7 +46,8 @@ void CApplication::RunMessageLoop() {
 
 void CApplication::RunPass() {
   PaintAndPoll();
-  if (const auto request = std::exchange(pageSwitch_, std::nullopt)) ShowNodePage(request->node, request->focusItem);
+  const auto request = std::exchange(pageSwitch_, std::nullopt);
+  if (request && pageHost_) pageHost_->ShowNodePage(request->node, request->focusItem);
   if (HiiNotificationsPending()) {
     ProcessHiiNotifications();
     DrainHiiNotifications();
@@ -61,8 +62,26 @@ void CApplication::RunModalLoop() {
   do {
     PaintAndPoll();
     RunPendingCallbacks();
-  } while (!modalEnd_ && !FlashProgressFlag);
+  } while (!modalEnd_ && !progressShowing_);
   modalEnd_ = outerLoopEnded;
+}
+
+std::optional<uint16_t> CApplication::RunDialogLoop() {
+  const ScopedValue open(dialogOpen_, true);
+  // Put back afterwards, for a list that is open beneath this one.
+  const ScopedValue row(dialogRow_, std::nullopt);
+  RunModalLoop();
+  return dialogRow_;
+}
+
+void CApplication::RunPageLoopInDialog() {
+  const ScopedValue open(dialogOpen_, false);
+  RunModalLoop();
+}
+
+void CApplication::EndDialogWithRow(uint16_t row) {
+  dialogRow_ = row;
+  EndModalLoop();
 }
 
 void CApplication::PaintAndPoll() {

@@ -1,4 +1,5 @@
-// The message loop, which drives the whole front end on one thread by polling, and the tables of those it calls.
+// The message loop, which drives the whole front end on one thread by polling, the tables of those it calls, and the
+// state of the run that the front end's parts share.
 #pragma once
 
 #include <array>
@@ -8,19 +9,16 @@
 #include <span>
 
 #include "gui/core/listeners.h"
+#include "gui/core/weak_element.h"
+#include "platform/scope_exit.h"
 #include "platform/uefi/key_code_input.h"
 #include "platform/uefi/simple_text_input.h"
 #include "post/keys/pointer_adapter.h"
 
+class CInputPanel;
+class CPageHost;
 struct MenuItem;
 struct MenuNode;
-
-// Set while a progress display is active. Every modal loop then makes one pass only, which is how long operations
-// repaint between their steps.
-inline bool FlashProgressFlag = false;
-
-// Cleared while a page slides or a popup is open, so that no periodic refresh disturbs it.
-inline bool LiveRefreshAllowed = true;
 
 class CApplication {
  public:
@@ -36,8 +34,34 @@ class CApplication {
   // pass in progress.
   void RunModalLoop();
   void EndModalLoop() { modalEnd_ = true; }
+  // A dialog's modal loop, which an option list's row ends in place of reporting itself. Gives that row, or nothing
+  // when something else ended the loop.
+  std::optional<uint16_t> RunDialogLoop();
+  // A modal loop of a page that a dialog opened: its lists report their rows again.
+  void RunPageLoopInDialog();
+  bool IsDialogOpen() const { return dialogOpen_; }
+  // Ends the innermost modal loop, with the row as the outcome of the dialog that runs it.
+  void EndDialogWithRow(uint16_t row);
+
   // One pass of the message loop.
   void RunPass();
+
+  // While one lives, a progress display is active. Every modal loop then makes one pass only, which is how long
+  // operations repaint between their steps.
+  [[nodiscard]] ScopedValue<bool> ShowProgress() { return {progressShowing_, true}; }
+  bool IsProgressShowing() const { return progressShowing_; }
+  void SetProgressShowing(bool showing) { progressShowing_ = showing; }
+
+  // Cleared while a page slides or a popup is open, so that no periodic refresh disturbs it.
+  bool IsLiveRefreshAllowed() const { return liveRefreshAllowed_; }
+  void SetLiveRefreshAllowed(bool allowed) { liveRefreshAllowed_ = allowed; }
+
+  // What the framework asks of the pages, once they have handed it in. Null without pages.
+  CPageHost* GetPageHost() const { return pageHost_; }
+  void SetPageHost(CPageHost* host) { pageHost_ = host; }
+  // The on-screen keyboard of the edit boxes. Null until the pages offer one.
+  CInputPanel* GetInputPanel() const { return inputPanel_; }
+  void SetInputPanel(CInputPanel* panel) { inputPanel_ = panel; }
 
   // The next pass of the message loop shows this page.
   void RequestPageSwitch(MenuNode* node, MenuItem* focusItem) { pageSwitch_ = {node, focusItem}; }
@@ -69,6 +93,10 @@ class CApplication {
   void EnsureFocusAll();
   // The answer of the last listener that has one.
   CElement* GetFocusItem(FocusItemKind kind) const;
+  // The outer element of the widget that gained the focus last. A container that passes NOTIFY_FOCUS_GAINED on makes
+  // this its active child and puts its own outer element here.
+  CElement* GetCurrentFocusElement() const { return currentFocusElement_; }
+  void SetCurrentFocusElement(CElement* element) { currentFocusElement_ = element; }
 
   // The last key read. A turn of the wheel reads as Up or Down.
   const KeyCodeData& GetCurrentKey() const { return currentKey_; }
@@ -117,6 +145,13 @@ class CApplication {
 
   bool quit_ = false;
   bool modalEnd_ = false;
+  bool dialogOpen_ = false;
+  std::optional<uint16_t> dialogRow_;
+  bool progressShowing_ = false;
+  bool liveRefreshAllowed_ = true;
+  CPageHost* pageHost_ = nullptr;
+  CInputPanel* inputPanel_ = nullptr;
+  WeakElement currentFocusElement_;
   uint32_t requestedEvents_ = 0;
   std::optional<PageSwitch> pageSwitch_;
 

@@ -4,7 +4,9 @@
 // after its own children, so a control's destructor must not touch child elements or their controls.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "gui/core/element.h"
@@ -12,12 +14,18 @@
 
 class CWidget;
 
-// Identifies a class by its address. A class that must be recognised at run time declares
-//   static constexpr ClassTag CLASS_TAG{u"CSomething"};
-// and calls SetClassTag(&CLASS_TAG) in its constructor.
-struct ClassTag {
-  const char16_t* name;
-};
+// Identifies a class. A class that must be recognised at run time declares
+//   static constexpr ClassTag CLASS_TAG = ClassTagOf(u"CSomething");
+// and calls SetClassTag(CLASS_TAG) in its constructor. The tag is a hash of the name, a plain number, so that no class
+// needs an object at run time to be known by.
+enum class ClassTag : uint64_t { NONE = 0 };
+
+constexpr ClassTag ClassTagOf(std::u16string_view name) {
+  // 64-bit FNV-1a
+  uint64_t hash = 0xCBF29CE484222325;
+  for (const char16_t unit : name) hash = (hash ^ unit) * 0x100000001B3;
+  return ClassTag{hash};
+}
 
 class CControl : public RefCounted {
  public:
@@ -59,12 +67,11 @@ class CControl : public RefCounted {
   virtual void OnSelectionChanged() {}
 
   // Only the tag that was set last matches, so a tagged subclass is not its tagged base.
-  bool IsClass(const ClassTag* tag) const { return classTag_ != nullptr && classTag_ == tag; }
-  const ClassTag* GetClassTag() const { return classTag_; }
-  void SetClassTag(const ClassTag* tag) { classTag_ = tag; }
+  bool IsClass(ClassTag tag) const { return classTag_ != ClassTag::NONE && classTag_ == tag; }
+  void SetClassTag(ClassTag tag) { classTag_ = tag; }
   template <typename T>
   T* As() {
-    return IsClass(&T::CLASS_TAG) ? static_cast<T*>(this) : nullptr;
+    return IsClass(T::CLASS_TAG) ? static_cast<T*>(this) : nullptr;
   }
   virtual CWidget* AsWidget() { return nullptr; }
 
@@ -80,7 +87,7 @@ class CControl : public RefCounted {
  private:
   friend class CElement;
 
-  const ClassTag* classTag_ = nullptr;
+  ClassTag classTag_ = ClassTag::NONE;
   CElement* element_ = nullptr;
   std::vector<Ref<CPendingCallback>> pendingCallbacks_;
 };

@@ -19,7 +19,7 @@ enum Notification : uint32_t {
   NAV_RIGHT = 0x9007,
   NAV_UP = 0x9008,
   NAV_DOWN = 0x9009,
-  NOTIFY_REVEAL_CURRENT = 0x900C,  // scroll CurrentFocusElement into view
+  NOTIFY_REVEAL_CURRENT = 0x900C,  // scroll the application's current focus element into view
   NAV_TAB = 0x900D,
   NOTIFY_COLLAPSE_ALL = 0x900E,
   NOTIFY_EXPAND_ALL = 0x900F,

@@ -1,7 +1,6 @@
 #include "gui/core/widget.h"
 
 #include "gui/core/cursor_control.h"
-#include "gui/text/label.h"
 
 namespace {
 
@@ -32,8 +31,6 @@ int ScrollDistance(const CElement* item, const CElement* view, int margin, Axis 
 }
 
 }  // namespace
-
-constinit WeakElement CurrentFocusElement;
 
 CWidget* WidgetOf(const CElement* element) {
   return element && element->GetListener() ? element->GetListener()->AsWidget() : nullptr;
@@ -105,11 +102,6 @@ void CWidget::UpdateAppearance() {
   if (appearance.fillColor != 0) SetFillColor(appearance.fillColor);
 }
 
-void CWidget::ApplyFontTo(CLabel* label) const {
-  if (font_) label->SetFont(font_);
-  if (fontSize_ != 0) label->SetFontSize(fontSize_);
-}
-
 void CWidget::OnPointerHover(const PointerEvent& /*event*/) {
   if (!std::exchange(hovered_, true)) GetElement()->NotifyAncestor(NOTIFY_POINTER_ENTER);
   if (CanReport()) SetCursorImage(PICTURE_CURSOR_HAND);
@@ -123,7 +115,7 @@ void CWidget::OnPointerLeave(const PointerEvent& /*event*/) {
 
 void CWidget::OnFocusGained() {
   focused_ = true;
-  CurrentFocusElement = GetElement();
+  GetApplication().SetCurrentFocusElement(GetElement());
   GetElement()->NotifyAncestor(NOTIFY_FOCUS_GAINED);
 }
 

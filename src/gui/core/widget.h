@@ -24,10 +24,6 @@ class CLabel;
 
 enum WidgetState : uint8_t { WIDGET_NORMAL = 0, WIDGET_GREYED = 1, WIDGET_HIDDEN = 2 };
 
-// The outer element of the widget that gained the focus last. A container that passes NOTIFY_FOCUS_GAINED on makes
-// this its active child and puts its own outer element here.
-extern WeakElement CurrentFocusElement;
-
 // ATTR_LIST_* and ATTR_LAYOUT_*, in design units.
 struct LayoutParameters {
   std::optional<ListDirection> direction = {};
@@ -142,8 +138,13 @@ class CWidget : public CFrameControl, public CAnimationClient, public WidgetCont
   void SetFocused(bool focused) { focused_ = focused; }
   void SetSelected(bool selected) { selected_ = selected; }
 
-  // Gives the label the widget's font and font size, each if it was given.
-  void ApplyFontTo(CLabel* label) const;
+  // Gives the label the widget's font and font size, each if it was given. Labels stand above the widget base, which
+  // therefore takes any type with their setters.
+  template <typename Label>
+  void ApplyFontTo(Label* label) const {
+    if (font_) label->SetFont(font_);
+    if (fontSize_ != 0) label->SetFontSize(fontSize_);
+  }
 
   // Of the key being handled: 0 when it has no character, or no scan code.
   static char16_t GetLastKeyChar();

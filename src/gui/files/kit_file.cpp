@@ -5,7 +5,6 @@
 #include "engine/support/print.h"
 #include "engine/support/strings.h"
 #include "gui/files/builtin_font.h"
-#include "kit/file_calls.h"
 #include "platform/byte_reader.h"
 #include "platform/firmware.h"
 #include "platform/uefi/loaded_image.h"
@@ -85,4 +84,11 @@ std::unique_ptr<KitFile> FileOpen(std::string_view path, uint16_t flags) {
   return file ? std::make_unique<KitFile>(std::move(file)) : nullptr;
 }
 
-std::unique_ptr<kit::Stream> FileOpenRead(std::string_view path) { return FileOpen(path, KIT_FILE_READ); }
+kit::FileSource& KitFiles() {
+  class Files final : public kit::FileSource {
+   public:
+    std::unique_ptr<kit::Stream> OpenRead(std::string_view path) override { return FileOpen(path, KIT_FILE_READ); }
+  };
+  static constinit Files files;
+  return files;
+}

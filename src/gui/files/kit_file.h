@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "gui/files/device_file.h"
+#include "kit/file_source.h"
 #include "kit/stream.h"
 
 constexpr uint16_t KIT_FILE_READ = 1;
@@ -37,3 +38,6 @@ class KitFile final : public kit::Stream {
 // Null when there is no such file. The driver's own file system is searched first; after it the one that the path
 // names if it starts with "fsN:\", and then all the others.
 std::unique_ptr<KitFile> FileOpen(std::string_view path, uint16_t flags);
+
+// FileOpen for reading, as the kit asks for its faces. The front end hands it to the kit as it loads its fonts.
+kit::FileSource& KitFiles();

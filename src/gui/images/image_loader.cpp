@@ -3,8 +3,8 @@
 #include <cstring>
 #include <optional>
 
+#include "gui/files/kit_file.h"
 #include "kit/decode/image_decoder.h"
-#include "kit/file_calls.h"
 #include "platform/firmware.h"
 #include "post/fv_file.h"
 
@@ -25,7 +25,7 @@ std::optional<UINTN> FrameOf(uint16_t id) {
 }  // namespace
 
 kit::Bitmap DecodeImageFile(std::string_view path) {
-  const std::unique_ptr<kit::Stream> file = FileOpenRead(path);
+  const std::unique_ptr<KitFile> file = FileOpen(path, KIT_FILE_READ);
   return file ? kit::DecodeStream(*file) : kit::Bitmap();
 }
 

@@ -37,6 +37,7 @@ PoolBuffer ReadFontFile(const FontFile& font) {
 }  // namespace
 
 void LoadGuiResources() {
+  kit::SetFileSource(&KitFiles());
   ReleaseGuiResources();
   for (const FontFile& font : FONT_FILES) {
     PoolBuffer data = ReadFontFile(font);

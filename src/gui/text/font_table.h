@@ -9,7 +9,8 @@ inline constexpr EFI_GUID GuiFontFile1Guid = Guid("10131007-9EDD-469F-A07A-6D875
 inline constexpr EFI_GUID GuiFontFile2Guid = Guid("5C617E2E-B148-41C2-A6BA-886BC6A09420");
 inline constexpr EFI_GUID GuiFontFile3Guid = Guid("F1D5B606-ABF8-4DD1-93F3-165EFB07C8A1");
 
-// Loads the files that exist, in order, as the kit's fallback chain.
+// Loads the files that exist, in order, as the kit's fallback chain. It first hands the kit the file layer, from which
+// the kit reads its own faces.
 void LoadGuiResources();
 // Destroys the faces, which empties the fallback chain and the glyph cache.
 void ReleaseGuiResources();

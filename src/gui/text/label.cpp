@@ -20,7 +20,7 @@ WrapMode WrapModeFor(bool multiLine, bool wordWrap) {
 
 }  // namespace
 
-CLabel::CLabel(CElement& parent) : CControl(parent) { SetClassTag(&CLASS_TAG); }
+CLabel::CLabel(CElement& parent) : CControl(parent) { SetClassTag(CLASS_TAG); }
 
 void CLabel::SetText(std::u16string_view text) {
   if (text.empty() && text_.empty()) return;

@@ -12,7 +12,7 @@
 
 class CLabel : public CControl {
  public:
-  static constexpr ClassTag CLASS_TAG{u"CLabel"};
+  static constexpr ClassTag CLASS_TAG = ClassTagOf(u"CLabel");
 
   explicit CLabel(CElement& parent);
 

@@ -2,7 +2,7 @@
 
 #include "gui/containers/group_container/group_container.h"
 #include "gui/containers/page_container/page_container.h"
-#include "gui/core/root_control.h"
+#include "gui/containers/root_control/root_control.h"
 #include "pages/actions/function_keys.h"
 #include "pages/advanced/advanced_layout.h"
 #include "pages/advanced/advanced_mode.h"

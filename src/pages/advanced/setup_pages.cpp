@@ -129,7 +129,7 @@ bool FocusRow(const Content& content, const RowIdentity& wanted) {
 void RevealFocus() {
   RunPendingCallbacks();
   if (CElement* focused = GetApplication().GetFocusItem(FOCUS_CURRENT)) {
-    CurrentFocusElement = focused;
+    GetApplication().SetCurrentFocusElement(focused);
     focused->NotifyAncestor(NOTIFY_REVEAL_CURRENT);
   }
 }
@@ -247,7 +247,7 @@ void OnEscape() {
 }
 
 void OnPageTick() {
-  if (!RunningSetup->refreshTickEnabled || !LiveRefreshAllowed) return;
+  if (!RunningSetup->refreshTickEnabled || !GetApplication().IsLiveRefreshAllowed()) return;
   TickControlRefresh(*State().activeContent->node);
   if (IsAdvancedPageShown()) RefreshNodeTree(*State().activeContent->node);
 }

@@ -51,7 +51,7 @@ int MeasureHeightUnits(std::u16string_view text, int fontSize, int width) {
   layout.box = {0, 0, static_cast<float>(ScaleX(width - theme::GRID)), static_cast<float>(ScaleY(DESIGN_HEIGHT))};
   layout.spacingExtra = LINE_GAP_PIXELS;
   SetLayoutText(layout, text, PaintFor(fontSize));
-  return static_cast<int>(std::ceil((MeasureLayoutHeight(layout) + LINE_GAP_PIXELS) / LayoutScaleY));
+  return static_cast<int>(std::ceil(UnitsOfPixelsY(MeasureLayoutHeight(layout) + LINE_GAP_PIXELS)));
 }
 
 int WidthFor(std::u16string_view title, std::u16string_view text, int width) {
@@ -77,7 +77,7 @@ void PageBookmark::Show() const {
 }
 
 int MeasureTextUnits(std::u16string_view text, int fontSize) {
-  return static_cast<int>(std::ceil(static_cast<float>(MeasureTextWidth(text, PaintFor(fontSize))) / LayoutScaleX));
+  return static_cast<int>(std::ceil(UnitsOfPixelsX(static_cast<float>(MeasureTextWidth(text, PaintFor(fontSize))))));
 }
 
 Dialog::Dialog(std::u16string_view title, std::u16string_view text, int width)
@@ -169,22 +169,22 @@ std::unique_ptr<MenuNode> Dialog::Finish() {
   return std::move(root_);
 }
 
-void Dialog::RunModal(MenuNode* focus) {
+std::optional<uint16_t> Dialog::RunModal(MenuNode* focus) {
   const PageBookmark beneath;
   std::unique_ptr<MenuNode> root = Finish();
   root->item->onCancel = End;
   ShowNodePage(root.get(), focus ? focus->item.get() : nullptr);
-  RunDialogLoop();
+  const std::optional<uint16_t> row = RunDialogLoop();
   root.reset();
   beneath.Show();
+  return row;
 }
 
 void Dialog::End() { GetApplication().EndModalLoop(); }
 
-void RunDialogLoop() {
-  const ScopedValue open(DialogOpen, true);
+std::optional<uint16_t> RunDialogLoop() {
   GetApplication().ClearLeftButtonHeld();
-  GetApplication().RunModalLoop();
+  return GetApplication().RunDialogLoop();
 }
 
 void ShowDialogPage(std::unique_ptr<MenuNode> root, MenuNode* focus) {

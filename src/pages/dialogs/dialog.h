@@ -9,6 +9,9 @@
 // Each dialog has a tree of its own, so one may open over another.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "pages/menu/menu_node.h"
 
 // The page that is shown now, and its focus, for coming back to.
@@ -41,8 +44,9 @@ class Dialog {
   // Buttons come last, from left to right.
   MenuNode& AddButton(uint16_t textId, std::function<void()> onClick);
 
-  // Returns after End or Escape, with the dialog gone and the page beneath it shown again.
-  void RunModal(MenuNode* focus = nullptr);
+  // Returns after End or Escape, with the dialog gone and the page beneath it shown again. Gives the row of a list
+  // that ended it, if one did.
+  std::optional<uint16_t> RunModal(MenuNode* focus = nullptr);
   static void End();
   // Completes the layout and hands over the tree.
   std::unique_ptr<MenuNode> Finish();
@@ -65,8 +69,8 @@ class Dialog {
   int bottom_;
 };
 
-// Runs a modal loop on a tree that is being shown.
-void RunDialogLoop();
+// Runs a modal loop on a tree that is being shown. Gives the row of a list that ended it, if one did.
+std::optional<uint16_t> RunDialogLoop();
 
 // In design units, for a font size in design units.
 int MeasureTextUnits(std::u16string_view text, int fontSize);

@@ -1,5 +1,6 @@
 // What an edit box shows for a number that it refuses.
-#include "gui/core/page_calls.h"
+#include "pages/dialogs/invalid_range.h"
+
 #include "pages/dialogs/message_box.h"
 #include "pages/menu/menu_item.h"
 #include "pages/menu/page_display.h"

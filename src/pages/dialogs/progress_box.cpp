@@ -97,6 +97,6 @@ EFI_STATUS GuiProgressBox(uint8_t action, std::u16string_view title, std::u16str
 EFI_STATUS EFIAPI GuiProgressBoxEntry(uint8_t action, const char16_t* title, const char16_t* message,
                                       const char16_t* /*legend*/, uint64_t percent, void** box, PostKey* /*key*/) {
   if (!SystemTable()->ConOut) return EFI_NOT_READY;
-  const ScopedValue onePass(FlashProgressFlag, true);
+  const auto onePass = GetApplication().ShowProgress();
   return GuiProgressBox(action, title ? title : u"", message ? message : u"", percent, box);
 }

@@ -5,8 +5,8 @@
 
 #include "platform/uefi/post_services.h"
 
-// Opening and updating end in a modal loop, so FlashProgressFlag must be set. An update needs a `box`, though nothing
-// is kept in it.
+// Opening and updating end in a modal loop, so a progress display must be showing (CApplication::ShowProgress). An
+// update needs a `box`, though nothing is kept in it.
 EFI_STATUS GuiProgressBox(uint8_t action, std::u16string_view title, std::u16string_view message, uint64_t percent,
                           void** box);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/hii/hii_strings.h"
-#include "gui/widgets/option_list/popup_choice.h"
 #include "pages/dialogs/dialog.h"
 #include "pages/dialogs/message_box.h"
 #include "platform/scope_exit.h"
@@ -25,13 +24,7 @@ bool IsListed(const PopupMenuItem& item) {
 
 }  // namespace
 
-std::optional<uint16_t> ChooseFromList(Dialog& dialog, MenuNode& list) {
-  // Put back afterwards, for a list that is open beneath this one.
-  const ScopedValue confirmed(PopupConfirmed, false);
-  const ScopedValue choice(PopupChoice, 0);
-  dialog.RunModal(&list);
-  return PopupConfirmed ? std::optional(PopupChoice) : std::nullopt;
-}
+std::optional<uint16_t> ChooseFromList(Dialog& dialog, MenuNode& list) { return dialog.RunModal(&list); }
 
 std::optional<uint16_t> RunSelectPopup(std::u16string_view title, std::u16string_view help,
                                        std::vector<std::u16string> rows) {

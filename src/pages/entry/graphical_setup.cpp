@@ -6,10 +6,13 @@
 #include "engine/setup_cleanup.h"
 #include "engine/support/nvram.h"
 #include "engine/support/system_tables.h"
-#include "gui/core/root_control.h"
+#include "gui/containers/root_control/root_control.h"
+#include "gui/core/application.h"
+#include "gui/core/page_host.h"
 #include "gui/core/screen_buffer.h"
 #include "gui/text/font_table.h"
 #include "pages/advanced/advanced_mode.h"
+#include "pages/dialogs/invalid_range.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/dialogs/progress_box.h"
 #include "pages/dialogs/select_popup.h"
@@ -78,14 +81,24 @@ EFI_STATUS OpenFirstPage() {
   return EFI_SUCCESS;
 }
 
+// What the framework asks of the pages, while setup runs.
+class SetupPageHost final : public CPageHost {
+ public:
+  void ShowNodePage(MenuNode* node, MenuItem* focusItem) override { ::ShowNodePage(node, focusItem); }
+  void ReportInvalidInputRange(WidgetContext* item) override { ::ReportInvalidInputRange(item); }
+};
+
 EFI_STATUS GraphicalSetupMain(int width, int height) {
   if (!GetRootControl().BuildScreen(width, height)) return EFI_OUT_OF_RESOURCES;
   LoadGuiResources();
-  LiveRefreshAllowed = true;
+  SetupPageHost pageHost;
+  GetApplication().SetPageHost(&pageHost);
+  GetApplication().SetLiveRefreshAllowed(true);
   const ScopeExit closePages([] {
     EndRunStates();
     GetRootControl().DestroyScreen();
     ReleaseGuiResources();
+    GetApplication().SetPageHost(nullptr);
   });
   const PostServicesTakeover takeover;
   OfferInputPanel();

@@ -1,7 +1,8 @@
 #include "pages/hosted_window/hosted_window.h"
 
-#include "gui/core/page_calls.h"
-#include "gui/core/root_control.h"
+#include "gui/containers/root_control/root_control.h"
+#include "gui/core/application.h"
+#include "gui/core/page_host.h"
 #include "gui/widgets/gop_client_window/gop_client_window.h"
 #include "pages/hosted_window/client_canvas.h"
 #include "pages/run_state.h"
@@ -133,9 +134,9 @@ void ReleaseClient() {
 
 class ClientInputPanel final : public CInputPanel {
  public:
-  ClientInputPanel() { InputPanel = this; }
+  ClientInputPanel() { GetApplication().SetInputPanel(this); }
   ~ClientInputPanel() {
-    InputPanel = nullptr;
+    GetApplication().SetInputPanel(nullptr);
     if (host.window) ReleaseClient();
   }
 

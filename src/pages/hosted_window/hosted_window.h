@@ -5,7 +5,7 @@
 #include "pages/menu/menu_node.h"
 #include "platform/uefi/base.h"
 
-// Becomes the edit boxes' InputPanel until the front end ends. The client is not looked for before it is wanted.
+// Becomes the edit boxes' input panel until the front end ends. The client is not looked for before it is wanted.
 void OfferInputPanel();
 
 // Finds the client, gives it its interfaces and makes its window, as far as that is still to do.

@@ -1,6 +1,5 @@
 #include "pages/menu/node_events.h"
 
-#include "gui/widgets/option_list/popup_choice.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
 #include "post/keys/gui_hot_keys.h"
@@ -26,7 +25,7 @@ void OnUnusedKey(MenuItem& item, const WidgetEvent& event) {
   const KeyCodeData key = GetApplication().GetCurrentKey();
   if (const auto onKey = Nearest(item, &MenuItem::onKey); onKey && onKey(event)) return;
   // The screen can be captured everywhere.
-  if (!DialogOpen || key.scanCode == SCAN_F12) DispatchGuiHotKey(key);
+  if (!GetApplication().IsDialogOpen() || key.scanCode == SCAN_F12) DispatchGuiHotKey(key);
 }
 
 void OnCancel(MenuItem& item, const WidgetEvent& event) {

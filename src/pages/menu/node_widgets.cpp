@@ -4,7 +4,7 @@
 
 #include "engine/forms/conditions.h"
 #include "engine/hii/hii_strings.h"
-#include "gui/core/root_control.h"
+#include "gui/containers/root_control/root_control.h"
 #include "pages/menu/node_events.h"
 
 namespace {

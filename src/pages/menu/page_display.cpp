@@ -1,9 +1,8 @@
 #include "pages/menu/page_display.h"
 
+#include "gui/containers/root_control/root_control.h"
 #include "gui/core/paint_manager.h"
-#include "gui/core/root_control.h"
 #include "gui/core/timer_manager.h"
-#include "gui/widgets/option_list/popup_choice.h"
 #include "pages/hosted_window/hosted_window.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/tool_tips.h"
@@ -104,7 +103,7 @@ bool RestoreActiveView(const ActiveView& view) {
 }
 
 void DismissDialog() {
-  if (DialogOpen) {
+  if (GetApplication().IsDialogOpen()) {
     GetApplication().EndModalLoop();
   } else {
     ShowActivePage();

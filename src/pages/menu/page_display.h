@@ -2,8 +2,10 @@
 // those shown before. These pointers become null when what they point to is destroyed.
 #pragma once
 
-#include "gui/core/page_calls.h"
 #include "pages/menu/menu_node.h"
+
+// Brings the tree on screen, with the focus on `focusItem` if that is not null, and returns the tree's item.
+MenuItem* ShowNodePage(MenuNode* node, MenuItem* focusItem);
 
 // What one run of the front end owns, from GraphicalSetupEntry to its end.
 struct SetupSession {

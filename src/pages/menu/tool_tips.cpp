@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/hii/hii_strings.h"
-#include "gui/core/root_control.h"
+#include "gui/containers/root_control/root_control.h"
 #include "gui/text/tooltip.h"
 #include "pages/theme.h"
 

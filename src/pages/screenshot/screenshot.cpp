@@ -54,7 +54,7 @@ std::optional<uint16_t> WriteBmpFile(const FileSystemList& list, std::u16string_
 
 void OnPrintScreenKey() {
   // A long operation that repaints between its steps cannot wait for a dialog. The text view has no picture to take.
-  if (capturing || FlashProgressFlag || Links.setupView) return;
+  if (capturing || GetApplication().IsProgressShowing() || Links.setupView) return;
   const ScopedValue busy(capturing, true);
   const FileSystemList list = EnumerateFileSystems();
   if (list.usbVolumes.empty()) {

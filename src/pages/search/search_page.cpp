@@ -80,7 +80,7 @@ void OnSearchExit() {
 }
 
 void OnPageTick() {
-  if (!RunningSetup->refreshTickEnabled || !LiveRefreshAllowed) return;
+  if (!RunningSetup->refreshTickEnabled || !GetApplication().IsLiveRefreshAllowed()) return;
   TickControlRefresh(Node(RESULTS));
   if (IsSearchPageShown()) RefreshNodeTree(Node(RESULTS));
 }

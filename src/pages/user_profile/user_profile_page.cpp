@@ -4,7 +4,6 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/support/print.h"
 #include "gui/containers/page_container/page_container.h"
-#include "gui/widgets/option_list/popup_choice.h"
 #include "pages/dialogs/dialog.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/files/file_chooser.h"
@@ -117,11 +116,10 @@ void UserProfilePage::Run() {
   SetupSession& setup = *RunningSetup;
   const ScopedValue activePage(setup.activePage, page_.get());
   const Ref<MenuItem> focusBeneath = std::exchange(setup.activeFocus, nullptr);
-  // The caller may have a dialog open, in which a list would end the loop in place of reporting its row.
-  const ScopedValue dialogOpen(DialogOpen, false);
   chooser_.ChooseDrive(0);
   GetApplication().ClearLeftButtonHeld();
-  GetApplication().RunModalLoop();
+  // The caller may have a dialog open, in which a list would end the loop in place of reporting its row.
+  GetApplication().RunPageLoopInDialog();
   setup.activeFocus = focusBeneath.get();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/support/hex.h"
 #include "engine/support/print.h"
+#include "gui/files/kit_file.h"
 #include "kit/typeface.h"
 #include "platform/module_entry.h"
 
@@ -26,6 +27,7 @@ Bytes Pattern() {
 }
 
 bool RendersGlyph() {
+  kit::SetFileSource(&KitFiles());
   const kit::Typeface* typeface = kit::DefaultTypeface();
   if (!typeface || FT_Set_Pixel_Sizes(typeface->Face(), 0, 40) || FT_Load_Char(typeface->Face(), 'H', FT_LOAD_RENDER)) {
     return false;

@@ -1,10 +1,10 @@
 // A scene of the graphical framework without the setup pages: frames, text, pictures, an animation and the cursor. The
 // card on the right can be dragged. Esc ends the program.
 #include "engine/support/print.h"
+#include "gui/containers/root_control/root_control.h"
 #include "gui/core/cursor_control.h"
 #include "gui/core/effect_control.h"
 #include "gui/core/paint_manager.h"
-#include "gui/core/root_control.h"
 #include "gui/core/screen_buffer.h"
 #include "gui/core/widget.h"
 #include "gui/text/font_table.h"

@@ -8,7 +8,6 @@
 #include "engine/interfaces/hooks.h"
 #include "engine/interfaces/links.h"
 #include "engine/security/password.h"
-#include "kit/file_calls.h"
 #include "platform/module_entry.h"
 #include "sandbox/host/fail.h"
 
@@ -44,6 +43,3 @@ void ConnectLayers() {
 EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   sandbox::Fail("the engine's tests run without the driver");
 }
-
-// The engine's tests draw no text, so no font is ever asked for.
-std::unique_ptr<kit::Stream> FileOpenRead(std::string_view) { return nullptr; }

@@ -49,7 +49,7 @@ TEST_F(VerticalListTest, KeysAndWheelKeepTheFocusInViewAndReachRowsThatCannotTak
   EXPECT_EQ(FocusedIndex(rows), 1);
   EXPECT_EQ(Scrolled(), 200);
 
-  CurrentFocusElement = rows[3]->GetElement();
+  GetApplication().SetCurrentFocusElement(rows[3]->GetElement());
   rows[3]->GetElement()->NotifyAncestor(NOTIFY_REVEAL_CURRENT);
   EXPECT_EQ(Scrolled(), 90);
 

@@ -14,12 +14,12 @@ TEST_F(PageTest, SlidesHomeAndFadesOut) {
   sliding->StartPageSlide();
   machine.RunFor(200);
   EXPECT_NEAR(element->GetX(), 700, 2);
-  EXPECT_FALSE(LiveRefreshAllowed);
+  EXPECT_FALSE(GetApplication().IsLiveRefreshAllowed());
 
   sliding->StartPageSlide();
   machine.RunFor(410);
   EXPECT_EQ(element->GetX(), 0);
-  EXPECT_TRUE(LiveRefreshAllowed);
+  EXPECT_TRUE(GetApplication().IsLiveRefreshAllowed());
 
   sliding->SetFadeOut(true);
   sliding->StartPageSlide();
@@ -31,7 +31,7 @@ TEST_F(PageTest, SlidesHomeAndFadesOut) {
 
   sliding->StartPageSlide();
   element->RemoveFromParent();
-  EXPECT_TRUE(LiveRefreshAllowed);
+  EXPECT_TRUE(GetApplication().IsLiveRefreshAllowed());
 }
 
 TEST_F(PageTest, NavigationModesDecideWhatLeavesANestedPage) {
@@ -105,9 +105,9 @@ TEST_F(PageTest, AMovingPageTicksTwiceAndKeepsTheFocus) {
   dialog->StartPageSlide();
   machine.RunFor(200);
   EXPECT_EQ(dialog->GetElement()->GetX(), 0);
-  EXPECT_FALSE(LiveRefreshAllowed);
+  EXPECT_FALSE(GetApplication().IsLiveRefreshAllowed());
   machine.RunFor(300);
-  EXPECT_TRUE(LiveRefreshAllowed);
+  EXPECT_TRUE(GetApplication().IsLiveRefreshAllowed());
   TakeEventCodes();
   dialog->GetElement()->RemoveFromParent();
   machine.RunFor(600);
@@ -132,6 +132,20 @@ TEST_F(PageTest, TheSetupPageReportsTheFocusedItemAndTurnsItsTabs) {
   EXPECT_EQ(events[0].Extra<FocusedItem>()->context, &item);
   machine.Press(key::RIGHT);
   EXPECT_EQ(FocusedIndex(tabs), 1);
+}
+
+// The tag that was set last decides, so a tagged subclass is not its tagged base.
+TEST_F(PageTest, EachTaggedClassIsKnownAsItselfAlone) {
+  CControl* plain = Place<CPageContainer>(page, 0, 0, 100, 100);
+  CControl* setup = Place<CKoltSetupPageContainer>(page, 0, 0, 100, 100);
+  CControl* list = Place<CVerticalListContainer>(page, 0, 0, 100, 100);
+  EXPECT_EQ(plain->As<CPageContainer>(), plain);
+  EXPECT_EQ(plain->As<CKoltSetupPageContainer>(), nullptr);
+  EXPECT_EQ(setup->As<CKoltSetupPageContainer>(), setup);
+  EXPECT_EQ(setup->As<CPageContainer>(), nullptr);
+  EXPECT_EQ(list->As<CVerticalListContainer>(), list);
+  EXPECT_EQ(list->As<CHorizontalListContainer>(), nullptr);
+  EXPECT_EQ(ControlOf<CPageContainer>(page), nullptr) << "an element without a tagged control";
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(ElementTest, NothingPointsAtADestroyedElement) {
   auto* probe = page->Add<Probe>(log, "probe", kit::IntRect{0, 0, 50, 50})->Listed();
   CElement* element = probe->GetElement();
   page->SetActiveChild(element);
-  CurrentFocusElement = element;
+  GetApplication().SetCurrentFocusElement(element);
   GetPaintManager().SetKeyFallbackElement(element);
   GetTimerManager().AddElementTimer(element, 1);
   Focus(probe);
@@ -229,7 +229,7 @@ TEST_F(ElementTest, NothingPointsAtADestroyedElement) {
   EXPECT_EQ(Focused(), nullptr);
   EXPECT_EQ(GetApplication().GetFocusItem(FOCUS_FIRST), nullptr);
   EXPECT_EQ(page->GetActiveChild(), nullptr);
-  EXPECT_EQ(CurrentFocusElement.Get(), nullptr);
+  EXPECT_EQ(GetApplication().GetCurrentFocusElement(), nullptr);
 }
 
 TEST_F(ElementTest, ADestroyedTreeLeavesThePoolAsItWas) {

@@ -199,11 +199,11 @@ TEST_F(InputTest, ModalLoopsNestAndEndOneAtATime) {
   machine.Press(key::ESC);
   EXPECT_EQ(depth, 1);
 
-  FlashProgressFlag = true;
+  application.SetProgressShowing(true);
   page->SetBackgroundColor(kit::WHITE);
   application.RunModalLoop();
   EXPECT_EQ(machine.Screen().Pixel(700, 700), 0xFFFFFFu);
-  FlashProgressFlag = false;
+  application.SetProgressShowing(false);
   Settle();
   EXPECT_EQ(depth, 1);
 

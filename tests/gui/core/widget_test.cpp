@@ -108,7 +108,7 @@ TEST_F(WidgetTest, TheContainerHearsOfHoverFocusAndNavigation) {
   machine.MoveTo(120, 120);
   machine.MoveTo(10, 10);
   Focus(widget);
-  EXPECT_EQ(CurrentFocusElement.Get(), widget->GetElement());
+  EXPECT_EQ(GetApplication().GetCurrentFocusElement(), widget->GetElement());
   log.clear();
   for (sandbox::Key key : {key::DOWN, key::TAB, key::END, key::ENTER}) machine.Press(key);
   widget->GetElement()->Notify(NAV_LEFT);

@@ -129,7 +129,7 @@ TEST_P(GalleryMonkeyTest, SurvivesRandomKeysAndPointerEvents) {
 
   EXPECT_TRUE(gallery.machine.Running());
   EXPECT_GT(gallery.reports, 5);
-  EXPECT_EQ(LiveRefreshAllowed, std::ranges::none_of(gallery.popups, &CPopupSelect::IsOpen));
+  EXPECT_EQ(GetApplication().IsLiveRefreshAllowed(), std::ranges::none_of(gallery.popups, &CPopupSelect::IsOpen));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GalleryMonkeyTest, testing::Range(0, 4));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/files/builtin_font.h"
+#include "gui/files/kit_file.h"
 #include "gui/text/font_table.h"
 #include "kit/canvas.h"
 #include "kit/glyph_cache.h"
@@ -12,6 +13,9 @@ namespace {
 
 class FontsTest : public testing::Test {
  protected:
+  // As setup does when it loads its fonts; some tests here draw without them.
+  FontsTest() { kit::SetFileSource(&KitFiles()); }
+
   void TearDown() override {
     ReleaseGuiResources();
     kit::ReleaseSystemTypefaces();

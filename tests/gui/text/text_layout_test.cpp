@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/files/kit_file.h"
 #include "kit/pixel_checks.h"
+#include "kit/typeface.h"
 #include "sandbox/machine.h"
 
 namespace {
@@ -13,6 +15,9 @@ float WidthOf(std::u16string_view text) { return static_cast<float>(MeasureTextW
 
 class TextLayoutTest : public testing::Test {
  protected:
+  // The text is drawn in the built-in face, as the file layer gives it.
+  TextLayoutTest() { kit::SetFileSource(&KitFiles()); }
+
   void Draw(std::u16string_view text, const kit::Paint& paint = PAINT) {
     bitmap.Clear();
     kit::Canvas canvas(bitmap);

@@ -2,7 +2,7 @@
 
 #include "engine/services/setup_services.h"
 #include "engine/support/strings.h"
-#include "gui/core/page_calls.h"
+#include "gui/core/page_host.h"
 #include "gui/widgets/edit_box/edit_range.h"
 #include "gui/widgets/leaf_fixture.h"
 
@@ -11,19 +11,21 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-std::vector<WidgetContext*> refusals;
+// In the place of the pages, which would show a message box.
+struct RefusalLog final : CPageHost {
+  void ShowNodePage(MenuNode* /*node*/, MenuItem* /*focusItem*/) override {}
+  void ReportInvalidInputRange(WidgetContext* item) override { refusals.push_back(item); }
 
-}  // namespace
-
-// The linker puts this in the place of ReportInvalidInputRange.
-extern "C" void __wrap__Z23ReportInvalidInputRangeP13WidgetContext(WidgetContext* item) { refusals.push_back(item); }
-
-namespace {
+  std::vector<WidgetContext*> refusals;
+};
 
 constexpr uint64_t Signed(int64_t value) { return static_cast<uint64_t>(value); }
 
 class EditBoxTest : public LeafTest {
  protected:
+  EditBoxTest() { GetApplication().SetPageHost(&pages); }
+  ~EditBoxTest() override { GetApplication().SetPageHost(nullptr); }
+
   void Bind(ValueKind kind, ValueData data, TypedValue value, std::initializer_list<AttributeRecord> more = {}) {
     box = Make<CEditBox>(At(10, 10, 200, 40), theme::EDIT_BOX, more);
     box->SetValueData(std::move(data));
@@ -39,6 +41,7 @@ class EditBoxTest : public LeafTest {
   const std::u16string& Shown() const { return box->GetLabel()->GetText(); }
 
   CEditBox* box = nullptr;
+  RefusalLog pages;
 };
 
 TEST_F(EditBoxTest, SnapsToTheStepAndRefusesWhatIsOutOfRange) {
@@ -51,7 +54,7 @@ TEST_F(EditBoxTest, SnapsToTheStepAndRefusesWhatIsOutOfRange) {
   for (const char16_t* text : {u"150\r", u"262\r", u"\r"}) {
     Retype(text);
     EXPECT_THAT(TakeClicks(), IsEmpty());
-    EXPECT_THAT(std::exchange(refusals, {}), ElementsAre(&context));
+    EXPECT_THAT(std::exchange(pages.refusals, {}), ElementsAre(&context));
     EXPECT_EQ(Shown(), u"6");
   }
 }
@@ -208,7 +211,7 @@ TEST_F(EditBoxTest, OpensTheInputPanelOnAClickAndClosesItOnEnter) {
   } panel;
   Bind(VALUE_UINT8, RangeData{0, 9}, TypedValue::Number(1));
   Click(box);
-  InputPanel = &panel;
+  GetApplication().SetInputPanel(&panel);
   Click(box);
   EXPECT_EQ(panel.mode, INPUT_PANEL_DIGITS);
   machine.Press(key::ENTER);

@@ -167,21 +167,19 @@ TEST_F(OptionListTest, AShorterBindingLeavesNoStaleRowOrIndex) {
 TEST_F(OptionListTest, InADialogARowEndsTheModalLoop) {
   auto* list = Make<COptionList>(Numbered(4));
   auto* opener = Place<CButton>(page, 500, 100, 100, 40);
-  opener->SetCallback(&context, [list](const WidgetEvent& event) {
+  std::optional<uint16_t> chosen;
+  opener->SetCallback(&context, [list, &chosen](const WidgetEvent& event) {
     if (event.code != EVENT_CLICK) return;
-    DialogOpen = true;
     GetApplication().SetFocusAll(list->GetElement());
-    GetApplication().RunModalLoop();
-    DialogOpen = false;
+    chosen = GetApplication().RunDialogLoop();
   });
   Click(opener);
   events.clear();
-  ASSERT_TRUE(DialogOpen);
+  ASSERT_TRUE(GetApplication().IsDialogOpen());
 
   Click(list->GetRow(2));
-  EXPECT_FALSE(DialogOpen);
-  EXPECT_TRUE(PopupConfirmed);
-  EXPECT_EQ(PopupChoice, 2);
+  EXPECT_FALSE(GetApplication().IsDialogOpen());
+  EXPECT_EQ(chosen, 2);
   EXPECT_THAT(events, IsEmpty());
 }
 
@@ -201,7 +199,7 @@ TEST_F(PopupSelectTest, OpensOnTheChosenRowAndReportsAnother) {
   auto* popup = Make<CPopupSelect>(Numbered(25), 20);
   EXPECT_EQ(popup->GetLabel()->GetText(), u"Option 20");
   machine.Press(key::ENTER);
-  EXPECT_FALSE(LiveRefreshAllowed);
+  EXPECT_FALSE(GetApplication().IsLiveRefreshAllowed());
   EXPECT_THAT(HighlightedRows(popup->GetList()), ElementsAre(20));
   EXPECT_TRUE(IsInView(popup->GetList(), 20));
   machine.Wheel(1);
@@ -211,7 +209,7 @@ TEST_F(PopupSelectTest, OpensOnTheChosenRowAndReportsAnother) {
   Click(popup->GetList()->GetRow(15));
   EXPECT_THAT(TakeChoices(), ElementsAre(19, 15));
   EXPECT_FALSE(popup->IsOpen());
-  EXPECT_TRUE(LiveRefreshAllowed);
+  EXPECT_TRUE(GetApplication().IsLiveRefreshAllowed());
 }
 
 TEST_F(PopupSelectTest, EveryOtherWayOutReportsNothingAndKeepsTheChoice) {
@@ -231,7 +229,7 @@ TEST_F(PopupSelectTest, EveryOtherWayOutReportsNothingAndKeepsTheChoice) {
     ASSERT_TRUE(popup->IsOpen());
     leave();
     EXPECT_FALSE(popup->IsOpen());
-    EXPECT_TRUE(LiveRefreshAllowed);
+    EXPECT_TRUE(GetApplication().IsLiveRefreshAllowed());
   }
   machine.Press(u'+');
   EXPECT_THAT(events, IsEmpty());
@@ -297,7 +295,7 @@ TEST_F(PopupSelectTest, MayBeDestroyedByItsOwnerOrWhileOpen) {
   auto* popup = Make<CPopupSelect>(Numbered(3));
   machine.Press(key::ENTER);
   popup->GetElement()->RemoveFromParent();
-  EXPECT_TRUE(LiveRefreshAllowed);
+  EXPECT_TRUE(GetApplication().IsLiveRefreshAllowed());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "pages/fan/fan_page.h"
 
 #include "board/chips/fan_controllers.h"
-#include "gui/core/root_control.h"
+#include "gui/containers/root_control/root_control.h"
 #include "gui/text/tooltip.h"
 #include "gui/widgets/fan_curve_editor/fan_curve_editor.h"
 #include "pages/advanced/advanced_mode.h"

@@ -16,7 +16,7 @@ CGroupContainer::CGroupContainer(CElement& parent)
       highlight_(GetInnerElement()->AddElement()),
       content_(GetInnerElement()->AddElement()),
       layout_(content_->SetLayout(MakeRef<CColumnLayout>())) {
-  SetClassTag(&CLASS_TAG);
+  SetClassTag(CLASS_TAG);
   GetInnerElement()->SetClipChildren(false);
   highlight_->SetY(HIGHLIGHT_INSET);
 }

@@ -17,7 +17,7 @@ enum GroupMode : int {
 
 class CGroupContainer final : public CContainer {
  public:
-  static constexpr ClassTag CLASS_TAG{u"CGroupContainer"};
+  static constexpr ClassTag CLASS_TAG = ClassTagOf(u"CGroupContainer");
 
   explicit CGroupContainer(CElement& parent);
 

@@ -3,7 +3,7 @@
 CHorizontalListContainer::CHorizontalListContainer(CElement& parent)
     : CListContainer(parent, AXIS_BOTH),
       layout_(GetContentElement()->SetLayout(MakeRef<CLinearLayout>(AXIS_HORIZONTAL))) {
-  SetClassTag(&CLASS_TAG);
+  SetClassTag(CLASS_TAG);
   GetContentElement()->SetAutoSizeBoth(true);
   GetContentElement()->SetAutoSizeWidth(true);
 }

@@ -6,7 +6,7 @@
 
 class CHorizontalListContainer final : public CListContainer {
  public:
-  static constexpr ClassTag CLASS_TAG{u"CHorizontalListContainer"};
+  static constexpr ClassTag CLASS_TAG = ClassTagOf(u"CHorizontalListContainer");
 
   explicit CHorizontalListContainer(CElement& parent);
 

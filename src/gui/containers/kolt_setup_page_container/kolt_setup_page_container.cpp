@@ -2,7 +2,7 @@
 
 #include "gui/containers/horizontal_list_container/horizontal_list_container.h"
 
-CKoltSetupPageContainer::CKoltSetupPageContainer(CElement& parent) : CPageContainer(parent) { SetClassTag(&CLASS_TAG); }
+CKoltSetupPageContainer::CKoltSetupPageContainer(CElement& parent) : CPageContainer(parent) { SetClassTag(CLASS_TAG); }
 
 void CKoltSetupPageContainer::OnNotify(Notification code) {
   if (!GetElement()->GetParent()) return;

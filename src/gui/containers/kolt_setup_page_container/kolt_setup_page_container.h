@@ -8,7 +8,7 @@
 
 class CKoltSetupPageContainer final : public CPageContainer {
  public:
-  static constexpr ClassTag CLASS_TAG{u"CKoltSetupPageContainer"};
+  static constexpr ClassTag CLASS_TAG = ClassTagOf(u"CKoltSetupPageContainer");
 
   explicit CKoltSetupPageContainer(CElement& parent);
 

@@ -12,7 +12,7 @@ class CMovingPageContainer final : public CPageContainer {
   void OnNotify(Notification code) override;
   // It neither slides nor fades: a slide holds it at its parent's origin, and the live values go on when it ends.
   void OnAnimationStep(uint32_t id, double value) override;
-  void OnAnimationEnd(uint32_t /*id*/) override { LiveRefreshAllowed = true; }
+  void OnAnimationEnd(uint32_t /*id*/) override { GetApplication().SetLiveRefreshAllowed(true); }
 
  private:
   TimerHandle secondRefreshTimer_ = NO_TIMER;

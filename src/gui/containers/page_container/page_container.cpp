@@ -2,7 +2,7 @@
 
 #include "gui/containers/layouts/axis_geometry.h"
 #include "gui/containers/page_container/focus_places.h"
-#include "gui/core/root_control.h"
+#include "gui/containers/root_control/root_control.h"
 
 namespace {
 
@@ -15,10 +15,10 @@ CElement* FindInFocusOrder(FocusItemKind wanted, FocusItemKind otherwise) {
 
 }  // namespace
 
-CPageContainer::CPageContainer(CElement& parent) : CContainer(parent) { SetClassTag(&CLASS_TAG); }
+CPageContainer::CPageContainer(CElement& parent) : CContainer(parent) { SetClassTag(CLASS_TAG); }
 
 CPageContainer::~CPageContainer() {
-  if (IsSliding()) LiveRefreshAllowed = true;
+  if (IsSliding()) GetApplication().SetLiveRefreshAllowed(true);
 }
 
 void CPageContainer::ApplyAttributes(AttributeList attributes) {
@@ -47,7 +47,7 @@ void CPageContainer::StartPageSlide() {
   slideStartX_ = home_->x + outer->GetWidth();
   if (fadeOut_) outer->SetVisible(true);
   slide_.Start();
-  LiveRefreshAllowed = false;
+  GetApplication().SetLiveRefreshAllowed(false);
 }
 
 void CPageContainer::OnAnimationStep(uint32_t /*id*/, double value) {
@@ -65,7 +65,7 @@ void CPageContainer::OnAnimationEnd(uint32_t /*id*/) {
     GetElement()->SetAlpha(OPAQUE_ALPHA);
     GetElement()->SetVisible(false);
   }
-  LiveRefreshAllowed = true;
+  GetApplication().SetLiveRefreshAllowed(true);
 }
 
 bool CPageContainer::OnKey(ActionCode action) {

@@ -25,7 +25,7 @@ enum NavigationMode : uint8_t {
 
 class CPageContainer : public CContainer, public CTimerClient {
  public:
-  static constexpr ClassTag CLASS_TAG{u"CPageContainer"};
+  static constexpr ClassTag CLASS_TAG = ClassTagOf(u"CPageContainer");
   static constexpr uint32_t SLIDE_MS = 400;
 
   explicit CPageContainer(CElement& parent);
@@ -35,7 +35,7 @@ class CPageContainer : public CContainer, public CTimerClient {
   void ApplyAttributes(AttributeList attributes) override;
   CElement* GetContentElement() override { return GetElement(); }
 
-  // The page enters from the right, to where it stood before its first slide. LiveRefreshAllowed is clear meanwhile.
+  // The page enters from the right, to where it stood before its first slide. Live refreshes are held off meanwhile.
   void StartPageSlide();
   // The next slide fades the page out in place, and leaves it hidden.
   void SetFadeOut(bool fadeOut) { fadeOut_ = fadeOut; }

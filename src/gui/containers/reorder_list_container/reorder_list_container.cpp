@@ -30,7 +30,7 @@ CReorderListContainer::CReorderListContainer(CElement& parent)
     : CListContainer(parent, AXIS_BOTH),
       layout_(GetContentElement()->SetLayout(MakeRef<CReorderLayout>())),
       edgeScroll_(this, 0, EDGE_SCROLL_RUN_MS) {
-  SetClassTag(&CLASS_TAG);
+  SetClassTag(CLASS_TAG);
   Observe(GetContentElement(), ELEMENT_EVENT_RELAYOUT, [this] { FitParts(); });
   edgeScroll_.SetRepeat(CAnimation::Repeat::RESTART);
   layout_->SetOnDragMove([this] {

@@ -13,7 +13,7 @@
 
 class CReorderListContainer final : public CListContainer {
  public:
-  static constexpr ClassTag CLASS_TAG{u"CReorderListContainer"};
+  static constexpr ClassTag CLASS_TAG = ClassTagOf(u"CReorderListContainer");
 
   explicit CReorderListContainer(CElement& parent);
 

@@ -28,7 +28,7 @@ CTreeNodeContainer::CTreeNodeContainer(CElement& parent)
       box_(GetInnerElement()->AddElement()),
       title_(box_->Add<CLabel>()),
       layout_(box_->SetLayout(MakeRef<CTreeLayout>())) {
-  SetClassTag(&CLASS_TAG);
+  SetClassTag(CLASS_TAG);
   title_->SetFontSize(ScaleY(TITLE_FONT_SIZE));
   title_->GetElement()->SetForegroundColor(kit::WHITE);
   title_->GetElement()->SetAutoSizeWidth(true);

@@ -13,7 +13,7 @@ class CVerticalListContainer;
 
 class CTreeNodeContainer final : public CContainer {
  public:
-  static constexpr ClassTag CLASS_TAG{u"CTreeNodeContainer"};
+  static constexpr ClassTag CLASS_TAG = ClassTagOf(u"CTreeNodeContainer");
   static constexpr int ROW_HEIGHT = 23;
 
   explicit CTreeNodeContainer(CElement& parent);

@@ -5,7 +5,7 @@
 CVerticalListContainer::CVerticalListContainer(CElement& parent)
     : CListContainer(parent, AXIS_VERTICAL),
       layout_(GetContentElement()->SetLayout(MakeRef<CLinearLayout>(AXIS_VERTICAL))) {
-  SetClassTag(&CLASS_TAG);
+  SetClassTag(CLASS_TAG);
   GetContentElement()->SetAutoSizeHeight(true);
 }
 
@@ -148,9 +148,9 @@ void CVerticalListContainer::FocusFirstInView() {
 // scroll was lost, looks as it did when it was left.
 void CVerticalListContainer::RevealCurrentFocus() {
   for (const ScrollEdge edge : {EDGE_TRAILING, EDGE_LEADING}) {
-    if (!IsBeyondEdge(CurrentFocusElement, AXIS_VERTICAL, edge)) continue;
-    const Placement placement =
-        edge == EDGE_TRAILING ? PlaceBelow(CurrentFocusElement) : Placement{CurrentFocusElement, edge};
+    const CElement* current = GetApplication().GetCurrentFocusElement();
+    if (!IsBeyondEdge(current, AXIS_VERTICAL, edge)) continue;
+    const Placement placement = edge == EDGE_TRAILING ? PlaceBelow(current) : Placement{current, edge};
     GetScrollView()->HaltFling();
     SnapIntoView(GetContentElement(), placement.row, GetInnerElement(), SpacingAlong(AXIS_VERTICAL), placement.edge);
     return;

@@ -6,7 +6,7 @@
 
 class CVerticalListContainer final : public CListContainer {
  public:
-  static constexpr ClassTag CLASS_TAG{u"CVerticalListContainer"};
+  static constexpr ClassTag CLASS_TAG = ClassTagOf(u"CVerticalListContainer");
 
   explicit CVerticalListContainer(CElement& parent);
 

@@ -1,6 +1,6 @@
 #include "gui/widgets/busy_spinner/busy_spinner.h"
 
-#include "gui/core/root_control.h"
+#include "gui/containers/root_control/root_control.h"
 #include "pictures/widgets.h"
 
 namespace {

@@ -251,7 +251,7 @@ void CDateTimeEditor::Open() {
   FitOpenHeight();
   // Once the rows around it have made room, the grown editor may reach below the list's view.
   RunPendingCallbacks();
-  CurrentFocusElement = GetElement();
+  GetApplication().SetCurrentFocusElement(GetElement());
   GetElement()->NotifyAncestor(NOTIFY_REVEAL_CURRENT);
   GetApplication().InsertFocusChainAll(GetElement(), ColumnChain());
   SelectColumn(0);

@@ -4,7 +4,7 @@
 
 #include "engine/services/setup_services.h"
 #include "engine/support/strings.h"
-#include "gui/core/page_calls.h"
+#include "gui/core/page_host.h"
 #include "gui/widgets/edit_box/edit_range.h"
 
 namespace {
@@ -21,7 +21,7 @@ char16_t AsDigit(char16_t character, DisplayFormat format) {
 }
 
 void CloseInputPanel() {
-  if (InputPanel) InputPanel->Close();
+  if (CInputPanel* panel = GetApplication().GetInputPanel()) panel->Close();
 }
 
 }  // namespace
@@ -276,7 +276,7 @@ void CEditBox::CommitEditValue() {
   const EditRange range(GetRange(), GetValueKind());
   const auto typed = ParseNumber(editText_);
   if (!typed || !range.IsInEditRange(*typed)) {
-    ReportInvalidInputRange(GetCallbackContext());
+    if (CPageHost* pages = GetApplication().GetPageHost()) pages->ReportInvalidInputRange(GetCallbackContext());
     RestoreEditText();
     return;
   }
@@ -287,17 +287,18 @@ void CEditBox::CommitEditValue() {
 
 void CEditBox::OnClick(const PointerEvent& /*event*/) {
   if (!IsActive()) return;
-  if (InputPanel) {
+  if (CInputPanel* panel = GetApplication().GetInputPanel()) {
     InputPanelMode mode = IsString() || IsPassword() ? INPUT_PANEL_FULL : INPUT_PANEL_OFF;
     if (IsNumber()) mode = GetRange().format == DISPLAY_HEX ? INPUT_PANEL_FULL : INPUT_PANEL_DIGITS;
-    InputPanel->Open(mode);
+    panel->Open(mode);
   }
   UpdateAppearance();
 }
 
 void CEditBox::OnPointerUpOutside(const PointerEvent& /*event*/) {
   // Moving the keyboard out of the way does not end the edit.
-  if (!IsActive() || (InputPanel && InputPanel->IsPointerHeldInside())) return;
+  const CInputPanel* panel = GetApplication().GetInputPanel();
+  if (!IsActive() || (panel && panel->IsPointerHeldInside())) return;
   CloseInputPanel();
   CommitPendingChange();
   UpdateAppearance();

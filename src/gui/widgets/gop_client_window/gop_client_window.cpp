@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gui/core/root_control.h"
+#include "gui/containers/root_control/root_control.h"
 
 namespace {
 

@@ -303,10 +303,8 @@ void COptionList::OnRowActivated(uint32_t index) {
   if (!IsLive()) return;
   // A clicked row keeps the highlight, as one chosen by the keys does.
   if (IsRow(static_cast<int>(index))) focusIndex_ = static_cast<int>(index);
-  PopupChoice = static_cast<uint16_t>(index);
-  if (DialogOpen) {
-    PopupConfirmed = true;
-    GetApplication().EndModalLoop();
+  if (GetApplication().IsDialogOpen()) {
+    GetApplication().EndDialogWithRow(static_cast<uint16_t>(index));
   } else {
     SendEvent(EVENT_CLICK, index);
   }

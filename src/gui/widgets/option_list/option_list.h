@@ -1,6 +1,7 @@
 // A scrolling list of a question's options. Bind DATA_OPTIONS with OptionsData, and VALUE_ONE_OF with the chosen
-// option's index as a number. It reports EVENT_CLICK with the row's index and EVENT_CANCEL, but see popup_choice.h,
-// and with ATTR_REPORT_HIGHLIGHT also EVENT_HIGHLIGHT.
+// option's index as a number. It reports EVENT_CLICK with the row's index and EVENT_CANCEL, and
+// with ATTR_REPORT_HIGHLIGHT also EVENT_HIGHLIGHT. In a dialog's loop (CApplication::RunDialogLoop) a row ends the loop
+// with its index in place of reporting it.
 #pragma once
 
 #include <array>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "gui/core/widget.h"
-#include "gui/widgets/option_list/popup_choice.h"
 
 class CListRow;
 class CScrollView;

@@ -52,7 +52,7 @@ CPopupSelect::CPopupSelect(CElement& parent)
 }
 
 CPopupSelect::~CPopupSelect() {
-  if (open_) LiveRefreshAllowed = true;
+  if (open_) GetApplication().SetLiveRefreshAllowed(true);
 }
 
 CElement* CPopupSelect::GetContentElement() { return label_->GetElement(); }
@@ -241,7 +241,7 @@ void CPopupSelect::Open() {
   if (CElement* row = GetElement()->GetListeningAncestor()) row->BringToFront();
   GetElement()->BringToFront();
   open_ = true;
-  LiveRefreshAllowed = false;
+  GetApplication().SetLiveRefreshAllowed(false);
 }
 
 void CPopupSelect::PlaceList() {
@@ -279,7 +279,7 @@ void CPopupSelect::Close() {
   HideList();
   // Plus and minus go on from the option in force, not from a row that was only looked at.
   list_->FocusSelectedRow();
-  LiveRefreshAllowed = true;
+  GetApplication().SetLiveRefreshAllowed(true);
 
   CElement* parent = GetElement()->GetParent();
   if (parent && parent->GetLayout()) parent->GetLayout()->ApplyChildOrder(*parent);

@@ -1,4 +1,4 @@
-#include "gui/core/root_control.h"
+#include "gui/containers/root_control/root_control.h"
 
 #include "gui/core/cursor_control.h"
 #include "gui/core/input_manager.h"

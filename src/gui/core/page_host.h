@@ -1,5 +1,5 @@
-// What the framework asks of the setup pages, which define these. It asks only after a page has asked it to, so the
-// framework also runs without any page.
+// What the framework asks of the setup pages. The pages implement these and hand them to the application; the framework
+// asks only after a page has asked it to, so it also runs without any page.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,16 @@ struct MenuItem;
 struct MenuNode;
 struct WidgetContext;
 
-// Brings the tree on screen, with the focus on `focusItem` if that is not null, and returns the tree's item.
-MenuItem* ShowNodePage(MenuNode* node, MenuItem* focusItem);
+class CPageHost {
+ public:
+  // Brings the tree on screen, with the focus on `focusItem` if that is not null.
+  virtual void ShowNodePage(MenuNode* node, MenuItem* focusItem) = 0;
+  // Tells the user that a typed number was refused, then shows the page again with the focus on the edit box's item.
+  virtual void ReportInvalidInputRange(WidgetContext* item) = 0;
 
-// Tells the user that a typed number was refused, then shows the page again with the focus on the edit box's item.
-void ReportInvalidInputRange(WidgetContext* item);
+ protected:
+  ~CPageHost() = default;
+};
 
 // The numbers are those of the hosted drawing client.
 enum InputPanelMode : uint32_t { INPUT_PANEL_OFF = 0, INPUT_PANEL_DIGITS = 1, INPUT_PANEL_FULL = 3 };
@@ -29,6 +34,3 @@ class CInputPanel {
  protected:
   ~CInputPanel() = default;
 };
-
-// Null until the pages offer one.
-inline CInputPanel* InputPanel = nullptr;
