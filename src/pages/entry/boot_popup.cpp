@@ -4,8 +4,8 @@
 #include "engine/hooks.h"
 #include "engine/post_calls.h"
 #include "pages/dialogs/select_popup.h"
-#include "pages/entry/screen_loan.h"
 #include "pages/menu/page_display.h"
+#include "pages/screen_loan.h"
 #include "post/boot/boot_devices.h"
 #include "strings/advanced.h"
 

@@ -15,6 +15,7 @@
 #include "pages/dialogs/select_popup.h"
 #include "pages/entry/boot_popup.h"
 #include "pages/hosted_window/hosted_window.h"
+#include "pages/machine_reset.h"
 #include "pages/menu/node_events.h"
 #include "pages/run_state.h"
 #include "pages/update_calls.h"
@@ -26,10 +27,6 @@
 #include "post/page_calls.h"
 
 namespace {
-
-constexpr uint16_t RESET_CONTROL_PORT = 0xCF9;
-constexpr uint8_t RESET_CONTROL_FULL = 0x08;
-constexpr uint8_t RESET_CONTROL_FULL_RESET_NOW = 0x0E;
 
 EFI_STATUS EFIAPI StartNoProgressBar(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) { return EFI_SUCCESS; }
 EFI_STATUS EFIAPI StepNoProgressBar() { return EFI_SUCCESS; }
@@ -115,11 +112,6 @@ void ResetAfterSetup() {
 }
 
 }  // namespace
-
-void FullReset() {
-  IoWrite8(RESET_CONTROL_PORT, RESET_CONTROL_FULL_RESET_NOW);
-  for (;;) BootServices()->Stall(1000);
-}
 
 EFI_STATUS GraphicalSetupEntry() {
   auto* graphics = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
