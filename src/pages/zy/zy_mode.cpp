@@ -8,6 +8,7 @@
 #include "pages/cached_settings.h"
 #include "pages/date_time/date_time_dialog.h"
 #include "pages/fan/fan_config.h"
+#include "pages/fan/fan_page.h"
 #include "pages/language/language_popup.h"
 #include "pages/led/led_popup.h"
 #include "pages/menu/node_widgets.h"
@@ -128,6 +129,7 @@ void FocusZyContent() {
 void FillZyInfoPanel() {
   CheckZyProfile();
   RunState<std::unique_ptr<ZyPage>>() = std::make_unique<ZyPage>();
+  SetFanChartRedraw(RefreshZyFanChart);
 }
 
 MenuNode* ZyPageRoot() { return CurrentZyPage() ? CurrentZyPage()->root.get() : nullptr; }
