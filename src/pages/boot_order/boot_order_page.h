@@ -1,5 +1,5 @@
 // The page on which the options of BootOrder are put into another order. Leaving it writes that order to NVRAM.
 #pragma once
 
-// Leaving it writes the order and goes `back`.
+// Then it goes `back`, to the page that opened it.
 void OpenBootOrderPage(void (*back)());

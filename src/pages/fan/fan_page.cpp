@@ -35,6 +35,7 @@ struct FanChart {
 void RedrawFanChart() {
   if (const auto redraw = RunState<FanChart>().redraw) redraw();
 }
+
 MenuNode& Node(NodeId id) { return State().page->Get(id); }
 const FanListEntry& CurrentFan() { return *State().fan; }
 CFanCurveEditor& EditorOf(const FanListEntry& fan) { return *Node(EditorId(fan)).WidgetAs<CFanCurveEditor>(); }
