@@ -1,9 +1,9 @@
 #include "pages/zy/zy_mode.h"
 
 #include "pages/actions/function_keys.h"
-#include "pages/advanced/advanced_layout.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/faq_panel.h"
+#include "pages/advanced_layout.h"
 #include "pages/boot_order/boot_menu.h"
 #include "pages/cached_settings.h"
 #include "pages/date_time/date_time_dialog.h"
