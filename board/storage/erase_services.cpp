@@ -5,7 +5,7 @@
 #include "board/system/sata_ports.h"
 #include "engine/support/nvram.h"
 #include "forms/setup.h"
-#include "pages/entry/start_requests.h"
+#include "pages/start_requests.h"
 #include "platform/firmware.h"
 #include "platform/uefi/nvm_express.h"
 

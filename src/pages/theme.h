@@ -2,7 +2,7 @@
 // units of the 1024 x 768 design. Each text colour has a contrast of 4.5:1 or more on GROUND, PANEL and RAISED.
 #pragma once
 
-#include "pages/menu/layout.h"
+#include "pages/layout.h"
 #include "pictures/lists.h"
 #include "pictures/widgets.h"
 

@@ -3,9 +3,9 @@
 
 #include "bench/bench.h"
 #include "engine/setup_data/setup_data.h"
+#include "pages/actions/change_pages.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/page_content.h"
-#include "pages/change_log/change_pages.h"
 #include "pages/flash_utility.h"
 #include "pages/secure_erase/secure_erase.h"
 #include "pages/setup_rig.h"

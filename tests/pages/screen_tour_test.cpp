@@ -8,11 +8,11 @@
 #include "engine/setup_data/setup_data.h"
 #include "gui/text/font_table.h"
 #include "gui/text/label.h"
+#include "pages/actions/change_pages.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/setup_pages.h"
 #include "pages/boot_order/boot_menu.h"
 #include "pages/boot_order/boot_order_page.h"
-#include "pages/change_log/change_pages.h"
 #include "pages/date_time/date_time_dialog.h"
 #include "pages/flash_utility.h"
 #include "pages/menu/page_display.h"
@@ -137,8 +137,8 @@ TEST_P(ScreenTour, TextsHaveTheirGlyphsAndFit) {
   for (const auto& [screen, open] : tools) Visit(screen, [this, open = open] { rig.machine.Start(open); });
 
   const std::pair<const char*, void (*)()> bootPages[] = {{"start", ShowStartPage},
-                                                          {"boot_order", OpenBootOrderPage},
-                                                          {"bbs", OpenBbsMenuPage},
+                                                          {"boot_order", [] { OpenBootOrderPage(ShowStartPage); }},
+                                                          {"bbs", [] { OpenBbsMenuPage(ShowStartPage); }},
                                                           {"profile", OpenUserProfiles}};
   for (const auto& [screen, open] : bootPages) Visit(screen, [this, open = open] { rig.machine.Start(open); });
   Visit("boot_menu", [this] {

@@ -2,10 +2,10 @@
 
 #include "engine/interfaces/links.h"
 #include "engine/interfaces/setup_view.h"
+#include "pages/actions/change_pages.h"
 #include "pages/actions/exit_action_table.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/boot_order/boot_menu.h"
-#include "pages/change_log/change_pages.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/fan/fan_page.h"
 #include "pages/favorites/favorites_page.h"

@@ -7,6 +7,7 @@
 #include "pages/entry/graphical_setup.h"
 #include "pages/favorites/favorite_list.h"
 #include "pages/menu/page_display.h"
+#include "pages/menu/page_lookup.h"
 #include "pages/secure_erase/secure_erase.h"
 #include "pages/system_info/board_info.h"
 #include "pages/wizard/tuning_wizard.h"
@@ -36,11 +37,17 @@ EFI_STATUS LoadSetupData() {
   return EFI_SUCCESS;
 }
 
+// Where the erase page goes back to when setup opened on it.
+void ShowToolTab() {
+  ShowAdvancedPage();
+  FocusTab(FORM_TOOL);
+}
+
 // What the board's features read or build once, before the first page is shown.
 void PrepareFeatures() {
   LoadMyFavorites();
   if (LocateProtocol<SetupServicesProtocol>()) PrepareBoardInfo();
-  InitSecureErase();
+  InitSecureErase(ShowToolTab);
   FillZyInfoPanel();
 }
 

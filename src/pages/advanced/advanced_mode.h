@@ -21,6 +21,3 @@ void ShowAdvancedPageById(uint16_t pageIndex);
 void FocusCurrentForm();
 // Evaluates the conditions and values of the shown form's rows again, after a variable changed.
 void RefreshCurrentPage();
-
-// Places a popup's root under a button, as far left as it must be to stay on the screen.
-void PlaceBelow(MenuNode& popup, const MenuNode& button);

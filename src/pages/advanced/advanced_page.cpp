@@ -3,12 +3,12 @@
 #include "gui/containers/group_container/group_container.h"
 #include "gui/containers/page_container/page_container.h"
 #include "gui/containers/root_control/root_control.h"
+#include "pages/actions/change_pages.h"
 #include "pages/actions/function_keys.h"
-#include "pages/advanced/advanced_layout.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/faq_panel.h"
 #include "pages/advanced/monitor_panel.h"
-#include "pages/change_log/change_pages.h"
+#include "pages/advanced_layout.h"
 #include "pages/date_time/date_time_dialog.h"
 #include "pages/fan/fan_page.h"
 #include "pages/favorites/favorites_page.h"
@@ -106,12 +106,4 @@ std::unique_ptr<MenuNode> BuildAdvancedPageTree() {
   // It tells which row has the focus.
   page->Get(SETUP_PAGES).wantsEvents = true;
   return page;
-}
-
-void PlaceBelow(MenuNode& popup, const MenuNode& button) {
-  constexpr int GAP = 3;
-  if (!popup.element || !button.element) return;
-  const kit::IntRect anchor = button.element->GetScreenRect();
-  const int rightmost = GetRootControl().GetScreenWidth() - popup.element->GetWidth();
-  popup.element->SetPosition(std::min(anchor.left, rightmost), anchor.bottom + GAP);
 }

@@ -2,12 +2,12 @@
 
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
-#include "pages/advanced/advanced_layout.h"
 #include "pages/advanced/list_rows.h"
 #include "pages/advanced/live_refresh.h"
 #include "pages/advanced/question_commit.h"
 #include "pages/advanced/question_values.h"
 #include "pages/advanced/setup_pages.h"
+#include "pages/advanced_layout.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/system_info/board_info.h"

@@ -1,6 +1,6 @@
 #include "pages/advanced/faq_panel.h"
 
-#include "pages/advanced/advanced_layout.h"
+#include "pages/advanced_layout.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/run_state.h"
 #include "strings/advanced.h"

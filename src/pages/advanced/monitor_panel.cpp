@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "pages/advanced/advanced_layout.h"
 #include "pages/advanced/live_refresh.h"
+#include "pages/advanced_layout.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_strings.h"
 #include "pages/run_state.h"

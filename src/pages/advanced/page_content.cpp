@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/setup_data/setup_data.h"
-#include "pages/advanced/advanced_layout.h"
 #include "pages/advanced/control_rows.h"
 #include "pages/advanced/list_rows.h"
+#include "pages/advanced_layout.h"
 #include "pages/favorites/favorite_list.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/system_info/pcie_slot_page.h"

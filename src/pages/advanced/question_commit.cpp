@@ -22,6 +22,11 @@
 
 namespace {
 
+// A password's row shows whether one is set.
+void RefreshPasswordRows() {
+  if (IsAdvancedPageShown()) RefreshCurrentPage();
+}
+
 EFI_STATUS CallBackIfWanted(const QuestionRecord& question) {
   if (!question.HasFlag(QUESTION_FLAG_CALLBACK)) return EFI_SUCCESS;
   const EFI_STATUS status = CallControlCallback(question, EFI_BROWSER_ACTION_CHANGED);
@@ -115,7 +120,7 @@ void CommitQuestion(const QuestionRecord& question, MenuItem& item, const Widget
 
 void ActivateQuestion(QuestionRecord& question) {
   if (question.controlType == CONTROL_TYPE_SUBMENU) return FollowLink(question);
-  if (question.controlType == CONTROL_TYPE_PASSWORD) return OpenPasswordDialog(question);
+  if (question.controlType == CONTROL_TYPE_PASSWORD) return OpenPasswordDialog(question, RefreshPasswordRows);
   RouteActionQuestionConfig(question);
   SaveControlValueBeforeCallback(nullptr);
   CallBackIfWanted(question);

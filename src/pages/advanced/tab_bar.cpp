@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/setup_data/setup_data.h"
-#include "pages/advanced/advanced_layout.h"
 #include "pages/advanced/page_content.h"
+#include "pages/advanced_layout.h"
 #include "pages/menu/page_lookup.h"
 
 namespace {

@@ -5,9 +5,8 @@
 #include "pages/dialogs/dialog.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/dialogs/select_popup.h"
-#include "pages/entry/screen_loan.h"
 #include "pages/menu/page_display.h"
-#include "pages/start/start_page.h"
+#include "pages/screen_loan.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/boot_manager.h"
 #include "strings/post_dialogs.h"
@@ -44,10 +43,10 @@ void ShowBootMenu() {
   if (const auto index = ChooseFromList(dialog, list)) BootDevice(*index);
 }
 
-void OpenBbsMenuPage() {
+void OpenBbsMenuPage(void (*back)()) {
   const std::vector<std::u16string> names = BootDeviceNames();
   DeviceListPage page(STR_BBS_MENU, STR_BOOT_MENU_TITLE, names.empty() ? STR_NO_BOOT_DEVICES : STR_BBS_MENU_HINT,
-                      WidgetType::VerticalList, ShowStartPage);
+                      WidgetType::VerticalList, back);
   for (uint16_t index = 0; index < names.size(); ++index) {
     page.AddRow(names[index], DeviceKind::HardDisk).OnClick([index] {
       BootDevice(index);

@@ -3,5 +3,5 @@
 
 // F8 on the ZY Mode page: a popup of the boot devices, or a message when there is none.
 void ShowBootMenu();
-// The same devices as a page of buttons, reached from the start page.
-void OpenBbsMenuPage();
+// The same devices as a page of buttons. Leaving it goes `back`, to the page that opened it.
+void OpenBbsMenuPage(void (*back)());

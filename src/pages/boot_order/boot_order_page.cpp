@@ -6,7 +6,6 @@
 #include "pages/boot_order/device_list_page.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/run_state.h"
-#include "pages/start/start_page.h"
 #include "post/boot/boot_devices.h"
 #include "strings/dialogs.h"
 #include "strings/start.h"
@@ -16,14 +15,16 @@ namespace {
 // Read anew whenever the page opens, so that an old edit cannot overwrite a later one.
 struct EditedBootOrder {
   std::vector<uint16_t> numbers;
+  void (*back)() = nullptr;
 };
 
 void SaveBootOrder() {
-  const std::vector<uint16_t>& edited = RunState<EditedBootOrder>().numbers;
+  const EditedBootOrder& state = RunState<EditedBootOrder>();
+  const std::vector<uint16_t>& edited = state.numbers;
   const bool failed = edited != ReadBootOrder() && IsError(WriteBootOrder(edited));
   // The next save would otherwise put the old order back.
   ReloadCacheEntry(VARIABLE_BOOT_ORDER);
-  ShowStartPage();
+  state.back();
   if (failed) MessageBoxIds(STR_ERROR, STR_BOOT_ORDER_NOT_SAVED);
 }
 
@@ -42,7 +43,8 @@ void FillBootOrderRows(DeviceListPage& page, std::vector<uint16_t>& order) {
 
 }  // namespace
 
-void OpenBootOrderPage() {
+void OpenBootOrderPage(void (*back)()) {
+  RunState<EditedBootOrder>().back = back;
   std::vector<uint16_t>& order = RunState<EditedBootOrder>().numbers = ReadBootOrder();
   DeviceListPage page(STR_BOOT_TITLE, STR_BOOT_ORDER, order.empty() ? STR_NO_BOOT_DEVICES : STR_BOOT_ORDER_HINT,
                       WidgetType::ReorderList, SaveBootOrder);

@@ -3,7 +3,7 @@
 #include "pages/dialogs/message_box.h"
 #include "pages/menu/page_display.h"
 #include "pages/run_state.h"
-#include "pages/start/start_layout.h"
+#include "pages/start_layout.h"
 #include "strings/exit_actions.h"
 
 namespace {

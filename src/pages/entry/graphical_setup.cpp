@@ -20,6 +20,7 @@
 #include "pages/entry/setup_video_mode.h"
 #include "pages/flash_utility.h"
 #include "pages/hosted_window/hosted_window.h"
+#include "pages/machine_reset.h"
 #include "pages/menu/page_display.h"
 #include "pages/run_state.h"
 #include "platform/firmware.h"
@@ -29,10 +30,6 @@
 #include "post/flow/post_state.h"
 
 namespace {
-
-constexpr uint16_t RESET_CONTROL_PORT = 0xCF9;
-constexpr uint8_t RESET_CONTROL_FULL = 0x08;
-constexpr uint8_t RESET_CONTROL_FULL_RESET_NOW = 0x0E;
 
 EFI_STATUS EFIAPI StartNoProgressBar(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) { return EFI_SUCCESS; }
 EFI_STATUS EFIAPI StepNoProgressBar() { return EFI_SUCCESS; }
@@ -137,11 +134,6 @@ void ResetAfterSetup() {
 }
 
 }  // namespace
-
-void FullReset() {
-  IoWrite8(RESET_CONTROL_PORT, RESET_CONTROL_FULL_RESET_NOW);
-  for (;;) BootServices()->Stall(1000);
-}
 
 EFI_STATUS GraphicalSetupEntry() {
   auto* graphics = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();

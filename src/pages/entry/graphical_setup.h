@@ -13,6 +13,3 @@ void UpdateSetupTitleStrings();
 // Takes the screen, runs the front end until the application quits and, when the settings need a reset, resets the
 // machine. EFI_NOT_FOUND without graphics or a pointer service; the engine's error when the forms cannot be loaded.
 EFI_STATUS GraphicalSetupEntry();
-
-// Resets the machine by taking the power away, from the drives too.
-[[noreturn]] void FullReset();

@@ -4,7 +4,7 @@
 #include "pages/cpu/cpu_generation.h"
 #include "pages/cpu/cpu_info_ops.h"
 #include "pages/entry/setup_video_mode.h"
-#include "pages/entry/start_requests.h"
+#include "pages/start_requests.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pages/entry/start_requests.h"
+#include "pages/start_requests.h"
 
 #include "engine/support/nvram.h"
 #include "post/flow/post_state.h"

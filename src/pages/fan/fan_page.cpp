@@ -13,7 +13,6 @@
 #include "pages/menu/tool_tips.h"
 #include "pages/run_state.h"
 #include "pages/theme.h"
-#include "pages/zy/zy_mode.h"
 #include "platform/firmware.h"
 
 namespace {
@@ -27,6 +26,16 @@ struct FanPageState {
 };
 
 FanPageState& State() { return RunState<FanPageState>(); }
+
+// Outlives the page's own state, which each opening replaces.
+struct FanChart {
+  void (*redraw)() = nullptr;
+};
+
+void RedrawFanChart() {
+  if (const auto redraw = RunState<FanChart>().redraw) redraw();
+}
+
 MenuNode& Node(NodeId id) { return State().page->Get(id); }
 const FanListEntry& CurrentFan() { return *State().fan; }
 CFanCurveEditor& EditorOf(const FanListEntry& fan) { return *Node(EditorId(fan)).WidgetAs<CFanCurveEditor>(); }
@@ -96,7 +105,7 @@ void ApplyCurrentFan() {
   editor.RestorePointPositions();
   const FanCurve curve = PixelsToCurve(editor.GetPointPositions());
   SetFanProfile(CurrentFan().id, editor.GetProfile(), &curve, editor.GetDrive(), editor.GetFanStop());
-  RefreshZyFanChart();
+  RedrawFanChart();
   UpdateAndFocusProfile();
 }
 
@@ -157,7 +166,7 @@ void OnOptimizeAll() {
   EFI_HANDLE handle = nullptr;
   InstallProtocol<void>(handle, nullptr, FanPageSignalGuid);
   LoadSaveFanConfig();
-  RefreshZyFanChart();
+  RedrawFanChart();
   // The platform may have shown a box of its own meanwhile.
   ShowNodePage(State().page.get(), nullptr);
   for (const FanListEntry& fan : FAN_LIST) LoadEditor(fan, WithinLimits(LiveFanRecord(fan.id)));
@@ -214,7 +223,7 @@ void OpenVFanPage() {
   // The page beneath stays in view, and remembers its focus.
   ShowActivePage();
   LoadSaveFanConfig();
-  RefreshZyFanChart();
+  RedrawFanChart();
   State() = {BuildTree()};
   BindFans();
   BindProfiles();
@@ -232,3 +241,5 @@ void OpenVFanPage() {
 }
 
 void AttachVFanButton(MenuNode& button) { AttachToolTip(button.OnClick(OpenVFanPage), STR_FAN_TIP); }
+
+void SetFanChartRedraw(void (*redraw)()) { RunState<FanChart>().redraw = redraw; }

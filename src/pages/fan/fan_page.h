@@ -11,3 +11,6 @@ inline constexpr EFI_GUID FanPageSignalGuid = Guid("C057F9DA-A242-48FF-B948-7122
 void OpenVFanPage();
 // Makes it a button that opens the page, with its tooltip.
 void AttachVFanButton(MenuNode& button);
+// For another page that draws the fans' curves: `redraw` runs whenever this page has changed or reloaded the fans'
+// settings, until the front end ends.
+void SetFanChartRedraw(void (*redraw)());

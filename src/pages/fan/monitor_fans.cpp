@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pages/system_info/chipset_pins.h"
+#include "pages/cpu/chipset_pins.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
 #include "platform/uefi/fan_controllers.h"

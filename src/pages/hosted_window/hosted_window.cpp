@@ -192,9 +192,9 @@ void StopGopClient() {
   host.client->ClientSetInputMode(host.client, GopClientInputMode::OFF);
 }
 
-void PlaceClientWindowOver(const MenuNode& page) {
+void PlaceClientWindowOver(bool pageHidesWindow) {
   if (!host.window) return;
-  if (page.hidesClientWindow) {
+  if (pageHidesWindow) {
     StopGopClient();
     if (!host.toggledUp || !host.client->active) return;
     ToggleGopClientWindow();

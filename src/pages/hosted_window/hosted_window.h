@@ -2,7 +2,6 @@
 // edit boxes use it as their on-screen keyboard.
 #pragma once
 
-#include "pages/menu/menu_node.h"
 #include "platform/uefi/base.h"
 
 // Becomes the edit boxes' input panel until the front end ends. The client is not looked for before it is wanted.
@@ -15,5 +14,6 @@ EFI_STATUS ToggleGopClientWindow();
 // Takes down a window that an edit box brought up.
 void StopGopClient();
 
-// Keeps the window above the page that has just been shown, or puts it away for as long as a dialog is.
-void PlaceClientWindowOver(const MenuNode& page);
+// Keeps the window above the page that has just been shown, or puts it away for as long as a page that hides it (a
+// dialog) is shown.
+void PlaceClientWindowOver(bool pageHidesWindow);

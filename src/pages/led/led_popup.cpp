@@ -4,10 +4,10 @@
 
 #include "engine/hii/hii_strings.h"
 #include "pages/actions/exit_action_table.h"
-#include "pages/advanced/advanced_mode.h"
 #include "pages/cached_settings.h"
 #include "pages/dialogs/dialog.h"
 #include "pages/menu/page_display.h"
+#include "pages/menu/popup_place.h"
 #include "pages/menu/tool_tips.h"
 #include "pages/run_state.h"
 #include "pages/theme.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "pages/menu/layout.h"
+#include "pages/layout.h"
 #include "pages/menu/menu_item.h"
 
 enum class WidgetType : uint32_t {

@@ -72,7 +72,7 @@ MenuItem* ShowNodePage(MenuNode* node, MenuItem* focusItem) {
   RefreshNodeTree(*node, switching ? CleanNodes::Refresh : CleanNodes::Skip);
   CElement* page = node->Element();
   if (page->GetNextSibling()) page->BringToFront();
-  PlaceClientWindowOver(*node);
+  PlaceClientWindowOver(node->hidesClientWindow);
   MovePageTimer(page);
   GetPaintManager().SetKeyFallbackElement(page);
   GiveFocus(*node, focus);

@@ -4,7 +4,6 @@
 
 #include "engine/hii/hii_strings.h"
 #include "engine/setup_data/question_ifr.h"
-#include "pages/advanced/advanced_mode.h"
 #include "pages/dialogs/dialog.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/password/password_entry.h"
@@ -65,19 +64,15 @@ void AddField(Dialog& dialog, uint16_t labelId, uint16_t maximum, const Ref<Type
   };
 }
 
-void RefreshRows() {
-  if (IsAdvancedPageShown()) RefreshCurrentPage();
-}
-
-void OnPasswordDialogOk(const QuestionRecord& question, PasswordEntry& entry) {
+void OnPasswordDialogOk(const QuestionRecord& question, PasswordEntry& entry, void (*refreshRows)()) {
   GoBackToPreviousPage();
-  const auto retry = [&question] { OpenPasswordDialog(question); };
-  const auto clear = [&question] {
+  const auto retry = [&question, refreshRows] { OpenPasswordDialog(question, refreshRows); };
+  const auto clear = [&question, refreshRows] {
     if (!StorePassword(question, u"")) MessageBoxIds(STR_ERROR, STR_INVALID_PASSWORD);
-    RefreshRows();
+    refreshRows();
   };
   switch (CheckPasswordEntry(question, entry)) {
-    case PasswordCheckResult::Accepted: return RefreshRows();
+    case PasswordCheckResult::Accepted: return refreshRows();
     case PasswordCheckResult::AskToClear:
       return ShowConfirmDialog(STR_WARNING, STR_CLEAR_PASSWORD_QUESTION, clear, retry);
     case PasswordCheckResult::Invalid: return ShowConfirmDialog(STR_ERROR, STR_INVALID_PASSWORD, retry);
@@ -87,14 +82,15 @@ void OnPasswordDialogOk(const QuestionRecord& question, PasswordEntry& entry) {
 
 }  // namespace
 
-void OpenPasswordDialog(const QuestionRecord& question) {
+void OpenPasswordDialog(const QuestionRecord& question, void (*refreshRows)()) {
   const auto typed = MakeRef<TypedPasswords>();
   const auto maximum = static_cast<uint16_t>(GetQuestionMaximum(question.opcode));
   Dialog dialog(GetHiiString(STR_ENTER_PASSWORD), u"", DialogWidth());
   if (IsPasswordSet(question)) AddField(dialog, STR_CURRENT_PASSWORD, maximum, typed, &PasswordEntry::current);
   AddField(dialog, STR_NEW_PASSWORD, maximum, typed, &PasswordEntry::next);
   AddField(dialog, STR_CONFIRM_PASSWORD, maximum, typed, &PasswordEntry::confirmation);
-  dialog.AddButton(STR_OK, [&question, typed] { OnPasswordDialogOk(question, typed->entry); });
+  dialog.AddButton(STR_OK,
+                   [&question, typed, refreshRows] { OnPasswordDialogOk(question, typed->entry, refreshRows); });
   dialog.AddButton(STR_CANCEL, GoBackToPreviousPage);
   ShowDialogPage(dialog.Finish());
 }

@@ -3,4 +3,5 @@
 
 struct QuestionRecord;
 
-void OpenPasswordDialog(const QuestionRecord& question);
+// `refreshRows` runs once the password was stored or cleared, so that the rows beneath can show it.
+void OpenPasswordDialog(const QuestionRecord& question, void (*refreshRows)());

@@ -1,7 +1,7 @@
 #include "pages/secure_erase/erase_page_layout.h"
 
 #include "engine/hii/hii_strings.h"
-#include "pages/advanced/advanced_layout.h"
+#include "pages/advanced_layout.h"
 #include "pages/menu/node_widgets.h"
 #include "strings/secure_erase.h"
 

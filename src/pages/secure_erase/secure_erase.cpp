@@ -1,16 +1,14 @@
 #include "pages/secure_erase/secure_erase.h"
 
 #include "engine/support/nvram.h"
-#include "pages/advanced/advanced_mode.h"
-#include "pages/advanced/setup_pages.h"
 #include "pages/dialogs/message_box.h"
-#include "pages/entry/start_requests.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/page_lookup.h"
 #include "pages/run_state.h"
 #include "pages/secure_erase/erase_page_layout.h"
 #include "pages/secure_erase/erase_run.h"
+#include "pages/start_requests.h"
 #include "platform/hardware.h"
 #include "strings/secure_erase.h"
 
@@ -25,6 +23,7 @@ struct SecureEraseState {
   // Where the user came from. Null when setup opened on this page.
   Ref<MenuItem> savedPage;
   Ref<MenuItem> savedFocus;
+  void (*leaveToSetup)() = nullptr;
 };
 
 SecureEraseState& State() { return RunState<SecureEraseState>(); }
@@ -33,8 +32,7 @@ void LeaveSecureErase() {
   if (MessageBoxIds(STR_SECURE_ERASE, STR_ERASE_LEAVE, MESSAGE_BOX_YES_NO) != ANSWER_OK) return;
   const SecureEraseState& state = State();
   if (state.savedPage && state.savedPage->node) return ActivateNodePage(*state.savedPage->node, state.savedFocus.get());
-  ShowAdvancedPage();
-  FocusTab(FORM_TOOL);
+  state.leaveToSetup();
 }
 
 void RefreshDeviceRows() { UpdateNodeTree(*State().page); }
@@ -52,7 +50,8 @@ void OpenSecureErasePage() {
 
 }  // namespace
 
-void InitSecureErase() {
+void InitSecureErase(void (*leaveToSetup)()) {
+  State().leaveToSetup = leaveToSetup;
   const PoolBuffer setup = GetVariableAlloc(u"Setup", SetupVariableGuid);
   if (setup.size() > SETUP_STORAGE_MODE && setup[SETUP_STORAGE_MODE] == STORAGE_MODE_AHCI) {
     State().devices = EnumerateEraseDevices();

@@ -6,10 +6,10 @@
 #include "pages/advanced/advanced_mode.h"
 #include "pages/boot_order/boot_menu.h"
 #include "pages/boot_order/boot_order_page.h"
-#include "pages/entry/screen_loan.h"
 #include "pages/menu/page_display.h"
 #include "pages/run_state.h"
-#include "pages/start/start_layout.h"
+#include "pages/screen_loan.h"
+#include "pages/start_layout.h"
 #include "post/boot/launch.h"
 #include "strings/start.h"
 
@@ -41,8 +41,8 @@ constexpr StartButton BUTTONS[] = {
     {5, PICTURE_START_ADVANCED, STR_START_ADVANCED, OnAdvancedModeButton},
     {6, PICTURE_START_LEAVE, STR_START_LEAVE, OnStartExitButton},
     {7, PICTURE_START_SHELL, STR_START_SHELL, LaunchShell},
-    {8, PICTURE_START_ORDER, STR_BOOT_ORDER, OpenBootOrderPage},
-    {9, PICTURE_START_DEVICES, STR_BBS_MENU, OpenBbsMenuPage},
+    {8, PICTURE_START_ORDER, STR_BOOT_ORDER, [] { OpenBootOrderPage(ShowStartPage); }},
+    {9, PICTURE_START_DEVICES, STR_BBS_MENU, [] { OpenBbsMenuPage(ShowStartPage); }},
 };
 
 using ButtonOrder = std::array<uint16_t, std::size(BUTTONS)>;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "pages/cpu/chipset_pins.h"
 #include "pages/cpu/cpu_generation.h"
 #include "pages/cpu/cpu_registers.h"
-#include "pages/system_info/chipset_pins.h"
 #include "pages/system_info/pci_devices.h"
 #include "platform/firmware.h"
 

@@ -1,13 +1,14 @@
 #include "pages/zy/zy_mode.h"
 
 #include "pages/actions/function_keys.h"
-#include "pages/advanced/advanced_layout.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/faq_panel.h"
+#include "pages/advanced_layout.h"
 #include "pages/boot_order/boot_menu.h"
 #include "pages/cached_settings.h"
 #include "pages/date_time/date_time_dialog.h"
 #include "pages/fan/fan_config.h"
+#include "pages/fan/fan_page.h"
 #include "pages/language/language_popup.h"
 #include "pages/led/led_popup.h"
 #include "pages/menu/node_widgets.h"
@@ -128,6 +129,7 @@ void FocusZyContent() {
 void FillZyInfoPanel() {
   CheckZyProfile();
   RunState<std::unique_ptr<ZyPage>>() = std::make_unique<ZyPage>();
+  SetFanChartRedraw(RefreshZyFanChart);
 }
 
 MenuNode* ZyPageRoot() { return CurrentZyPage() ? CurrentZyPage()->root.get() : nullptr; }

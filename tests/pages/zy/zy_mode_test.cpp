@@ -7,6 +7,7 @@
 #include "engine/variables/variable_cache.h"
 #include "gui/text/label.h"
 #include "gui/widgets/busy_spinner/busy_spinner.h"
+#include "gui/widgets/line_chart/line_chart.h"
 #include "pages/menu/page_display.h"
 #include "pages/setup_rig.h"
 #include "pages/system_info/zy_profile.h"
@@ -114,6 +115,24 @@ TEST_F(ZyMode, ItsButtonsOpenTheToolsAndEscapeComesBack) {
     ASSERT_TRUE(IsZyPageShown());
     EXPECT_EQ(FocusedText(), button);
   }
+}
+
+TEST_F(ZyMode, ItsFanChartFollowsAProfileChosenOnTheFanPage) {
+  Open();
+  const auto chartProfile = [] {
+    std::optional<FanProfile> profile;
+    ZyPageRoot()->ForEach([&](MenuNode& node) {
+      if (node.type == WidgetType::LineChart) profile = node.WidgetAs<CLineChart>()->GetFanRecord().profile;
+    });
+    return profile;
+  };
+  ASSERT_TRUE(chartProfile());
+  ASSERT_NE(*chartProfile(), FanProfile::Turbo);
+  Click(u"VFan Control");
+  Click(u"Turbo");
+  Press(key::ESC);
+  ASSERT_TRUE(IsZyPageShown());
+  EXPECT_EQ(chartProfile(), FanProfile::Turbo);
 }
 
 TEST_F(ZyMode, TheFaqPanelGoesWithEscape) {

@@ -1,4 +1,4 @@
-#include "pages/entry/screen_loan.h"
+#include "pages/screen_loan.h"
 
 #include "gui/core/application.h"
 #include "gui/core/paint_manager.h"

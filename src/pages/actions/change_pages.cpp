@@ -1,4 +1,4 @@
-#include "pages/change_log/change_pages.h"
+#include "pages/actions/change_pages.h"
 
 #include "engine/hii/hii_strings.h"
 #include "engine/variables/variable_cache.h"
