@@ -1,4 +1,5 @@
 // Runs a copy of the engine on the stock drivers' forms: logs the network address, sets it, and saves.
+#include "driver/layer_links.h"
 #include "engine/forms/defaults.h"
 #include "engine/forms/form_parser.h"
 #include "engine/hii/hii_strings.h"
@@ -48,6 +49,7 @@ EFI_STATUS SaveDriverVarstores() {
 }  // namespace
 
 EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+  ConnectLayers();  // as the driver's entry does, before any hook runs
   MakeEmptySetupData();
   if (const EFI_STATUS status = PrepareSetupData(); IsError(status)) return status;
   ForEachLiveQuestion(SetFixedAddress);

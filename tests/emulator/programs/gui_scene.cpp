@@ -1,5 +1,6 @@
 // A scene of the graphical framework without the setup pages: frames, text, pictures, an animation and the cursor. The
 // card on the right can be dragged. Esc ends the program.
+#include "driver/layer_links.h"
 #include "engine/support/print.h"
 #include "gui/containers/root_control/root_control.h"
 #include "gui/core/cursor_control.h"
@@ -107,6 +108,7 @@ class Scene final : public CControl, private CAnimationClient {
 }  // namespace
 
 EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+  ConnectLayers();  // as the driver's entry does, before any hook runs
   auto* graphics = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   const int width = graphics->Mode->Info->HorizontalResolution;
   const int height = graphics->Mode->Info->VerticalResolution;

@@ -2,6 +2,7 @@
 // drivers: changes the MTU of every adapter and the iSCSI initiator's name, saves them, and logs what was refused.
 #include <algorithm>
 
+#include "driver/layer_links.h"
 #include "engine/browser/form_browser.h"
 #include "engine/forms/defaults.h"
 #include "engine/forms/hii_notifications.h"
@@ -52,6 +53,7 @@ void LogInitiatorName(const QuestionRecord& question) {
 }  // namespace
 
 EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
+  ConnectLayers();  // as the driver's entry does, before any hook runs
   RemoveFormBrowser();
   InstallProtocol(image, &FormBrowser());
   DebugPrint("peers: opening: %r\n", PrepareSetupData());

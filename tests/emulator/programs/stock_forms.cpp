@@ -2,6 +2,7 @@
 // settings as a user would. Every start logs the settings as it finds them.
 #include <algorithm>
 
+#include "driver/layer_links.h"
 #include "engine/browser/form_browser.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
@@ -79,6 +80,7 @@ void Save(std::u16string_view varStore) {
 }  // namespace
 
 EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
+  ConnectLayers();  // as the driver's entry does, before any hook runs
   RemoveFormBrowser();
   InstallProtocol(image, &FormBrowser());
   DebugPrint("stock: opening: %r\n", PrepareSetupData());
