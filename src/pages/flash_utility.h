@@ -14,7 +14,7 @@ class FlashUtility {
   ~FlashUtility() = default;
 };
 
-// Owner: the driver's entry, which hands in the update's utility; the pages lie below the update and cannot name it.
+// Owned by the driver's entry, which hands in the update's utility; the pages lie below the update and cannot name it.
 inline const FlashUtility* InstalledFlashUtility = nullptr;
 
 // Enters the installed utility over what is active now.
