@@ -26,9 +26,8 @@ FOLDER_RANKS = {
     "gui": {"files": 0, "images": 1, "core": 2, "text": 3, "containers": 4, "widgets": 5, ".": 6},
     "driver": {".": 0, "setupfront": 1, "setupfront_g6": 1},
     "update": {"net": 0, ".": 1},
+    "pages": {".": 0, "cpu": 0, "hosted_window": 1, "menu": 2, "dialogs": 3, "files": 3, "boot_order": 4, "change_log": 4, "date_time": 4, "fan": 4, "password": 4, "screenshot": 4, "language": 4, "led": 4, "system_info": 5, "user_profile": 5, "rows": 6, "favorites": 7, "search": 7, "secure_erase": 7, "wizard": 7, "advanced": 8, "zy": 9, "start": 10, "actions": 11, "entry": 12},
 }
-# Layers whose folders are not ranked yet.
-UNRANKED = {"pages"}
 # Headers the build generates from assets/; any layer may include them.
 GENERATED = {"strings", "pictures", "fonts", "signing"}
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.MULTILINE)
@@ -82,7 +81,7 @@ def folder_fault(where, layer, own, target, include):
 
 def unranked_folders(root=ROOT):
     """Yields each layer that ranks no folders, each folder that the table lacks, and each ranked folder that is gone."""
-    for layer in sorted(RANKS.keys() - FOLDER_RANKS.keys() - UNRANKED):
+    for layer in sorted(RANKS.keys() - FOLDER_RANKS.keys()):
         yield f"src/{layer}: the layer has no FOLDER_RANKS"
     for layer, ranks in FOLDER_RANKS.items():
         folder = root / "src" / layer

@@ -1,8 +1,9 @@
 // What the pages need of the firmware update, which lies above them and hands its utility in.
 #pragma once
 
-#include "pages/menu/page_display.h"
 #include "platform/uefi/base.h"
+
+struct ActiveView;
 
 class FlashUtility {
  public:
@@ -18,4 +19,4 @@ class FlashUtility {
 inline const FlashUtility* InstalledFlashUtility = nullptr;
 
 // Enters the installed utility over what is active now.
-inline EFI_STATUS EnterZyFlash() { return InstalledFlashUtility->Enter(CurrentActiveView()); }
+EFI_STATUS EnterZyFlash();

@@ -5,8 +5,8 @@
 #include "engine/setup_data/setup_data.h"
 #include "pages/actions/change_pages.h"
 #include "pages/advanced/advanced_mode.h"
-#include "pages/advanced/page_content.h"
 #include "pages/flash_utility.h"
+#include "pages/rows/list_rows.h"
 #include "pages/secure_erase/secure_erase.h"
 #include "pages/setup_rig.h"
 

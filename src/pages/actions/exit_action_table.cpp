@@ -27,6 +27,8 @@
 #include "strings/dialogs.h"
 #include "strings/exit_actions.h"
 
+EFI_STATUS EnterZyFlash() { return InstalledFlashUtility->Enter(CurrentActiveView()); }
+
 namespace {
 
 struct ExitAction {

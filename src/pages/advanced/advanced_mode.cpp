@@ -4,14 +4,13 @@
 #include "engine/interfaces/hooks.h"
 #include "pages/advanced/setup_pages.h"
 #include "pages/change_log/changed_settings.h"
-#include "pages/entry/graphical_setup.h"
 #include "pages/favorites/favorite_list.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/page_lookup.h"
+#include "pages/menu/setup_composer.h"
 #include "pages/secure_erase/secure_erase.h"
 #include "pages/system_info/board_info.h"
 #include "pages/wizard/tuning_wizard.h"
-#include "pages/zy/zy_mode.h"
 #include "platform/firmware.h"
 #include "post/boot/boot_devices.h"
 #include "post/flow/post_state.h"
@@ -48,7 +47,7 @@ void PrepareFeatures() {
   LoadMyFavorites();
   if (LocateProtocol<SetupServicesProtocol>()) PrepareBoardInfo();
   InitSecureErase(ShowToolTab);
-  FillZyInfoPanel();
+  Composer().FillZyInfoPanel();
 }
 
 }  // namespace
@@ -61,7 +60,7 @@ EFI_STATUS EnterAdvancedMode() {
     if (!InitAdvancedPage()) return EFI_NOT_FOUND;
   }
   ShowAdvancedPage();
-  if (OpensOnZyMode()) SwitchToZyMode();
+  if (Composer().OpensOnZyMode()) Composer().SwitchToZyMode();
   ResumeTuningWizard();
   ResumeSecureErase();
   return EFI_SUCCESS;

@@ -3,8 +3,6 @@
 #include "gui/containers/group_container/group_container.h"
 #include "gui/containers/page_container/page_container.h"
 #include "gui/containers/root_control/root_control.h"
-#include "pages/actions/change_pages.h"
-#include "pages/actions/function_keys.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/faq_panel.h"
 #include "pages/advanced/monitor_panel.h"
@@ -15,10 +13,10 @@
 #include "pages/language/language_popup.h"
 #include "pages/led/led_popup.h"
 #include "pages/menu/page_display.h"
+#include "pages/menu/setup_composer.h"
 #include "pages/menu/tool_tips.h"
 #include "pages/search/search_page.h"
 #include "pages/wizard/tuning_wizard.h"
-#include "pages/zy/zy_mode.h"
 #include "strings/advanced.h"
 #include "strings/favorites.h"
 #include "strings/search.h"
@@ -50,6 +48,11 @@ constexpr auto HELP_STYLE = Extend(theme::CAPTION, {{ATTR_TEXT_COLOR, theme::NOR
 constexpr AttributeRecord BOTTOM_STYLE[] = {{ATTR_LAYOUT_MODE, GROUP_KEEPS_SIDES}};
 
 constexpr Box Bar(int width) { return {0, 0, width, BAR_HEIGHT}; }
+
+// The bottom bar's buttons open pages that are assembled above this one.
+void OnLastModifiedButton() { Composer().OpenLastModifiedPage(); }
+void OnZyModeButton() { Composer().SwitchToZyMode(); }
+void OnHotKeysButton() { Composer().OnHelpKey(); }
 
 using enum WidgetType;
 
@@ -83,9 +86,9 @@ constexpr PageTemplateRow TEMPLATE[] = {
     {CLICK_SHIELD,         PAGE_LIST,      Image,          {0, 0, FORM_WIDTH, FORM_HEIGHT}},
 
     {BOTTOM_BUTTONS,       ROOT,           Group,          {DESIGN_WIDTH - EDGE - 712, BOTTOM_TOP, 712, BAR_HEIGHT}, BOTTOM_STYLE},
-    {LAST_MODIFIED_BUTTON, BOTTOM_BUTTONS, Button,         Bar(184), TOOL<PICTURE_TOOL_HISTORY>,   STR_LAST_MODIFIED_BUTTON, OpenLastModifiedPage},
-    {ZY_MODE_BUTTON,       BOTTOM_BUTTONS, Button,         Bar(168), TOOL<PICTURE_TOOL_ZY_MODE>,   STR_ZY_MODE_BUTTON, SwitchToZyMode},
-    {HOT_KEYS_BUTTON,      BOTTOM_BUTTONS, Button,         Bar(176), TOOL<PICTURE_TOOL_HOT_KEYS>,  STR_HOT_KEYS_BUTTON, OnHelpKey},
+    {LAST_MODIFIED_BUTTON, BOTTOM_BUTTONS, Button,         Bar(184), TOOL<PICTURE_TOOL_HISTORY>,   STR_LAST_MODIFIED_BUTTON, OnLastModifiedButton},
+    {ZY_MODE_BUTTON,       BOTTOM_BUTTONS, Button,         Bar(168), TOOL<PICTURE_TOOL_ZY_MODE>,   STR_ZY_MODE_BUTTON, OnZyModeButton},
+    {HOT_KEYS_BUTTON,      BOTTOM_BUTTONS, Button,         Bar(176), TOOL<PICTURE_TOOL_HOT_KEYS>,  STR_HOT_KEYS_BUTTON, OnHotKeysButton},
     {FAQ_BUTTON,           BOTTOM_BUTTONS, Button,         Bar(176), TOOL<PICTURE_TOOL_FAQ>,       STR_FAQ_BUTTON},
 };
 // clang-format on

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "pages/advanced/live_refresh.h"
 #include "pages/advanced_layout.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_strings.h"
+#include "pages/rows/live_refresh.h"
 #include "pages/run_state.h"
 #include "pages/system_info/board_info.h"
 #include "strings/advanced.h"

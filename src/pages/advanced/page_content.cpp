@@ -3,19 +3,16 @@
 #include <algorithm>
 
 #include "engine/setup_data/setup_data.h"
-#include "pages/advanced/control_rows.h"
-#include "pages/advanced/list_rows.h"
 #include "pages/advanced_layout.h"
 #include "pages/favorites/favorite_list.h"
 #include "pages/menu/page_lookup.h"
+#include "pages/rows/control_rows.h"
+#include "pages/rows/list_rows.h"
 #include "pages/system_info/pcie_slot_page.h"
 
 namespace {
 
 using namespace advanced;
-
-// Its first form is the front page of the platform's own browser.
-constexpr EFI_GUID PLATFORM_FORM_SET_GUID = Guid("80E1202E-2697-4264-9CC9-80762C3E5863");
 
 }  // namespace
 
@@ -51,12 +48,6 @@ void BuildPageRows(MenuNode& list, const PageRecord& page) {
 bool HasChangingRows(const PageRecord& page) {
   return IsBoardForm(page, FORM_PCIE_SLOTS) || IsBoardForm(page, FORM_FAVORITES) ||
          std::ranges::any_of(page.questions, [](const QuestionRecord* question) { return IsListQuestion(*question); });
-}
-
-bool CanShowPage(const PageRecord& page) {
-  const FormSetGuidRecord* formSet = GetPageFormSet(page);
-  if (page.formId == 1 && formSet && formSet->guid == PLATFORM_FORM_SET_GUID) return false;
-  return page.IsLive() && page.pageIndex != 0 && !IsBoardForm(page, FORM_ROOT) && !IsBoardForm(page, FORM_NEVER_SHOWN);
 }
 
 std::u16string BuildPageTitlePath(const PageRecord& page, FavoritesDepth favoritesDepth) {

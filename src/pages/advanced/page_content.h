@@ -15,8 +15,6 @@ void BuildPageHeader(MenuNode& list, std::function<std::u16string()> title, std:
 void BuildPageRows(MenuNode& list, const PageRecord& page);
 // Whether its rows can differ from one visit to the next.
 bool HasChangingRows(const PageRecord& page);
-// Some forms are for other browsers, or only hold conditions.
-bool CanShowPage(const PageRecord& page);
 
 // The titles down to the page, joined by backslashes.
 std::u16string BuildPageTitlePath(const PageRecord& page, FavoritesDepth favoritesDepth);

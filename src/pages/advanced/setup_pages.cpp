@@ -9,12 +9,8 @@
 #include "engine/setup_data/setup_data.h"
 #include "gui/containers/page_container/page_container.h"
 #include "gui/core/application.h"
-#include "pages/actions/exit_action_table.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/advanced_page.h"
-#include "pages/advanced/control_actions.h"
-#include "pages/advanced/control_rows.h"
-#include "pages/advanced/live_refresh.h"
 #include "pages/advanced/page_content.h"
 #include "pages/advanced/page_history.h"
 #include "pages/advanced/tab_bar.h"
@@ -23,6 +19,11 @@
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/page_lookup.h"
+#include "pages/menu/setup_composer.h"
+#include "pages/rows/control_actions.h"
+#include "pages/rows/control_rows.h"
+#include "pages/rows/list_rows.h"
+#include "pages/rows/live_refresh.h"
 #include "pages/run_state.h"
 #include "pages/search/search_page.h"
 #include "pages/system_info/board_info.h"
@@ -243,7 +244,7 @@ void OnEscape() {
   const AdvancedState& state = State();
   const PageRecord& page = *state.activeContent->page;
   if (ParentPageOf(page) || state.favoritesDepth > 0 || !page.IsLive()) return GoBack();
-  ConfirmLeaveAdvancedMode();
+  Composer().ConfirmLeaveAdvancedMode();
 }
 
 void OnPageTick() {

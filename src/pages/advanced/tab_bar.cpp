@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/setup_data/setup_data.h"
-#include "pages/advanced/page_content.h"
 #include "pages/advanced_layout.h"
 #include "pages/menu/page_lookup.h"
+#include "pages/rows/list_rows.h"
 
 namespace {
 

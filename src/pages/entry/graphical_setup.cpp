@@ -17,6 +17,7 @@
 #include "pages/dialogs/progress_box.h"
 #include "pages/dialogs/select_popup.h"
 #include "pages/entry/boot_popup.h"
+#include "pages/entry/pages_composer.h"
 #include "pages/entry/setup_video_mode.h"
 #include "pages/flash_utility.h"
 #include "pages/hosted_window/hosted_window.h"
@@ -149,7 +150,7 @@ EFI_STATUS GraphicalSetupEntry() {
   auto* images = LocateProtocol<ImageResourceProtocol>();
   if (images) images->OpenImageSet(&GuiImagePackGuid);
 
-  SetupSession session;
+  SetupSession session{.composer = &PagesComposer()};
   const ScopedValue running(RunningSetup, &session);
   const EFI_STATUS status = GraphicalSetupMain(width, height);
 

@@ -5,9 +5,9 @@
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/nvram.h"
-#include "pages/advanced/list_rows.h"
 #include "pages/cpu/cpu_generation.h"
 #include "pages/menu/page_lookup.h"
+#include "pages/rows/list_rows.h"
 #include "pages/run_state.h"
 #include "platform/bytes.h"
 

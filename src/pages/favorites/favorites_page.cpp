@@ -5,16 +5,15 @@
 #include "engine/setup_data/setup_data.h"
 #include "gui/containers/list_container.h"
 #include "gui/widgets/value_field/value_field.h"
-#include "pages/advanced/advanced_mode.h"
-#include "pages/advanced/page_content.h"
-#include "pages/advanced/question_values.h"
-#include "pages/advanced/setup_pages.h"
 #include "pages/favorites/favorite_list.h"
 #include "pages/favorites/favorites_layout.h"
 #include "pages/favorites/setup_tree.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/page_lookup.h"
+#include "pages/menu/setup_composer.h"
+#include "pages/rows/list_rows.h"
+#include "pages/rows/question_values.h"
 #include "pages/run_state.h"
 #include "strings/favorites.h"
 
@@ -49,14 +48,14 @@ bool IsSecondaryClick(const WidgetEvent& event) { return event.Number() == CValu
 void OnFavoritesExit() {
   ShowActivePage();
   State() = {};
-  SyncShownPageRows();
+  Composer().SyncShownPageRows();
 }
 
 void GoToQuestion(const QuestionRecord& question) {
   OnFavoritesExit();
-  FocusTab(TopLevelFormOf(question.pageIndex));
-  ShowAdvancedPageById(question.pageIndex);
-  FocusQuestionRow(question);
+  Composer().FocusTab(TopLevelFormOf(question.pageIndex));
+  Composer().ShowAdvancedPageById(question.pageIndex);
+  Composer().FocusQuestionRow(question);
 }
 
 // The focus goes to the next favourite, else the previous one, else back to the tree.
@@ -209,7 +208,7 @@ void BuildFavoritesPage() {
 }  // namespace
 
 void OnMyFavoriteKey() {
-  if (!IsAdvancedPageShown()) return;
+  if (!IsAdvancedPageShownNow()) return;
   BuildFavoritesPage();
   FavoritesPageState& state = State();
   ShowNodePage(state.root.get(), nullptr);

@@ -4,11 +4,11 @@
 #include "engine/support/strings.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_index.h"
-#include "pages/actions/exit_action_table.h"
 #include "pages/dialogs/dialog.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/popup_place.h"
+#include "pages/menu/setup_composer.h"
 #include "pages/menu/tool_tips.h"
 #include "pages/theme.h"
 #include "strings/advanced.h"
@@ -37,7 +37,7 @@ void OnLanguagePopup(const WidgetEvent& event) {
   const auto index = static_cast<uint16_t>(event.Number().value_or(0));
   GoBackToPreviousPage();
   const EFI_STATUS status = WriteVariablePart(VARIABLE_LANGUAGE, 0, sizeof(index), &index);
-  RefreshPagesAfterAction();
+  Composer().RefreshPagesAfterAction();
   if (IsError(status)) MessageBoxIds(STR_ERROR, STR_LANGUAGE_NOT_SET);
 }
 

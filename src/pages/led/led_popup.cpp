@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/hii/hii_strings.h"
-#include "pages/actions/exit_action_table.h"
 #include "pages/cached_settings.h"
 #include "pages/dialogs/dialog.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/popup_place.h"
+#include "pages/menu/setup_composer.h"
 #include "pages/menu/tool_tips.h"
 #include "pages/run_state.h"
 #include "pages/theme.h"
@@ -64,7 +64,7 @@ void OnLedPopup(const WidgetEvent& event) {
     std::ranges::fill(bytes->lighting, LED_MODES[row].lighting);
   }
   GoBackToPreviousPage();
-  RefreshPagesAfterAction();
+  Composer().RefreshPagesAfterAction();
 }
 
 enum : NodeId { ROOT = 1, LIST };

@@ -4,6 +4,8 @@
 
 #include "pages/menu/menu_node.h"
 
+class SetupComposer;
+
 // Brings the tree on screen, with the focus on `focusItem` if that is not null, and returns the tree's item.
 MenuItem* ShowNodePage(MenuNode* node, MenuItem* focusItem);
 
@@ -18,6 +20,8 @@ struct SetupSession {
   bool refreshTickEnabled = true;
   // Set once a page has had the engine load its forms and variables, which the end of setup then frees.
   bool setupDataLoaded = false;
+  // The pages assembled on top of the others, which these reach through it. Set by GraphicalSetupEntry.
+  const SetupComposer* composer = nullptr;
 };
 
 // Owned by GraphicalSetupEntry, for as long as the front end runs; null outside it. Widget events, the handlers of

@@ -3,17 +3,16 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/support/print.h"
 #include "gui/containers/page_container/page_container.h"
-#include "pages/advanced/advanced_mode.h"
-#include "pages/advanced/control_rows.h"
-#include "pages/advanced/live_refresh.h"
 #include "pages/advanced_layout.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/menu/node_events.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
+#include "pages/menu/setup_composer.h"
+#include "pages/rows/control_rows.h"
+#include "pages/rows/live_refresh.h"
 #include "pages/run_state.h"
 #include "pages/search/search.h"
-#include "pages/zy/zy_mode.h"
 #include "platform/scope_exit.h"
 #include "strings/search.h"
 
@@ -76,7 +75,7 @@ void OnSearchExit() {
   RefreshMainPageTrees();
   if (MenuNode* page = state.returnPage->node) ActivateNodePage(*page, state.returnFocus);
   state = {};
-  if (IsAdvancedPageShown()) RefreshCurrentPage();
+  if (Composer().IsAdvancedPageShown()) Composer().RefreshCurrentPage();
 }
 
 void OnPageTick() {
@@ -128,7 +127,7 @@ std::unique_ptr<MenuNode> BuildSearchPage() {
 }  // namespace
 
 void OnSearchKey() {
-  if (!IsAdvancedPageShown() && !IsZyPageShown()) return;
+  if (!IsAdvancedPageShownNow() && !IsZyPageShownNow()) return;
   SearchState& state = State();
   const MenuNode* focused = FindFocusedNode(*ShownPage());
   state = {BuildSearchPage(), u"", ShownPage()->item, focused ? focused->item : nullptr};

@@ -3,9 +3,9 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/support/nvram.h"
 #include "engine/support/print.h"
-#include "pages/actions/exit_action_table.h"
 #include "pages/dialogs/dialog.h"
 #include "pages/dialogs/message_box.h"
+#include "pages/menu/setup_composer.h"
 #include "pages/run_state.h"
 #include "pages/theme.h"
 #include "pages/wizard/raid_controller.h"
@@ -212,7 +212,7 @@ EFI_STATUS WriteRaidFlag(uint8_t value) {
 // The board makes the switch when it finds the flag at the next start.
 void RaidWizardApply() {
   if (MessageBoxIds(STR_RAID, STR_RAID_ENABLE_CONFIRMATION, MESSAGE_BOX_YES_NO) != ANSWER_OK) return;
-  if (!SaveAllSettings()) return;
+  if (!Composer().SaveAllSettings()) return;
   if (IsError(WriteRaidFlag(1))) {
     MessageBoxIds(STR_ERROR, STR_SAVE_FAILED);
   } else {

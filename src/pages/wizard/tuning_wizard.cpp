@@ -3,9 +3,9 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/support/print.h"
 #include "gui/widgets/busy_spinner/busy_spinner.h"
-#include "pages/actions/exit_action_table.h"
 #include "pages/cached_settings.h"
 #include "pages/dialogs/message_box.h"
+#include "pages/menu/setup_composer.h"
 #include "pages/menu/tool_tips.h"
 #include "pages/run_state.h"
 #include "pages/system_info/summary_reading.h"
@@ -68,7 +68,7 @@ void ApplyTuning() {
   const auto* tuning = LocateProtocol<TuningEstimateProtocol>();
   if (!tuning) return;
   tuning->Apply();
-  if (SaveAllSettings()) QuitWizardWithReset();
+  if (Composer().SaveAllSettings()) QuitWizardWithReset();
 }
 
 std::u16string EstimateGain(TunedPart part) {

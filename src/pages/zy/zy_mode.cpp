@@ -1,6 +1,5 @@
 #include "pages/zy/zy_mode.h"
 
-#include "pages/actions/function_keys.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/faq_panel.h"
 #include "pages/advanced_layout.h"
@@ -13,6 +12,7 @@
 #include "pages/led/led_popup.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
+#include "pages/menu/setup_composer.h"
 #include "pages/menu/tool_tips.h"
 #include "pages/run_state.h"
 #include "pages/search/search_page.h"
@@ -48,6 +48,10 @@ constexpr AttributeRecord SENSOR_TIMER[] = {{ATTR_REFRESH_TICKS, SENSOR_TICKS}};
 constexpr Box Top(int x, int width) { return {x, 60, width, 40}; }
 constexpr Box Bottom(int x, int width) { return {x, 0, width, 40}; }
 
+// The same as the function keys, which are assembled above this page.
+void OnDefaultsButton() { Composer().OnDefaultsKey(); }
+void OnSaveButton() { Composer().OnSaveKey(); }
+
 // clang-format off
 constexpr PageTemplateRow TOP_TEMPLATE[] = {
     {ROOT,            NO_NODE, Page,   FULL_SCREEN,               ROOT_STYLE},
@@ -63,8 +67,8 @@ constexpr PageTemplateRow TOP_TEMPLATE[] = {
 
 constexpr PageTemplateRow BOTTOM_TEMPLATE[] = {
     {ROOT,       NO_NODE, Page,   {0, 720, DESIGN_WIDTH, 40}, BUTTON_BAR},
-    {OTHER,      ROOT,    Button, Bottom(184, 176), TOOL<PICTURE_ZY_DEFAULTS>,      STR_ZY_DEFAULTS,      OnDefaultsKey},
-    {OTHER,      ROOT,    Button, Bottom(360, 216), TOOL<PICTURE_ZY_SAVE>,          STR_ZY_SAVE_AND_EXIT, OnSaveKey},
+    {OTHER,      ROOT,    Button, Bottom(184, 176), TOOL<PICTURE_ZY_DEFAULTS>,      STR_ZY_DEFAULTS,      OnDefaultsButton},
+    {OTHER,      ROOT,    Button, Bottom(360, 216), TOOL<PICTURE_ZY_SAVE>,          STR_ZY_SAVE_AND_EXIT, OnSaveButton},
     {OTHER,      ROOT,    Button, Bottom(576, 240), TOOL<PICTURE_ZY_ADVANCED_MODE>, STR_ZY_ADVANCED_MODE, LeaveZyMode},
     {FAQ_BUTTON, ROOT,    Button, Bottom(816, 192), TOOL<PICTURE_TOOL_FAQ>,         STR_FAQ_BUTTON},
 };

@@ -7,6 +7,7 @@
 #include "pages/advanced/page_history.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/page_lookup.h"
+#include "pages/rows/list_rows.h"
 #include "pages/setup_rig.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include "engine/setup_data/setup_data.h"
 #include "engine/support/nvram.h"
 #include "pages/advanced/advanced_mode.h"
-#include "pages/advanced/question_values.h"
 #include "pages/favorites/favorite_list.h"
 #include "pages/menu/page_lookup.h"
+#include "pages/rows/question_values.h"
 #include "pages/setup_rig.h"
 
 namespace {

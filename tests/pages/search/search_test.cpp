@@ -2,7 +2,7 @@
 
 #include "engine/hii/hii_strings.h"
 #include "pages/advanced/advanced_mode.h"
-#include "pages/advanced/question_values.h"
+#include "pages/rows/question_values.h"
 #include "pages/setup_rig.h"
 #include "pages/zy/zy_mode.h"
 

@@ -1,7 +1,7 @@
 // Questions with a refresh interval are read again, and their drivers called back, while their form is on screen.
 #pragma once
 
-#include "pages/advanced/control_rows.h"
+#include "pages/rows/control_rows.h"
 
 // Gives the item of a row's value its countdown, if the question has any.
 void StartLiveRefresh(MenuItem& item, const Ref<ControlRow>& row);

@@ -1,15 +1,15 @@
-#include "pages/advanced/control_rows.h"
+#include "pages/rows/control_rows.h"
 
 #include "engine/setup_data/question_ifr.h"
 #include "engine/setup_data/setup_data.h"
-#include "pages/advanced/list_rows.h"
-#include "pages/advanced/live_refresh.h"
-#include "pages/advanced/question_commit.h"
-#include "pages/advanced/question_values.h"
-#include "pages/advanced/setup_pages.h"
 #include "pages/advanced_layout.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_lookup.h"
+#include "pages/menu/setup_composer.h"
+#include "pages/rows/list_rows.h"
+#include "pages/rows/live_refresh.h"
+#include "pages/rows/question_commit.h"
+#include "pages/rows/question_values.h"
 #include "pages/system_info/board_info.h"
 
 namespace {
@@ -71,7 +71,7 @@ class RowBuilder {
     group_ = &list_.Add(WidgetType::Group, ROW_BOX, style);
     group_->item->question = &row_->source;
     group_->item->condition = [row = row_] { return GetQuestionState(row->Question()); };
-    group_->item->onFocus = [row = row_](bool gained) { OnRowFocus(*row, gained); };
+    group_->item->onFocus = [row = row_](bool gained) { Composer().OnRowFocus(*row, gained); };
   }
 
   // The group is refreshed before its parts, so the condition is evaluated once for all of them.

@@ -1,4 +1,4 @@
-#include "pages/advanced/question_values.h"
+#include "pages/rows/question_values.h"
 
 #include <algorithm>
 #include <bit>

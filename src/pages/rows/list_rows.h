@@ -11,3 +11,5 @@ bool IsListQuestion(const QuestionRecord& question);
 // The title of a page, followed by its network adapter's address when another listed form set has the same title.
 std::u16string ListedPageTitle(const PageRecord& page);
 void BuildPageNodes(MenuNode& list, QuestionRecord& listQuestion);
+// Some forms are for other browsers, or only hold conditions.
+bool CanShowPage(const PageRecord& page);

@@ -1,4 +1,4 @@
-#include "pages/advanced/live_refresh.h"
+#include "pages/rows/live_refresh.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "pages/advanced/list_rows.h"
+#include "pages/rows/list_rows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,9 +16,9 @@
 #include "engine/support/device_paths.h"
 #include "engine/support/print.h"
 #include "engine/variables/variable_cache.h"
-#include "pages/advanced/control_rows.h"
-#include "pages/advanced/question_values.h"
 #include "pages/menu/page_lookup.h"
+#include "pages/rows/control_rows.h"
+#include "pages/rows/question_values.h"
 #include "platform/byte_reader.h"
 #include "platform/firmware.h"
 #include "platform/uefi/legacy_bios.h"
@@ -30,6 +30,9 @@
 #include "strings/advanced.h"
 
 namespace {
+
+// Its first form is the front page of the platform's own browser.
+constexpr EFI_GUID PLATFORM_FORM_SET_GUID = Guid("80E1202E-2697-4264-9CC9-80762C3E5863");
 
 struct LegacyGroupTitle {
   uint16_t bbsType;
@@ -189,4 +192,10 @@ void BuildPageNodes(MenuNode& list, QuestionRecord& listQuestion) {
     BuildControlRowNodes(list, row);
   }
   Settings().changed = false;
+}
+
+bool CanShowPage(const PageRecord& page) {
+  const FormSetGuidRecord* formSet = GetPageFormSet(page);
+  if (page.formId == 1 && formSet && formSet->guid == PLATFORM_FORM_SET_GUID) return false;
+  return page.IsLive() && page.pageIndex != 0 && !IsBoardForm(page, FORM_ROOT) && !IsBoardForm(page, FORM_NEVER_SHOWN);
 }

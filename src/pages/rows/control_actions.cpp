@@ -1,13 +1,13 @@
-#include "pages/advanced/control_actions.h"
+#include "pages/rows/control_actions.h"
 
 #include "engine/forms/callbacks.h"
 #include "engine/forms/question_value.h"
 #include "engine/setup_data/condition_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/variable_cache.h"
-#include "pages/actions/exit_action_table.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/menu/page_display.h"
+#include "pages/menu/setup_composer.h"
 #include "pages/screen_loan.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/launch.h"
@@ -24,7 +24,7 @@ enum class Attempt { NotMade, Made, Failed };
 // `boot` returns only when nothing took the machine over.
 Attempt TryToBoot(const std::function<EFI_STATUS()>& boot) {
   if (Settings().resetRequired) {
-    ConfirmSaveAndReset();
+    Composer().ConfirmSaveAndReset();
     return Attempt::Made;
   }
   if (CurrentPost().stayInSetup) return Attempt::NotMade;
@@ -60,7 +60,7 @@ bool HandleControlAction(QuestionRecord& question) {
   const uint16_t key = special->key;
   switch (special->control->kind) {
     case SpecialKind::BootOption: TryToBoot([key] { return BootDeviceByIndex(key); }); return true;
-    case SpecialKind::ExitAction: RunExitAction(key); return true;
+    case SpecialKind::ExitAction: Composer().RunExitAction(key); return true;
     default: RunListEntryAction(question, special->control->kind, key);
   }
   return false;
@@ -68,9 +68,9 @@ bool HandleControlAction(QuestionRecord& question) {
 
 void HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
   switch (request) {
-    case EFI_BROWSER_ACTION_REQUEST_RESET: return OnResetNoSaveAction();
-    case EFI_BROWSER_ACTION_REQUEST_SUBMIT: return OnSaveExitAction();
-    case EFI_BROWSER_ACTION_REQUEST_EXIT: return OnDiscardExitAction();
+    case EFI_BROWSER_ACTION_REQUEST_RESET: return Composer().OnResetNoSaveAction();
+    case EFI_BROWSER_ACTION_REQUEST_SUBMIT: return Composer().OnSaveExitAction();
+    case EFI_BROWSER_ACTION_REQUEST_EXIT: return Composer().OnDiscardExitAction();
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitPageValues(CurrentPageIndex); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:

@@ -1,4 +1,4 @@
-#include "pages/advanced/question_commit.h"
+#include "pages/rows/question_commit.h"
 
 #include <algorithm>
 
@@ -9,14 +9,13 @@
 #include "engine/setup_data/question_ifr.h"
 #include "engine/variables/variable_cache.h"
 #include "gui/core/paint_manager.h"
-#include "pages/advanced/advanced_mode.h"
-#include "pages/advanced/control_actions.h"
-#include "pages/advanced/question_values.h"
-#include "pages/advanced/setup_pages.h"
 #include "pages/menu/node_widgets.h"
 #include "pages/menu/page_display.h"
 #include "pages/menu/page_lookup.h"
+#include "pages/menu/setup_composer.h"
 #include "pages/password/password_dialog.h"
+#include "pages/rows/control_actions.h"
+#include "pages/rows/question_values.h"
 #include "platform/bytes.h"
 #include "post/boot/order_editing.h"
 
@@ -24,7 +23,7 @@ namespace {
 
 // A password's row shows whether one is set.
 void RefreshPasswordRows() {
-  if (IsAdvancedPageShown()) RefreshCurrentPage();
+  if (Composer().IsAdvancedPageShown()) Composer().RefreshCurrentPage();
 }
 
 EFI_STATUS CallBackIfWanted(const QuestionRecord& question) {
@@ -71,7 +70,7 @@ void DeleteOption(const QuestionRecord& deleteList, uint16_t number) {
   } else {
     DeleteDriverOption(number);
   }
-  SyncShownPageRows();
+  Composer().SyncShownPageRows();
 }
 
 void CommitOption(const QuestionRecord& question, uint32_t index) {
@@ -96,17 +95,17 @@ void FollowLink(QuestionRecord& question) {
   const bool handled = HandleControlAction(question);
   if (question.targetPageIndex == NO_TARGET_PAGE) {
     // A list entry's action, such as a repair, may have changed what the entries say.
-    if (!handled) SyncShownPageRows();
+    if (!handled) Composer().SyncShownPageRows();
     return;
   }
   SaveControlValueBeforeCallback(nullptr);
   if (question.HasFlag(QUESTION_FLAG_CALLBACK)) {
     const EFI_STATUS status = CallControlCallback(question, EFI_BROWSER_ACTION_CHANGED);
-    if (IsError(status) && status != EFI_UNSUPPORTED) return ShowAdvancedPageById(question.pageIndex);
+    if (IsError(status) && status != EFI_UNSUPPORTED) return Composer().ShowAdvancedPageById(question.pageIndex);
   } else if (handled) {
     return;
   }
-  GoToLinkedPage(question.pageIndex, question.targetPageIndex);
+  Composer().GoToLinkedPage(question.pageIndex, question.targetPageIndex);
 }
 
 }  // namespace
@@ -115,7 +114,7 @@ void CommitQuestion(const QuestionRecord& question, MenuItem& item, const Widget
   // A date or time editor that was cancelled brings no value.
   if (event.HasExtra()) CommitValue(question, event);
   if (item.node) item.node->MarkDirty(DIRTY_FILL);
-  RefreshCurrentPage();
+  Composer().RefreshCurrentPage();
 }
 
 void ActivateQuestion(QuestionRecord& question) {
@@ -124,5 +123,5 @@ void ActivateQuestion(QuestionRecord& question) {
   RouteActionQuestionConfig(question);
   SaveControlValueBeforeCallback(nullptr);
   CallBackIfWanted(question);
-  RefreshCurrentPage();
+  Composer().RefreshCurrentPage();
 }
