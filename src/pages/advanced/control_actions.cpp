@@ -23,7 +23,7 @@ enum class Attempt { NotMade, Made, Failed };
 
 // `boot` returns only when nothing took the machine over.
 Attempt TryToBoot(const std::function<EFI_STATUS()>& boot) {
-  if (Settings().resetRequired) {
+  if (Settings().ResetRequired()) {
     ConfirmSaveAndReset();
     return Attempt::Made;
   }

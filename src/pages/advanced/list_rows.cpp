@@ -188,5 +188,5 @@ void BuildPageNodes(MenuNode& list, QuestionRecord& listQuestion) {
     }
     BuildControlRowNodes(list, row);
   }
-  Settings().changed = false;
+  Settings().ForgetChanged();
 }

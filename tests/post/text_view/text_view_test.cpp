@@ -154,7 +154,7 @@ TEST_F(TextViewTest, EditsEachKindOfQuestionAndSaves) {
   Press({F10, ENTER});
 
   EXPECT_FALSE(machine.Running());
-  EXPECT_TRUE(Settings().resetRequired);
+  EXPECT_TRUE(Settings().ResetRequired());
   const Bytes setup = StoredSetup();
   EXPECT_EQ((Bytes{setup[0], setup[2], setup[13], setup[9], setup[12], setup[360], setup[400], setup[406]}),
             (Bytes{1, 110, 1, 2, 0xFB, 85, 'D', 'k'}));
@@ -192,7 +192,7 @@ TEST_F(TextViewTest, AnotherDriversOrderedListResetButtonAndActionWorkInTheView)
   Press({ENTER});
   EXPECT_FALSE(machine.Running());
   EXPECT_EQ(driver->store, (Bytes{2, 1, 3, 7}));
-  EXPECT_TRUE(Settings().resetRequired) << "the action asks for a reset";
+  EXPECT_TRUE(Settings().ResetRequired()) << "the action asks for a reset";
 }
 
 TEST_F(TextViewTest, ADriversRefusalFailsOneSaveAndKeepsNoLaterOneFromStoringTheRest) {
@@ -396,7 +396,7 @@ TEST_F(TextViewTest, DiscardsAndLeavesThePoolAsItWas) {
   EXPECT_EQ(machine.EventCount(), events);
   EXPECT_EQ(StoredSetup(), before);
   EXPECT_EQ(CachedValue(0)[0], 0);
-  EXPECT_FALSE(Settings().resetRequired);
+  EXPECT_FALSE(Settings().ResetRequired());
 }
 
 TEST_F(TextViewTest, ListsAreExpandedAndTheirEntriesAct) {
