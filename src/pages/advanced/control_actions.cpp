@@ -2,6 +2,7 @@
 
 #include "engine/forms/callbacks.h"
 #include "engine/forms/question_value.h"
+#include "engine/hii/callback_context.h"
 #include "engine/setup_data/condition_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/variable_cache.h"
@@ -72,11 +73,11 @@ void HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
     case EFI_BROWSER_ACTION_REQUEST_SUBMIT: return OnSaveExitAction();
     case EFI_BROWSER_ACTION_REQUEST_EXIT: return OnDiscardExitAction();
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
-    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitPageValues(CurrentPageIndex); break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitPageValues(Browsing().currentPage); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
       FormCallbacks().applied = true;
-      DiscardPageValues(CurrentPageIndex);
+      DiscardPageValues(Browsing().currentPage);
       break;
     default: return;
   }

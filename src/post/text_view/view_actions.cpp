@@ -4,6 +4,7 @@
 
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/forms/conditions.h"
+#include "engine/hii/callback_context.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/interfaces/hooks.h"
 #include "engine/interfaces/links.h"
@@ -91,7 +92,7 @@ void LaunchProgram(const SpecialControl& control) {
 
 bool SaveChanges(const MessageRecord* confirmation) {
   if (confirmation && !Confirmed(*confirmation)) return false;
-  if (const PageRecord* page = GetPageByIndex(CurrentPageIndex); page && CheckInconsistentIf(*page)) return false;
+  if (const PageRecord* page = GetPageByIndex(Browsing().currentPage); page && CheckInconsistentIf(*page)) return false;
   std::vector<uint32_t> refused;
   const EFI_STATUS status = SaveBootAndDriverOrder(&refused);
   // A no-submit check has shown its own message, and nothing was written.
