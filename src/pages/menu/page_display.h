@@ -20,8 +20,8 @@ struct SetupSession {
   bool setupDataLoaded = false;
 };
 
-// Owner: GraphicalSetupEntry, for as long as the front end runs; null outside it. Widget events, the handlers of pages
-// and the destructors of nodes are called with no argument of ours, so they find the run here.
+// Owned by GraphicalSetupEntry, for as long as the front end runs; null outside it. Widget events, the handlers of
+// pages and the destructors of nodes are called with no argument of ours, so they find the run here.
 inline SetupSession* RunningSetup = nullptr;
 
 // The tree shown last; null outside a run.
