@@ -20,85 +20,6 @@ ROOT = Path(__file__).resolve().parents[1]
 OWNER_LINE = "// Owned by"
 HEADER_SUFFIXES = (".h",)
 
-# The variables that had no owner line when this check came; the restructure gives each an owner or removes it, and
-# then this set is emptied. A name here that is gone is no fault.
-UNOWNED_ALLOWED = {
-    "AccessLevel",
-    "ActiveFocus",
-    "ActiveFormPages",
-    "ActivePage",
-    "ActiveSetupView",
-    "BgrtTable",
-    "BgrtTableKey",
-    "BootDeviceTable",
-    "BootDisabledMarker",
-    "BootHotKeyList",
-    "BootOptionList",
-    "ClientPointerRoute",
-    "ConstantTrueSeen",
-    "CurrentCallbackContext",
-    "CurrentFocusElement",
-    "CurrentOrderedListCount",
-    "CurrentPageIndex",
-    "DialogOpen",
-    "DnsServerAddress",
-    "DnsStationAddress",
-    "DriverDisabledMarker",
-    "DriverOptionList",
-    "DynamicPageParent",
-    "EditKeyState",
-    "FlashProgressFlag",
-    "FormApplied",
-    "FormBrowser",
-    "FormCallbackActive",
-    "FormSetRecords",
-    "Hii",
-    "InSetupFlag",
-    "InputPanel",
-    "LanguageTable",
-    "LastBootImageHandle",
-    "LayoutScaleX",
-    "LayoutScaleY",
-    "LiveRefreshAllowed",
-    "LoadingDefaults",
-    "LogoPictureSize",
-    "LogoScaleMode",
-    "ManufacturingDefaults",
-    "PendingBootFlow",
-    "PopupChoice",
-    "PopupConfirmed",
-    "PostConsoleControl",
-    "PostGraphicsOutput",
-    "PostPasswordChecked",
-    "PostScreenActive",
-    "PostServices",
-    "PostStateData",
-    "PostStatus",
-    "QuietBootFlag",
-    "RefreshTickEnabled",
-    "ResetRequired",
-    "RunPostFlowNesting",
-    "RunState()::state",
-    "SavedVideoHeight",
-    "SavedVideoWidth",
-    "SelectedBootDevice",
-    "SettingsSaved",
-    "SetupDataLoaded",
-    "SetupHiiHandle",
-    "SetupRequested",
-    "SharedLanguageTable",
-    "ShownPageNode",
-    "StandardDefaults",
-    "StayInSetupFlag",
-    "TextColumns",
-    "TextDrawBuffer",
-    "TextRows",
-    "TextScreenCopy",
-    "VariableCache",
-    "VariableConfigAccess",
-    "VariablesChanged",
-}
-
 STORAGE = {"extern", "inline", "static", "thread_local"}
 CONSTANT = {"const", "constexpr"}
 # Statements that declare no variable, by their first word.
@@ -383,9 +304,9 @@ def findings(root=ROOT):
     return [finding for path in headers for finding in findings_in(path, root)]
 
 
-def faults(found, allowed=frozenset(UNOWNED_ALLOWED)):
-    """The findings without an owner line, less those that were there when the check came."""
-    return [finding for finding in found if not finding.owned and finding.name not in allowed]
+def faults(found):
+    """The findings without an owner line."""
+    return [finding for finding in found if not finding.owned]
 
 
 def main():

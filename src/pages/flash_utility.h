@@ -15,7 +15,9 @@ class FlashUtility {
   ~FlashUtility() = default;
 };
 
-// Owned by the driver's entry, which hands in the update's utility; the pages lie below the update and cannot name it.
+// Owned by the driver's entry, which sets it once at start to the update's utility; the pages that enter ZY Flash read
+// it. It stays here because the pages lie below the update and cannot name it, and no call chain of the pages starts
+// at the entry to hand it down.
 inline const FlashUtility* InstalledFlashUtility = nullptr;
 
 // Enters the installed utility over what is active now.

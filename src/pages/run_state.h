@@ -15,6 +15,8 @@ void EndRunStates();
 
 template <typename T>
 T& RunState() {
+  // Owned by the run of the front end that made it, which deletes it at its end. A function's static, so that each
+  // feature's state is found by its type alone from handlers that get no argument of ours.
   static T* state = nullptr;
   if (!state) {
     state = new T();

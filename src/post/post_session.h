@@ -78,7 +78,7 @@ struct PostSession {
 // The BootFlow variable as stored: BOOT_FLOW_NORMAL when it is absent.
 uint32_t ReadBootFlow();
 
-// Owner: the power-on layer, for the life of the driver. Reached through this because console events, the post services
-// and hooks that other drivers call, and the engine's calls into the power-on screen get no argument of ours; the
-// addresses that other drivers hold into it stay fixed.
+// Owned by the power-on layer, for the life of the driver. Reached through this because console events, the post
+// services and hooks that other drivers call, and the engine's calls into the power-on screen get no argument of ours;
+// the addresses that other drivers hold into it stay fixed.
 PostSession& CurrentPost();

@@ -26,7 +26,7 @@ TEST(Confirmations, ADeclinedOneChangesNothing) {
   const MessageRecord confirmation = GetConfirmationRecord(Confirmation::OptimizedDefaults);
   const uint8_t stored = CachedValue(VARIABLE_SETUP)[0]++;
   EXPECT_EQ(answer(sandbox::key::ESC, [&] { return LoadDefaults(Settings().standardDefaults, &confirmation); }), 1u);
-  EXPECT_FALSE(Settings().resetRequired);
+  EXPECT_FALSE(Settings().ResetRequired());
   EXPECT_EQ(answer(sandbox::key::ESC, [] { return DiscardChanges(Ask::Yes); }), 1u);
   EXPECT_NE(CachedValue(VARIABLE_SETUP)[0], stored);
   EXPECT_EQ(answer(sandbox::key::ENTER, [] { return DiscardChanges(Ask::Yes); }), EFI_SUCCESS);

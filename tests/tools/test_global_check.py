@@ -68,9 +68,9 @@ def test_an_owner_line_must_stand_in_the_comment_right_above(tmp_path, above, ow
     assert (finding.line, finding.owned) == (3 + above.count("\n"), owned)
 
 
-def test_only_an_unowned_variable_that_came_after_the_check_is_a_fault(tmp_path):
+def test_every_variable_without_an_owner_line_is_a_fault(tmp_path):
     found = found_in(tmp_path, "extern bool ResetRequired;\nextern bool NewFlag;\n// Owned by us.\nextern int Kept;\n")
-    assert [finding.name for finding in check_globals.faults(found, {"ResetRequired"})] == ["NewFlag"]
+    assert [finding.name for finding in check_globals.faults(found)] == ["ResetRequired", "NewFlag"]
 
 
 def test_the_command_lists_and_counts_the_findings_and_fails_for_a_new_one(tmp_path):

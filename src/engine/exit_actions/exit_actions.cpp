@@ -97,7 +97,7 @@ EFI_STATUS DiscardChanges(Ask ask) {
   const EFI_STATUS languageStatus = RestoreEntryLanguage();
   AfterDiscardChangesHook();
   ReselectBootOverride();
-  if (!Settings().saved) Settings().resetRequired = false;
+  Settings().DropUnsavedReset();
   CallAllControlCallbacks(EFI_BROWSER_ACTION_RETRIEVE);
   SignalProtocolGuid(SetupDiscardSignalGuid);
   return languageStatus;
@@ -116,7 +116,7 @@ EFI_STATUS LoadDefaults(const ValueArray& defaults, const MessageRecord* confirm
     SignalProtocolGuid(SetupDefaultsSignalGuid);
   }
   ReselectBootOverride();
-  Settings().resetRequired = true;
+  Settings().RequireReset();
   AfterLoadDefaultsHook();
   return EFI_SUCCESS;
 }

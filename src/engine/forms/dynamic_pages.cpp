@@ -7,6 +7,7 @@
 #include "engine/forms/form_set_parser.h"
 #include "engine/forms/ref_targets.h"
 #include "engine/forms/refresh_events.h"
+#include "engine/hii/callback_context.h"
 #include "engine/interfaces/links.h"
 #include "engine/interfaces/setup_pages.h"
 #include "engine/setup_data/setup_data.h"
@@ -118,7 +119,7 @@ void UpdateDynamicPageCount(EFI_HII_HANDLE handle) {
   replacement.handle = handle;
   for (PageRecord* page : PagesOf(handle)) {
     if (Links.formPages) Links.formPages->RemovePageTab(*page);
-    if (page->pageIndex == CurrentPageIndex) replacement.shownFormId = page->formId;
+    if (page->pageIndex == Browsing().currentPage) replacement.shownFormId = page->formId;
     replacement.freePages.push_back(page->pageIndex);
     for (QuestionRecord* question : page->questions) question->hiiHandle = nullptr;
     page->hiiHandle = nullptr;

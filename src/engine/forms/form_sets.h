@@ -40,7 +40,8 @@ struct FormSetRecord {
   size_t PackageLength() const;
 };
 
-// Empty without a working copy. Owned by the form sets module, which the parser and the HII notifications fill.
+// Empty without a working copy.
+// Owned by the form sets module, which the parser and the HII notifications fill.
 std::vector<FormSetRecord>& FormSetRecords();
 // Gives the package to the handle's record, which is made if need be.
 FormSetRecord& AddFormSetRecord(EFI_HII_HANDLE handle, Ref<IfrBuffer> package);

@@ -22,6 +22,8 @@ struct BrowsingState {
   bool inCallback = false;       // inside another driver's ExtractConfig, RouteConfig or Callback
   bool loadingDefaults = false;  // while defaults load and while all questions are called back
   bool inSetup = false;          // while the graphical front end runs
+  // The page that the front end that runs shows, and moves; the engine acts on it when a driver's callback asks.
+  uint16_t currentPage = 0;
   CallbackContext context;
 };
 // Owned by the HII module for as long as the driver stays: other drivers call the browser and the services with no

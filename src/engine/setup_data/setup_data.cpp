@@ -2,8 +2,6 @@
 
 #include <memory>
 
-uint16_t CurrentPageIndex = 0;
-
 namespace {
 
 // Made on first use: a deque allocates even when it is empty.

@@ -51,10 +51,6 @@ SetupTables& BeginWorkingCopy();
 void DropWorkingCopy();
 bool HasWorkingCopy();
 
-// The page that the front end shows. Owned by the front end that runs, which moves it; it stays here because the
-// engine acts on that page when another driver's callback asks, with no argument of ours.
-extern uint16_t CurrentPageIndex;
-
 // Lookups in the current tables. They give null for an index beyond its table.
 size_t GetPageCount();
 PageRecord* GetPageByIndex(size_t pageIndex);

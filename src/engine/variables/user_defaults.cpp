@@ -120,6 +120,6 @@ EFI_STATUS RestoreVariableSnapshot() {
     if (const std::optional<uint32_t> index = FindTarget(entry)) WriteCacheRange(Settings().cache, *index, 0, value);
   });
   AfterRestoreSnapshotHook();
-  Settings().resetRequired = true;
+  Settings().RequireReset();
   return EFI_SUCCESS;
 }

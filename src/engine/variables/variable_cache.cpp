@@ -220,7 +220,7 @@ bool IsBookkeepingVariable(uint32_t index) { return IsInRanges(index, BOOKKEEPIN
 void NoteVariableChanged(uint32_t index) {
   if (IsBookkeepingVariable(index)) return;
   VariableChangedHook();
-  settings.changed = true;
+  settings.NoteChanged();
 }
 
 MutableByteSpan CachedValue(uint32_t index) {

@@ -10,13 +10,34 @@ using ValueArray = std::vector<PoolBuffer>;
 
 // The settings as the driver holds them while it runs: the cache that questions edit, the defaults that can be loaded
 // into it, and what has come of the edits.
-struct SettingsSession {
+// The three marks change only through the operations below, so that the rule for a discard lives in one place.
+class SettingsSession {
+ public:
   ValueArray cache;  // empty while there is no cache
   ValueArray standardDefaults;
   ValueArray manufacturingDefaults;
-  bool changed = false;        // set by every edit of a setting
-  bool resetRequired = false;  // setup resets the machine when it ends with this set
-  bool saved = false;          // settings have been saved, so that a later discard still ends in the reset
+
+  bool Changed() const { return changed_; }
+  bool ResetRequired() const { return resetRequired_; }
+  bool Saved() const { return saved_; }
+
+  void NoteChanged() { changed_ = true; }
+  // Filling a page's own lists writes variables, which is not an edit of the user's.
+  void ForgetChanged() { changed_ = false; }
+  // A setting that takes effect only after a reset was changed, or the user asked for the reset.
+  void RequireReset() { resetRequired_ = true; }
+  void NoteSaved() { saved_ = true; }
+  // On a new run of setup, and when the user leaves it without saving, the earlier save no longer counts.
+  void ForgetSaved() { saved_ = false; }
+  // A discard takes back the edits that asked for the reset; what was saved before it still needs the reset.
+  void DropUnsavedReset() {
+    if (!saved_) resetRequired_ = false;
+  }
+
+ private:
+  bool changed_ = false;        // set by every edit of a setting
+  bool resetRequired_ = false;  // setup resets the machine when it ends with this set
+  bool saved_ = false;          // settings have been saved, so that a later discard still ends in the reset
 };
 // Owned by the variable cache for as long as the driver stays: the protocols and other drivers' callbacks reach the
 // cache with no argument of ours, and other drivers hold pointers into its buffers.

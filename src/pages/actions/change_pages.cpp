@@ -33,7 +33,7 @@ void SaveAndReset() {
   }
   StoreChangeLog();
   SaveStartPageLayout();
-  Settings().resetRequired = true;
+  Settings().RequireReset();
   GetApplication().Quit();
 }
 

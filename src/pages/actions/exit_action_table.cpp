@@ -86,15 +86,15 @@ void SaveAndExit() {
 void SaveAndExitWithReset() {
   if (!SaveAllSettings()) return;
   SaveStartPageLayout();
-  Settings().resetRequired = true;
+  Settings().RequireReset();
   GetApplication().Quit();
 }
 
 void DiscardEdits() {
   // A cache that could not be read again is not stored either, so its edits are gone all the same.
   DiscardChanges();
-  if (!Settings().saved) Settings().resetRequired = false;
-  Settings().saved = false;
+  Settings().DropUnsavedReset();
+  Settings().ForgetSaved();
 }
 
 void DiscardAndExit() {
@@ -110,8 +110,8 @@ void DiscardAndLeaveAdvancedMode() {
 }
 
 void ResetWithoutSaving() {
-  Settings().resetRequired = true;
-  Settings().saved = false;
+  Settings().RequireReset();
+  Settings().ForgetSaved();
   GetApplication().Quit();
 }
 
@@ -169,7 +169,7 @@ bool SaveAllSettings() {
   std::vector<uint32_t> refused;
   const EFI_STATUS status = SaveBootAndDriverOrder(&refused);
   // After a failed write the other variables are stored, and may need their reset even if the user now discards.
-  if (status != EFI_ABORTED) Settings().saved = true;
+  if (status != EFI_ABORTED) Settings().NoteSaved();
   if (IsError(status)) ReportUnstoredSettings(refused);
   return !IsError(status);
 }

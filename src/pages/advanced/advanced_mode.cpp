@@ -24,7 +24,7 @@ void ClearResetMark() {
 
 EFI_STATUS LoadSetupData() {
   CurrentPost().setupRequested = false;
-  Settings().saved = false;
+  Settings().ForgetSaved();
   PrepareBootFromSetup();
   PublishBootDeviceCount();
   RunningSetup->setupDataLoaded = true;

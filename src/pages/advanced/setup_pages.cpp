@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "engine/hii/callback_context.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/interfaces/links.h"
 #include "engine/interfaces/setup_pages.h"
@@ -188,7 +189,7 @@ void ShowContent(Content& content) {
     state.previousContent = std::exchange(state.activeContent, &content);
     if (state.previousContent) state.previousContent->node->SetState(WIDGET_HIDDEN);
   }
-  CurrentPageIndex = content.page->pageIndex;
+  Browsing().currentPage = content.page->pageIndex;
   RunningSetup->activeFocus = content.node->item;
   MarkNodeTreeDirty(content.node->SetState(WIDGET_NORMAL));
   RefreshNodeTree(*state.root);

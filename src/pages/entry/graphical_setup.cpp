@@ -160,7 +160,7 @@ EFI_STATUS GraphicalSetupEntry() {
   GetApplication().SetPointerAdapter(nullptr);
   GetScreenBuffer().Reset(nullptr, 0, 0);
   if (session.setupDataLoaded) SetupCleanup(EFI_SUCCESS);
-  if (Settings().resetRequired) ResetAfterSetup();
+  if (Settings().ResetRequired()) ResetAfterSetup();
   return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/forms/callbacks.h"
 #include "engine/forms/question_value.h"
+#include "engine/hii/callback_context.h"
 #include "engine/setup_data/condition_ifr.h"
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/variable_cache.h"
@@ -23,7 +24,7 @@ enum class Attempt { NotMade, Made, Failed };
 
 // `boot` returns only when nothing took the machine over.
 Attempt TryToBoot(const std::function<EFI_STATUS()>& boot) {
-  if (Settings().resetRequired) {
+  if (Settings().ResetRequired()) {
     Composer().ConfirmSaveAndReset();
     return Attempt::Made;
   }
@@ -72,11 +73,11 @@ void HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
     case EFI_BROWSER_ACTION_REQUEST_SUBMIT: return Composer().OnSaveExitAction();
     case EFI_BROWSER_ACTION_REQUEST_EXIT: return Composer().OnDiscardExitAction();
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
-    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitPageValues(CurrentPageIndex); break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitPageValues(Browsing().currentPage); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
       FormCallbacks().applied = true;
-      DiscardPageValues(CurrentPageIndex);
+      DiscardPageValues(Browsing().currentPage);
       break;
     default: return;
   }

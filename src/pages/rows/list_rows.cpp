@@ -191,7 +191,7 @@ void BuildPageNodes(MenuNode& list, QuestionRecord& listQuestion) {
     }
     BuildControlRowNodes(list, row);
   }
-  Settings().changed = false;
+  Settings().ForgetChanged();
 }
 
 bool CanShowPage(const PageRecord& page) {

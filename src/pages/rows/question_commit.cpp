@@ -44,7 +44,7 @@ EFI_STATUS WriteValue(const QuestionRecord& question, ByteSpan value) {
       WriteVariablePart(question.variableIndex, GetQuestionVarOffset(question), bytes.size(), bytes.data());
   if (IsError(status)) return status;
   if (const EFI_STATUS answer = CallBackIfWanted(question); IsError(answer)) return answer;
-  if (question.HasFlag(QUESTION_FLAG_RESET_REQUIRED)) Settings().resetRequired = true;
+  if (question.HasFlag(QUESTION_FLAG_RESET_REQUIRED)) Settings().RequireReset();
   return EFI_SUCCESS;
 }
 

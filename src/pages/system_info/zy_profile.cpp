@@ -50,7 +50,7 @@ void SetZyProfile(uint8_t profile) {
   if (!stored || *stored == profile) return;
   *stored = profile;
   ApplyZyProfileToSettings();
-  Settings().resetRequired = true;
+  Settings().RequireReset();
 }
 
 void ApplyZyProfileToSettings() {

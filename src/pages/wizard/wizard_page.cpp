@@ -168,6 +168,6 @@ void CloseWizard() {
 }
 
 void QuitWizardWithReset() {
-  Settings().resetRequired = true;
+  Settings().RequireReset();
   GetApplication().Quit();
 }

@@ -23,6 +23,6 @@ struct BootManager {
   uint16_t driverDisabledMarker = 0xFFFF;
 };
 
-// Owner: the power-on layer's boot manager, for the life of the driver. Reached through this because the hooks, the
+// Owned by the power-on layer's boot manager, for the life of the driver. Reached through this because the hooks, the
 // engine's calls for boot-order changes and setup's boot pages get no argument of ours.
 BootManager& CurrentBootManager();

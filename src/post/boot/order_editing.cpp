@@ -255,7 +255,7 @@ EFI_STATUS WriteCachedVariables(std::vector<uint32_t>* refused) {
 EFI_STATUS SaveBootAndDriverOrder(std::vector<uint32_t>* refused) {
   if (CheckNoSubmitIf()) return EFI_ABORTED;
   SignalProtocolGuid(SetupSaveSignalGuid);
-  if (const auto resetMark = FindVariableByVarStoreId(); resetMark && Settings().resetRequired) {
+  if (const auto resetMark = FindVariableByVarStoreId(); resetMark && Settings().ResetRequired()) {
     const uint16_t pending = 1;
     WriteVariablePart(*resetMark, 0, sizeof(pending), &pending);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/hii/callback_context.h"
 #include "engine/setup_data/setup_data.h"
 #include "platform/uefi/simple_text_input.h"
 #include "post/post_pages.h"
@@ -67,7 +68,7 @@ class TextHotClick : public TextObject {
     const TextPointerRecord& at = action.pointer;
     const bool inside =
         at.column >= region_.left && at.column <= region_.right && at.row >= region_.top && at.row <= region_.bottom;
-    if (action.kind != ActionKind::Pointer || !inside || IsModalPage(CurrentPageIndex)) return EFI_UNSUPPORTED;
+    if (action.kind != ActionKind::Pointer || !inside || IsModalPage(Browsing().currentPage)) return EFI_UNSUPPORTED;
     if (region_.handler) region_.handler(action);
     action = {};
     return EFI_SUCCESS;

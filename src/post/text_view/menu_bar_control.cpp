@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/hii/callback_context.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/interfaces/hooks.h"
 #include "engine/setup_data/setup_data.h"
@@ -43,7 +44,7 @@ std::vector<uint16_t> ListTopLevelPages() {
 
 size_t MenuBarControl::CurrentEntry(const std::vector<uint16_t>& pages) const {
   return current_ < pages.size() ? current_
-                                 : std::ranges::find(pages, TopLevelAncestor(CurrentPageIndex)) - pages.begin();
+                                 : std::ranges::find(pages, TopLevelAncestor(Browsing().currentPage)) - pages.begin();
 }
 
 EFI_STATUS MenuBarControl::Draw() {
@@ -77,11 +78,11 @@ EFI_STATUS MenuBarControl::Draw() {
 
 EFI_STATUS MenuBarControl::ProcessAction(ActionRecord& action) {
   const uint32_t code = action.Code();
-  if ((code != ACTION_LEFT && code != ACTION_RIGHT) || IsModalPage(CurrentPageIndex)) return EFI_UNSUPPORTED;
+  if ((code != ACTION_LEFT && code != ACTION_RIGHT) || IsModalPage(Browsing().currentPage)) return EFI_UNSUPPORTED;
   const std::vector<uint16_t> pages = ListTopLevelPages();
   // Below a top-level page the keys do nothing.
   const size_t current = CurrentEntry(pages);
-  if (current < pages.size() && std::ranges::find(pages, CurrentPageIndex) != pages.end()) {
+  if (current < pages.size() && std::ranges::find(pages, Browsing().currentPage) != pages.end()) {
     Notify(MenuPageRecord{pages[(current + (code == ACTION_RIGHT ? 1 : pages.size() - 1)) % pages.size()]});
   }
   return EFI_SUCCESS;

@@ -133,7 +133,7 @@ void QuestionControl::Change(const std::function<void()>& write) {
   const bool callsBack = question_.HasFlag(QUESTION_FLAG_CALLBACK);
   if (callsBack) SaveControlValueBeforeCallback(&question_);
   write();
-  if (question_.HasFlag(QUESTION_FLAG_RESET_REQUIRED)) Settings().resetRequired = true;
+  if (question_.HasFlag(QUESTION_FLAG_RESET_REQUIRED)) Settings().RequireReset();
   if (callsBack) CallControlCallback(question_, EFI_BROWSER_ACTION_CHANGED);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
 #include "engine/forms/question_defaults.h"
+#include "engine/hii/callback_context.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/varstore.h"
 #include "engine/setup_data/condition_ifr.h"
@@ -72,7 +73,7 @@ EFI_STATUS SubmenuControl::Draw() {
 void SubmenuControl::Activate() {
   const uint16_t target = question_.targetPageIndex;
   if (target != NO_TARGET_PAGE) {
-    if (CheckInconsistentIf(*GetPageByIndex(CurrentPageIndex))) return;
+    if (CheckInconsistentIf(*GetPageByIndex(Browsing().currentPage))) return;
     Notify(PageSwitchRecord{target});
   }
   if (question_.HasFlag(QUESTION_FLAG_CALLBACK)) {

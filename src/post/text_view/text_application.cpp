@@ -5,6 +5,7 @@
 #include "engine/forms/callbacks.h"
 #include "engine/forms/hii_notifications.h"
 #include "engine/forms/question_value.h"
+#include "engine/hii/callback_context.h"
 #include "engine/setup_data/setup_data.h"
 #include "post/dialogs/text_popup_edit.h"
 #include "post/text/text_screen.h"
@@ -74,14 +75,15 @@ void TextApplication::AddMissingPages() {
 
 TextPage& TextApplication::CurrentPage() {
   AddMissingPages();
-  if (!pages_[CurrentPageIndex]) pages_[CurrentPageIndex] = std::make_unique<TextPage>(CurrentPageIndex);
-  return *pages_[CurrentPageIndex];
+  if (!pages_[Browsing().currentPage])
+    pages_[Browsing().currentPage] = std::make_unique<TextPage>(Browsing().currentPage);
+  return *pages_[Browsing().currentPage];
 }
 
 void TextApplication::ShowPage(uint16_t pageIndex, uint16_t focusQuestionId, uint32_t redrawLevel) {
   const bool returning = history_.Contains(pageIndex);
-  if (IsError(history_.SwitchPage(CurrentPageIndex, pageIndex))) return;
-  CurrentPageIndex = pageIndex;
+  if (IsError(history_.SwitchPage(Browsing().currentPage, pageIndex))) return;
+  Browsing().currentPage = pageIndex;
   // A page that is entered lists what there is now; one that is returned to keeps its focus.
   if (!returning) CurrentPage().Invalidate(focusQuestionId);
   redraw_ = true;
@@ -90,7 +92,7 @@ void TextApplication::ShowPage(uint16_t pageIndex, uint16_t focusQuestionId, uin
 
 bool TextApplication::GoBack() {
   const uint16_t parent =
-      history_.GetParentPage(CurrentPageIndex).value_or(GetPageByIndex(CurrentPageIndex)->parentIndex);
+      history_.GetParentPage(Browsing().currentPage).value_or(GetPageByIndex(Browsing().currentPage)->parentIndex);
   if (parent != 0) ShowPage(parent);
   return parent != 0;
 }
@@ -129,11 +131,11 @@ EFI_STATUS TextApplication::HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUES
     case EFI_BROWSER_ACTION_REQUEST_SUBMIT: RunTextExitAction(EXIT_SAVE_AND_EXIT); break;
     case EFI_BROWSER_ACTION_REQUEST_EXIT: RunTextExitAction(EXIT_DISCARD_AND_EXIT); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
-    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: status = SubmitPageValues(CurrentPageIndex); break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: status = SubmitPageValues(Browsing().currentPage); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
       FormCallbacks().applied = true;
-      status = DiscardPageValues(CurrentPageIndex);
+      status = DiscardPageValues(Browsing().currentPage);
       break;
     default: break;
   }

@@ -4,6 +4,7 @@
 
 #include "engine/exit_actions/exit_actions.h"
 #include "engine/forms/conditions.h"
+#include "engine/hii/callback_context.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/interfaces/hooks.h"
 #include "engine/interfaces/links.h"
@@ -50,7 +51,7 @@ bool CarryOut(uint16_t code) {
     case EXIT_DISCARD_AND_EXIT: return ConfirmDiscardAndExit();
     case EXIT_DISCARD_AND_RESET:
       if (!Confirmed(Confirmation::ResetWithoutSaving)) break;
-      Settings().resetRequired = true;
+      Settings().RequireReset();
       return true;
     case EXIT_SAVE_VALUES: SaveAfter(Confirmation::SaveValues); break;
     case EXIT_DISCARD_VALUES: ReportFailure(DiscardChanges(Ask::Yes), STR_RELOAD_FAILED); break;
@@ -73,7 +74,7 @@ bool CarryOut(uint16_t code) {
 
 // Changes that need a reset must be in force before anything boots.
 bool MayBoot() {
-  if (!Settings().resetRequired) return !CurrentPost().stayInSetup;
+  if (!Settings().ResetRequired()) return !CurrentPost().stayInSetup;
   RunTextExitAction(EXIT_SAVE_AND_RESET);
   return false;
 }
@@ -91,12 +92,12 @@ void LaunchProgram(const SpecialControl& control) {
 
 bool SaveChanges(const MessageRecord* confirmation) {
   if (confirmation && !Confirmed(*confirmation)) return false;
-  if (const PageRecord* page = GetPageByIndex(CurrentPageIndex); page && CheckInconsistentIf(*page)) return false;
+  if (const PageRecord* page = GetPageByIndex(Browsing().currentPage); page && CheckInconsistentIf(*page)) return false;
   std::vector<uint32_t> refused;
   const EFI_STATUS status = SaveBootAndDriverOrder(&refused);
   // A no-submit check has shown its own message, and nothing was written.
   if (status == EFI_ABORTED) return false;
-  Settings().saved = true;
+  Settings().NoteSaved();
   TakeBackRefusedDriverValues(refused);
   ReportFailure(status, STR_SAVE_FAILED);
   return !IsError(status);
@@ -104,15 +105,15 @@ bool SaveChanges(const MessageRecord* confirmation) {
 
 bool SaveChangesAndReset() {
   if (!SaveAfter(Confirmation::SaveAndReset)) return false;
-  Settings().resetRequired = true;
+  Settings().RequireReset();
   return true;
 }
 
 bool ConfirmDiscardAndExit() {
   if (!Confirmed(Confirmation::ExitWithoutSaving)) return false;
-  if (!Settings().saved) Settings().resetRequired = false;
+  Settings().DropUnsavedReset();
   DiscardChanges();
-  Settings().saved = false;
+  Settings().ForgetSaved();
   return true;
 }
 

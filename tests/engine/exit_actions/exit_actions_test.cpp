@@ -32,7 +32,7 @@ TEST_F(ExitActions, DefaultsComeFromTheImageElseTheQuestionAndTouchOnlyQuestions
   EXPECT_EQ(LoadDefaults(Settings().standardDefaults), EFI_SUCCESS);
   EXPECT_EQ(Cached(0), (Bytes{3, 1, 2, 1}));
   EXPECT_EQ(Stored(0), Bytes(4, 1));
-  EXPECT_TRUE(Settings().resetRequired);
+  EXPECT_TRUE(Settings().ResetRequired());
   EXPECT_EQ(signals, 1);
   LoadDefaultsHandler(&Settings().manufacturingDefaults, nullptr);
   EXPECT_EQ(Cached(0), (Bytes{0xEE, 1, 0xEE, 1}));
@@ -102,18 +102,19 @@ TEST_F(ExitActions, DiscardingRestoresTheValuesAndTheLanguage) {
   OpenSetup();
   Edit(0, 0, {2, 2});
   Edit(VARIABLE_LANGUAGE, 0, Words({1}));
-  Settings().resetRequired = true;
+  Settings().RequireReset();
 
   EXPECT_EQ(DiscardChanges(), EFI_SUCCESS);
   EXPECT_EQ(Cached(0), Bytes{1});
   EXPECT_EQ(Stored(VARIABLE_LANGUAGE), Ascii("en-US"));
   EXPECT_EQ(GetHiiString(1), u"English");
-  EXPECT_FALSE(Settings().resetRequired);
+  EXPECT_FALSE(Settings().ResetRequired());
   EXPECT_EQ(signals, 1);
 
-  Settings().resetRequired = Settings().saved = true;
+  Settings().NoteSaved();
+  Settings().RequireReset();
   DiscardChanges();
-  EXPECT_TRUE(Settings().resetRequired);
+  EXPECT_TRUE(Settings().ResetRequired());
 }
 
 }  // namespace

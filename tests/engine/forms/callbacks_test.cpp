@@ -42,7 +42,7 @@ TEST_F(CallbacksTest, ADriverSeesAWholeVisit) {
     return EFI_SUCCESS;
   };
   ASSERT_EQ(Open(), EFI_SUCCESS);
-  EXPECT_FALSE(Settings().changed);
+  EXPECT_FALSE(Settings().Changed());
   EXPECT_EQ(Edit(1, 300), EFI_SUCCESS);
   ASSERT_EQ(StoreAll(), EFI_SUCCESS);
   SetupCleanup(EFI_SUCCESS);
@@ -102,7 +102,7 @@ TEST_F(CallbacksTest, EachKindOfQuestionSendsItsValue) {
   EXPECT_EQ(seen,
             (std::vector<std::array<int, 3>>{
                 {0, 4, 1}, {1, 4, 1}, {0, 12, 0}, {0, 8, 77}, {1, 8, 77}, {0, 11, 0x101}, {1, 11, 0x101}, {0, 8, 1}}));
-  EXPECT_FALSE(Settings().changed);
+  EXPECT_FALSE(Settings().Changed());
 
   driver.calls.clear();
   CallAllControlCallbacks(EFI_BROWSER_ACTION_RETRIEVE);

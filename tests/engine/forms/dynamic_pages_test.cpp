@@ -6,6 +6,7 @@
 #include "engine/fixtures/forms_rig.h"
 #include "engine/forms/conditions.h"
 #include "engine/forms/hii_notifications.h"
+#include "engine/hii/callback_context.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class DynamicPagesTest : public testing::Test, protected FormsRig {
     AddDriver(SECOND_GUID, FormSet(SECOND_GUID, {Form(1, {Text()})}));
     ASSERT_EQ(Open(), EFI_SUCCESS);
     Links.formPages = &pages;
-    Links.dynamicPageParent = CurrentPageIndex = 1;
+    Links.dynamicPageParent = Browsing().currentPage = 1;
   }
 
   // What one pass of the message loop asks of the pages.
@@ -50,7 +51,7 @@ TEST_F(DynamicPagesTest, AddedReplacedAndRemoved) {
   Edit(1, 8);
   Edit(3, 1);
   const QuestionRecord* row = &Find(2);
-  CurrentPageIndex = 3;
+  Browsing().currentPage = 3;
   driver.ReplaceForms(StoredFormSet(TwoForms(), 2));
   driver.ReplaceForms(StoredFormSet(TwoForms(), 2));
   EXPECT_EQ(Pass(), "remove 2, remove 3, build 2, build 3, show 3");

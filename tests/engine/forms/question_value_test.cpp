@@ -73,7 +73,7 @@ TEST_F(QuestionValue, RefreshingTakesAChangedStoreElseAsksTheDriver) {
   driver.block = {8, 9};
   EXPECT_EQ(ReadControlValue(question), EFI_SUCCESS);
   EXPECT_EQ(Cached(nic), (Bytes{1, 9}));
-  EXPECT_FALSE(Settings().changed);
+  EXPECT_FALSE(Settings().Changed());
   EXPECT_TRUE(actions.empty());
   EXPECT_EQ(ReadControlValue(question), EFI_SUCCESS);
   EXPECT_EQ(actions, std::vector{EFI_BROWSER_ACTION_RETRIEVE});

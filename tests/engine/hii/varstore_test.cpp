@@ -127,10 +127,10 @@ TEST_F(Browser, ASetHonoursEachBlockWithinTheSizeOrChangesNothing) {
   LoadVariableCache();
   const ScopedFlag inCall(Browsing().inCallback);
   EXPECT_EQ(SetResults(u"OFFSET=0&WIDTH=1&VALUE=01&OFFSET=1&VALUE=02"), EFI_INVALID_PARAMETER);
-  EXPECT_FALSE(Settings().changed);
+  EXPECT_FALSE(Settings().Changed());
   EXPECT_EQ(SetResults(u"OFFSET=1&WIDTH=1&VALUE=FF07&OFFSET=3&WIDTH=4&VALUE=0C0B0A09"), EFI_SUCCESS);
   EXPECT_EQ(Cached(nic), (Bytes{0, 7, 0, 9, 10}));
-  EXPECT_TRUE(Settings().changed);
+  EXPECT_TRUE(Settings().Changed());
 }
 
 TEST_F(Browser, TheCallingDriversOwnVarstoreWins) {

@@ -71,9 +71,9 @@ TEST_F(Cache, OnlyEditsOfSettingsCountAsChanges) {
   const uint8_t one = 1;
   for (const uint32_t index : {4, 9, 15, 17, 20, 22, 24}) Edit(index, 0, {1});
   WriteVariablePartNoHook(0, 0, 1, &one);
-  EXPECT_FALSE(Settings().changed);
+  EXPECT_FALSE(Settings().Changed());
   Edit(16, 0, {1});
-  EXPECT_TRUE(Settings().changed);
+  EXPECT_TRUE(Settings().Changed());
 }
 
 TEST_F(Cache, TheRecordDecidesWhereAndHowAVariableIsStored) {
@@ -147,7 +147,7 @@ TEST_F(UserDefaults, AreStoredAndRestoredWithoutTheBootOrder) {
   Store(VARIABLE_BOOT_ORDER, Words({1}));
   LoadVariableCache();
   EXPECT_EQ(RestoreVariableSnapshot(), EFI_NOT_FOUND);
-  EXPECT_FALSE(Settings().resetRequired);
+  EXPECT_FALSE(Settings().ResetRequired());
 
   machine.Nvram().FailNthWrite(1, EFI_OUT_OF_RESOURCES);
   EXPECT_EQ(TakeVariableSnapshot(), EFI_OUT_OF_RESOURCES);
@@ -161,7 +161,7 @@ TEST_F(UserDefaults, AreStoredAndRestoredWithoutTheBootOrder) {
   EXPECT_EQ(RestoreVariableSnapshot(), EFI_SUCCESS);
   EXPECT_EQ(Cached(0), (Bytes{1, 2}));
   EXPECT_EQ(Cached(VARIABLE_BOOT_ORDER), Words({2}));
-  EXPECT_TRUE(Settings().resetRequired);
+  EXPECT_TRUE(Settings().ResetRequired());
 }
 
 TEST_F(UserDefaults, LeaveOutOtherDriversOnlyWhenTooLargeForNvram) {

@@ -25,7 +25,7 @@ TEST_F(BoardQuestions, AnEditShowsHidesAndGreysTheRowsThatDependOnIt) {
   EXPECT_FALSE(Shows(u"LAN Option ROM"));
   Press(u'+');
   EXPECT_TRUE(Shows(u"LAN Option ROM"));
-  EXPECT_FALSE(Settings().resetRequired);
+  EXPECT_FALSE(Settings().ResetRequired());
 
   Focus(u"I/O Address");
   Press(u'-');
@@ -35,7 +35,7 @@ TEST_F(BoardQuestions, AnEditShowsHidesAndGreysTheRowsThatDependOnIt) {
   EXPECT_EQ(SetupByte(307), 0);
   EXPECT_EQ(ValueNode(u"I/O Address")->Widget()->GetState(), WIDGET_GREYED);
   Choose(u"Above 4G Decoding", u"Enabled");
-  EXPECT_TRUE(Settings().resetRequired);
+  EXPECT_TRUE(Settings().ResetRequired());
 }
 
 TEST_F(BoardQuestions, ThePointerAloneChoosesAnOption) {
@@ -109,7 +109,7 @@ TEST_F(BoardQuestions, BootListsHaveARowPerOptionAndBootUnlessAResetIsDue) {
   Activate(first);
   EXPECT_EQ(machine.StartedPrograms().size(), 1u);
   EXPECT_EQ(FocusedText(), first);
-  Settings().resetRequired = true;
+  Settings().RequireReset();
   Press(key::ENTER);
   EXPECT_TRUE(Shows(u"Save configuration and reset?"));
   EXPECT_EQ(machine.StartedPrograms().size(), 1u);
@@ -177,7 +177,7 @@ TEST_F(DriverQuestions, ARefusedValueIsTakenBackAndAsksForNoReset) {
   driver->onCallback = [](auto&, auto&, auto&) { return EFI_INVALID_PARAMETER; };
   EnterNumber(u"One", u"9");
   EXPECT_EQ(ValueOf(u"One"), u"7");
-  EXPECT_FALSE(Settings().resetRequired);
+  EXPECT_FALSE(Settings().ResetRequired());
 
   driver->onCallback = [](auto& call, auto&, auto& request) {
     if (call.action == EFI_BROWSER_ACTION_CHANGED) request = EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
@@ -185,7 +185,7 @@ TEST_F(DriverQuestions, ARefusedValueIsTakenBackAndAsksForNoReset) {
   };
   EnterNumber(u"One", u"9");
   EXPECT_EQ(driver->store[0], 9);
-  EXPECT_TRUE(Settings().resetRequired);
+  EXPECT_TRUE(Settings().ResetRequired());
 }
 
 TEST_F(DriverQuestions, ADriversRefusalIsNamedAndKeepsNoOtherSettingFromBeingSaved) {

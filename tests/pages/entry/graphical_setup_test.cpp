@@ -42,7 +42,7 @@ TEST(GraphicalSetup, ResetsThroughThePortWhenThePlatformAskedForAFullReset) {
   SetupRig rig;
   rig.StartSetup();
   IoWrite8(0xCF9, 0x08);
-  Settings().resetRequired = true;
+  Settings().RequireReset();
   Quit(rig);
   EXPECT_EQ(rig.machine.Stopped(), sandbox::Stop::COLD_RESET);
 }

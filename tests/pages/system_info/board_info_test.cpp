@@ -88,9 +88,9 @@ TEST(ZyProfile, FollowsAndDrivesTheOverclockingSettings) {
   StartBoardInfo(machine);
   const MutableByteSpan settings = FindCachedSettings(OVERCLOCK_SETTINGS_NAME, 0, OcSettingsVariableGuid);
   SetZyProfile(ZY_NORMAL);
-  EXPECT_FALSE(Settings().resetRequired);
+  EXPECT_FALSE(Settings().ResetRequired());
   SetZyProfile(ZY_OPTIMAL);
-  EXPECT_TRUE(Settings().resetRequired && settings[101] == 1 && settings[107] == 0);
+  EXPECT_TRUE(Settings().ResetRequired() && settings[101] == 1 && settings[107] == 0);
   SetZyProfile(ZY_POWER_SAVING);
   EXPECT_TRUE(settings[101] == 0 && settings[107] == 1);
   CheckZyProfile();

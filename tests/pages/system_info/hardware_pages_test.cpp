@@ -25,13 +25,13 @@ TEST(HardwarePages, ShowTheSimulatedMachine) {
   board::ForceSensor(SENSOR_CPU_TEMPERATURE, 800);
   rig.machine.RunFor(4'000);
   EXPECT_EQ(rig.ValueOf(u"CPU Fan Speed"), u"2200 RPM");
-  EXPECT_FALSE(Settings().changed) << "watching is not a change";
+  EXPECT_FALSE(Settings().Changed()) << "watching is not a change";
   rig.Screenshot("hardware_monitor");
   // A reading offers one choice, to stop watching it, so its drop-down is a real one.
   EXPECT_EQ(rig.ValueNode(u"CPU Temperature")->type, WidgetType::PopupSelect);
   rig.Choose(u"CPU Temperature", u"Ignore");
   EXPECT_EQ(rig.ValueOf(u"CPU Temperature"), u"Ignore");
-  EXPECT_TRUE(Settings().changed);
+  EXPECT_TRUE(Settings().Changed());
 
   rig.OpenTab(u"Tuning");
   rig.Activate(u"DRAM Timing Control");

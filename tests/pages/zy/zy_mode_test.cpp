@@ -102,7 +102,7 @@ TEST_F(ZyMode, ShowsTheMachineAndFollowsItsSensors) {
   Click(u"Advanced Mode(F7)");
   EXPECT_EQ(FocusedText(), u"System Language");
   EXPECT_EQ(TurningDials(), 0);
-  EXPECT_FALSE(Settings().resetRequired);
+  EXPECT_FALSE(Settings().ResetRequired());
 }
 
 TEST_F(ZyMode, ItsButtonsOpenTheToolsAndEscapeComesBack) {
@@ -220,7 +220,7 @@ TEST_F(ZyMode, StepsThroughTheProfilesThatTheProcessorHas) {
   Click(u"Normal");
   Press(key::F7);
   EXPECT_EQ(GetZyProfile().profile, ZY_OPTIMAL);
-  EXPECT_TRUE(Settings().resetRequired);
+  EXPECT_TRUE(Settings().ResetRequired());
 }
 
 TEST_F(ZyMode, AStoredCustomizedProfileIsShownButNeverSteppedTo) {

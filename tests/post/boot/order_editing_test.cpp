@@ -85,7 +85,7 @@ TEST_F(OrderEditing, SaveWritesOrdersActiveBitsAndSettings) {
   const uint16_t seconds = 9;
   WriteVariablePart(VARIABLE_TIMEOUT, 0, 2, &seconds);
   WriteVariablePart(VARIABLE_DRIVER_ORDER, 0, 2, &M);
-  Settings().resetRequired = true;
+  Settings().RequireReset();
   ASSERT_EQ(SaveBootAndDriverOrder(), EFI_SUCCESS);
 
   EXPECT_THAT(Order(), ElementsAre(4, 2, 1, 3));

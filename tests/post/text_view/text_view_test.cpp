@@ -4,6 +4,7 @@
 #include "engine/board/setup_handlers.h"
 #include "engine/fixtures/forms_rig.h"
 #include "engine/forms/defaults.h"
+#include "engine/hii/callback_context.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/interfaces/hooks.h"
 #include "engine/interfaces/links.h"
@@ -72,7 +73,7 @@ class TextViewTest : public TextScreenTest {
     }
     return {};
   }
-  uint16_t FormId() { return GetPageByIndex(CurrentPageIndex)->formId; }
+  uint16_t FormId() { return GetPageByIndex(Browsing().currentPage)->formId; }
   Bytes StoredSetup() { return machine.Nvram().Get(u"Setup", SetupVariableGuid).value(); }
 
   // Another vendor's form, which the Advanced page lists as "Adapter".
@@ -154,7 +155,7 @@ TEST_F(TextViewTest, EditsEachKindOfQuestionAndSaves) {
   Press({F10, ENTER});
 
   EXPECT_FALSE(machine.Running());
-  EXPECT_TRUE(Settings().resetRequired);
+  EXPECT_TRUE(Settings().ResetRequired());
   const Bytes setup = StoredSetup();
   EXPECT_EQ((Bytes{setup[0], setup[2], setup[13], setup[9], setup[12], setup[360], setup[400], setup[406]}),
             (Bytes{1, 110, 1, 2, 0xFB, 85, 'D', 'k'}));
@@ -192,7 +193,7 @@ TEST_F(TextViewTest, AnotherDriversOrderedListResetButtonAndActionWorkInTheView)
   Press({ENTER});
   EXPECT_FALSE(machine.Running());
   EXPECT_EQ(driver->store, (Bytes{2, 1, 3, 7}));
-  EXPECT_TRUE(Settings().resetRequired) << "the action asks for a reset";
+  EXPECT_TRUE(Settings().ResetRequired()) << "the action asks for a reset";
 }
 
 TEST_F(TextViewTest, ADriversRefusalFailsOneSaveAndKeepsNoLaterOneFromStoringTheRest) {
@@ -396,7 +397,7 @@ TEST_F(TextViewTest, DiscardsAndLeavesThePoolAsItWas) {
   EXPECT_EQ(machine.EventCount(), events);
   EXPECT_EQ(StoredSetup(), before);
   EXPECT_EQ(CachedValue(0)[0], 0);
-  EXPECT_FALSE(Settings().resetRequired);
+  EXPECT_FALSE(Settings().ResetRequired());
 }
 
 TEST_F(TextViewTest, ListsAreExpandedAndTheirEntriesAct) {
@@ -427,7 +428,7 @@ TEST_F(TextViewTest, PageChangesSetTheRedrawLevelAndPageKeysActOffModalPages) {
   Press({ENTER});
   ASSERT_NE(FormId(), 10003);
   EXPECT_EQ(TextView()->RedrawLevel(), REDRAW_PAGE) << "a submenu";
-  TextView()->ShowPage(CurrentPageIndex, 0, REDRAW_TAB);
+  TextView()->ShowPage(Browsing().currentPage, 0, REDRAW_TAB);
   Press({ESC});
   EXPECT_EQ(FormId(), 10003);
   EXPECT_EQ(TextView()->RedrawLevel(), REDRAW_PAGE) << "going back";
@@ -440,11 +441,11 @@ TEST_F(TextViewTest, PageChangesSetTheRedrawLevelAndPageKeysActOffModalPages) {
   Press({u'z'});
   EXPECT_EQ(pageKeyPresses, 1) << "only its own page has the key";
   GoToTab(10003);
-  GetPageByIndex(CurrentPageIndex)->flags |= PAGE_FLAG_MODAL;
+  GetPageByIndex(Browsing().currentPage)->flags |= PAGE_FLAG_MODAL;
   Press({u'z', RIGHT});
   EXPECT_EQ(pageKeyPresses, 1) << "a modal page drops the keys that its frames leave";
   EXPECT_EQ(FormId(), 10003);
-  GetPageByIndex(CurrentPageIndex)->flags &= ~PAGE_FLAG_MODAL;
+  GetPageByIndex(Browsing().currentPage)->flags &= ~PAGE_FLAG_MODAL;
 }
 
 // The menu bar's current entry may be set, counted from 2; left and right then step from it.
@@ -470,11 +471,11 @@ TEST_F(TextViewTest, TheMenuBarShowsAndStepsFromTheEntrySetOnIt) {
   Press({F3});
   EXPECT_EQ(selected(), title(tabs[1]));
   Press({RIGHT});
-  EXPECT_EQ(CurrentPageIndex, tabs[2]);
+  EXPECT_EQ(Browsing().currentPage, tabs[2]);
   EXPECT_EQ(selected(), title(tabs[2])) << "the new page's bar follows its page";
   CurrentTextPage()->MenuBar().SetMenuIndex(2 + tabs.size());
   Press({LEFT});
-  EXPECT_EQ(CurrentPageIndex, tabs[1]) << "beyond the entries, the bar follows the page";
+  EXPECT_EQ(Browsing().currentPage, tabs[1]) << "beyond the entries, the bar follows the page";
 }
 
 // A question of a kind without a control takes no place, and a frame that overflows scrolls.
