@@ -40,11 +40,9 @@ foreach(layer ${LAYERS})
   list(FILTER sources INCLUDE REGEX "/src/${layer}/")
   add_firmware_objects(${layer} ${sources})
 endforeach()
-# What the engine's tests link beside the engine, of what lies above it: the board maker's settings, and the few helpers
-# of those layers that the board itself uses. tests/engine/stand_in stands in for the rest.
-add_firmware_objects(engine_extras ${ROOT}/src/driver/build_settings.cpp ${ROOT}/src/driver/setupfront/processor_watches.cpp
-                     ${ROOT}/src/post/boot/load_option.cpp ${ROOT}/src/post/fv_file.cpp ${ROOT}/src/update/net/ppp_packet.cpp
-                     ${ROOT}/src/update/net/pppoe_frame.cpp)
+# What the engine's tests link beside the engine, of what lies above it: the board maker's settings (driver/), which the
+# engine and the board read. tests/engine/stand_in stands in for the rest.
+add_firmware_objects(engine_extras ${ROOT}/src/driver/build_settings.cpp ${ROOT}/src/driver/setupfront/processor_watches.cpp)
 glob_sources(ENGINE_STAND_IN tests/engine/stand_in)
 glob_sources(board_sources board)
 list(FILTER board_sources EXCLUDE REGEX "/board/(emulator|programs)/")
