@@ -6,6 +6,7 @@
 #include "engine/interfaces/links.h"
 #include "gui/core/application.h"
 #include "pages/advanced/advanced_mode.h"
+#include "pages/entry/graphical_setup.h"
 
 namespace {
 
