@@ -4,12 +4,12 @@
 
 #include "engine/support/device_paths.h"
 #include "engine/support/hex.h"
+#include "engine/support/load_option.h"
 #include "engine/support/nvram.h"
 #include "engine/support/print.h"
 #include "platform/byte_writer.h"
 #include "platform/firmware.h"
 #include "platform/uefi/simple_file_system.h"
-#include "post/boot/load_option.h"
 
 namespace board {
 namespace {

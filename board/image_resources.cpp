@@ -5,8 +5,8 @@
 
 #include "platform/byte_reader.h"
 #include "platform/firmware.h"
+#include "platform/fv_file.h"
 #include "platform/uefi/image_resource.h"
-#include "post/fv_file.h"
 
 namespace board {
 namespace {

@@ -40,11 +40,9 @@ foreach(layer ${LAYERS})
   list(FILTER sources INCLUDE REGEX "/src/${layer}/")
   add_firmware_objects(${layer} ${sources})
 endforeach()
-# What the engine's tests link beside the engine, of what lies above it: the board maker's settings, and the few helpers
-# of those layers that the board itself uses. tests/engine/stand_in stands in for the rest.
-add_firmware_objects(engine_extras ${ROOT}/src/driver/build_settings.cpp ${ROOT}/src/driver/setupfront/processor_watches.cpp
-                     ${ROOT}/src/post/boot/load_option.cpp ${ROOT}/src/post/fv_file.cpp ${ROOT}/src/update/net/ppp_packet.cpp
-                     ${ROOT}/src/update/net/pppoe_frame.cpp)
+# What the engine's tests link beside the engine, of what lies above it: the board maker's settings (driver/), which the
+# engine and the board read. tests/engine/stand_in stands in for the rest.
+add_firmware_objects(engine_extras ${ROOT}/src/driver/build_settings.cpp ${ROOT}/src/driver/setupfront/processor_watches.cpp)
 glob_sources(ENGINE_STAND_IN tests/engine/stand_in)
 glob_sources(board_sources board)
 list(FILTER board_sources EXCLUDE REGEX "/board/(emulator|programs)/")
@@ -84,6 +82,24 @@ function(add_sandbox_program name variant)
   endif()
   target_link_libraries(${name} PRIVATE ${objects} board_objects sandbox test_support)
   set_target_properties(${name} PROPERTIES LINK_DEPENDS ${STATE_SCRIPT})
+endfunction()
+
+# Fails the configuration when the program compiles a source of the layers above the engine or links their objects, so
+# that the engine's tests keep proving that the engine links without them.
+function(forbid_upper_layers program)
+  set(upper "(post|gui|pages|update)")
+  get_target_property(inputs ${program} LINK_LIBRARIES)
+  foreach(input ${program} ${inputs})
+    if(input MATCHES "^${upper}_objects$")
+      message(FATAL_ERROR "${program} links ${input}, a layer above the engine")
+    elseif(TARGET ${input})
+      get_target_property(sources ${input} SOURCES)
+      list(FILTER sources INCLUDE REGEX "/src/${upper}/|TARGET_OBJECTS:${upper}_objects")
+      if(sources)
+        message(FATAL_ERROR "${program} links ${sources} (through ${input}), of a layer above the engine")
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 function(add_test_program name variant)
@@ -155,4 +171,5 @@ TEST(Corpus, @corpus@) { sandbox::ReplayCorpus(SOURCE_ROOT "/tests/fuzz/corpus/@
   if(replay_sources)
     add_test_program(fuzz_tests setupfront ${replay_sources})
   endif()
+  forbid_upper_layers(engine_tests)
 endif()

@@ -2,13 +2,13 @@
 
 #include "board/boot_options.h"
 #include "engine/support/device_paths.h"
+#include "engine/support/load_option.h"
 #include "engine/support/nvram.h"
 #include "engine/support/print.h"
 #include "platform/firmware.h"
 #include "platform/uefi/acpi_table.h"
 #include "platform/uefi/loaded_image.h"
 #include "platform/uefi/simple_file_system.h"
-#include "post/boot/load_option.h"
 
 namespace board {
 namespace {

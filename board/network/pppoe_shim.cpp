@@ -7,9 +7,8 @@
 
 #include "platform/byte_reader.h"
 #include "platform/firmware.h"
+#include "platform/pppoe_frame.h"
 #include "platform/uefi/pppoe_data.h"
-#include "update/net/ppp_packet.h"
-#include "update/net/pppoe_frame.h"
 
 namespace board {
 namespace {

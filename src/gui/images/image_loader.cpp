@@ -6,7 +6,7 @@
 #include "gui/files/kit_file.h"
 #include "kit/decode/image_decoder.h"
 #include "platform/firmware.h"
-#include "post/fv_file.h"
+#include "platform/fv_file.h"
 
 namespace {
 

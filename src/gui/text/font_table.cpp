@@ -4,7 +4,7 @@
 
 #include "gui/files/kit_file.h"
 #include "kit/glyph_cache.h"
-#include "post/fv_file.h"
+#include "platform/fv_file.h"
 
 namespace {
 

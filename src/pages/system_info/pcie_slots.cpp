@@ -1,6 +1,7 @@
 #include "pages/system_info/pcie_slots.h"
 
 #include <algorithm>
+#include <span>
 
 #include "pages/cpu/chipset_pins.h"
 #include "pages/cpu/cpu_generation.h"

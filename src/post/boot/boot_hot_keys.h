@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "post/boot/load_option.h"
+#include "engine/support/load_option.h"
 
 // Rebuilds the list, and tells the operating system that hot keys are supported.
 void LoadBootOptionHotKeys();

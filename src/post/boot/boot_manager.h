@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/support/load_option.h"
 #include "post/boot/boot_devices.h"
 #include "post/boot/boot_options.h"
-#include "post/boot/load_option.h"
 
 struct BootManager {
   // In the order in which NVRAM lists them; no number occurs twice. A load or a deletion ends all pointers into them.

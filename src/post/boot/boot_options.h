@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/support/load_option.h"
 #include "platform/pool.h"
 #include "platform/uefi/device_path.h"
-#include "post/boot/load_option.h"
 
 inline constexpr EFI_GUID BootManagerGuid = Guid("B4909CF3-7B93-4751-9BD8-5BA8220B9BB2");
 inline constexpr EFI_GUID DriverManagerGuid = Guid("C0B4FB05-15E5-4588-9FE9-B3D39C067715");

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/fv_file.h"
 #include "platform/pool.h"
-#include "post/fv_file.h"
 #include "post/logo/picture_decoders.h"
 #include "post/logo/video_mode.h"
 #include "post/post_session.h"

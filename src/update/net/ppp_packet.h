@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "platform/byte_writer.h"
-
-constexpr uint16_t PPP_MRU = 1492;
+#include "platform/pppoe_frame.h"
 
 enum class PppProtocol : uint16_t { IP = 0x0021, IPCP = 0x8021, LCP = 0xC021, PAP = 0xC023, CHAP = 0xC223 };
 

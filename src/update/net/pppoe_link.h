@@ -1,8 +1,8 @@
 // The PPPoE state machine: frames and timer ticks go in, frames come out. It knows nothing of the controller.
 #pragma once
 
+#include "platform/pppoe_frame.h"
 #include "update/net/ppp_link.h"
-#include "update/net/pppoe_frame.h"
 
 enum class PPPOEState { IDLE, PADI_SENT, PADR_SENT, SESSION, TERMINATED };
 enum class PppoeFailure { NONE, DISCOVERY, LCP, IPCP };

@@ -1,4 +1,4 @@
-#include "post/fv_file.h"
+#include "platform/fv_file.h"
 
 #include "platform/firmware.h"
 #include "platform/uefi/firmware_volume.h"

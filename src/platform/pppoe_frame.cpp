@@ -1,4 +1,4 @@
-#include "update/net/pppoe_frame.h"
+#include "platform/pppoe_frame.h"
 
 #include "platform/byte_reader.h"
 

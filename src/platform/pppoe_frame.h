@@ -1,4 +1,5 @@
-// PPPoE (RFC 2516) on the wire.
+// PPPoE (RFC 2516) on the wire, as the update path's client and the platform's driver that carries IP over its
+// session both speak it.
 #pragma once
 
 #include <optional>
@@ -13,6 +14,8 @@ constexpr uint8_t PPPOE_VERSION_AND_TYPE = 0x11;
 constexpr size_t ETHERNET_HEADER_SIZE = 14;
 constexpr size_t PPPOE_FRAME_HEADER_SIZE = 20;  // With the Ethernet header.
 constexpr EthernetAddress BROADCAST_MAC = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+// What a session frame has room for of PPP: 1500 bytes less the PPPoE header and the protocol number.
+constexpr uint16_t PPP_MRU = 1492;
 
 enum class PppoeCode : uint8_t { SESSION = 0x00, PADO = 0x07, PADI = 0x09, PADR = 0x19, PADS = 0x65, PADT = 0xA7 };
 

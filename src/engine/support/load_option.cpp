@@ -1,4 +1,4 @@
-#include "post/boot/load_option.h"
+#include "engine/support/load_option.h"
 
 #include <algorithm>
 
