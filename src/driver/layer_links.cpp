@@ -8,11 +8,15 @@
 #include "engine/security/password.h"
 #include "pages/dialogs/message_box.h"
 #include "pages/entry/graphical_setup.h"
+#include "pages/entry/post_pages.h"
+#include "pages/flash_utility.h"
 #include "pages/user_profile/user_profile_page.h"
 #include "post/boot/boot_manager.h"
 #include "post/flow/post_keys.h"
 #include "post/flow/post_state.h"
 #include "post/layer_functions.h"
+#include "post/post_session.h"
+#include "update/zy_flash.h"
 
 namespace {
 
@@ -80,4 +84,8 @@ void ConnectLayers() {
   Links.pages = &pagesCalls;
   Links.hooks = HookTable();
   Links.hookDefaults = HookDefaults();
+  // The power-on flow and the pages call up too, and may do so before the entry has gone further: the power-on flow
+  // asks for the processor's generation when it names a drive.
+  CurrentPost().pages = &PagesForPost();
+  InstalledFlashUtility = &ZyFlash();
 }

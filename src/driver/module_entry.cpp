@@ -13,7 +13,6 @@
 #include "engine/variables/variable_cache.h"
 #include "kit/glyph_cache.h"
 #include "kit/typeface.h"
-#include "pages/entry/post_pages.h"
 #include "platform/firmware.h"
 #include "platform/uefi/bgrt_invalidate.h"
 #include "post/flow/consoles.h"
@@ -22,7 +21,6 @@
 #include "post/logo/bgrt.h"
 #include "post/post_session.h"
 #include "post/text/text_screen.h"
-#include "update/zy_flash.h"
 
 namespace {
 
@@ -84,7 +82,6 @@ void UninstallInterfaces() {
 }
 
 EFI_STATUS SetupDriverEntry() {
-  CurrentPost().pages = &PagesForPost();
   RegisterOwnPackageList();
   if (const EFI_STATUS status = LocateHiiProtocols(); IsError(status)) return status;
   AllocTextScreenBuffers();
@@ -92,7 +89,6 @@ EFI_STATUS SetupDriverEntry() {
   if (const EFI_STATUS status = LoadVariableCache(); IsError(status)) return status;
   InitPostStateHook();
   Post.status = POST_STATUS_INSTALLED;
-  InstalledFlashUtility = &ZyFlash();
   InstallInterfaces();
   return RegisterConsoleNotifications();
 }

@@ -3,9 +3,7 @@
 #include "engine/security/password.h"
 #include "engine/support/post_status.h"
 #include "engine/support/print.h"
-#include "pages/entry/post_pages.h"
 #include "platform/byte_writer.h"
-#include "post/post_session.h"
 
 namespace {
 
@@ -32,8 +30,6 @@ extern "C" EFI_STATUS __wrap__Z17RunGraphicalSetupv() {
 BootFixture::BootFixture(sandbox::MachineConfig config) : machine(std::move(config)) {
   entries = &setupEntries;
   machine.InstallBoard();
-  // The flow asks the pages for the processor's generation before the driver has started.
-  CurrentPost().pages = &PagesForPost();
 }
 
 sandbox::Bytes BootFixture::LoadOption(std::u16string_view description, const Bytes& path, uint32_t attributes,

@@ -99,16 +99,12 @@ void RecoverConsole() {
   MarkAllRowsDirty();
 }
 
-// The image that was last loaded for starting.
-EFI_HANDLE LastBootImageHandle = nullptr;
-
 EFI_STATUS RunImage(EFI_HANDLE image, ByteSpan loadOptions) {
   ShowConsoleCursor(false);
   if (auto* loaded = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(image)) {
     loaded->LoadOptions = loadOptions.data();
     loaded->LoadOptionsSize = static_cast<uint32_t>(loadOptions.size());
   }
-  LastBootImageHandle = image;
   AnnounceEfiBoot();
   const EFI_STATUS status = BootServices()->StartImage(image, nullptr, nullptr);
   StopWatchingForShell();
