@@ -6,6 +6,7 @@
 #include "engine/support/strings.h"
 #include "pages/dialogs/dialog.h"
 #include "pages/dialogs/message_box.h"
+#include "pages/menu/page_display.h"
 #include "pages/theme.h"
 #include "strings/dialogs.h"
 #include "strings/post_dialogs.h"
@@ -24,6 +25,8 @@ std::u16string AdoptString(uint16_t ownId, EFI_HII_HANDLE hiiHandle, uint16_t id
 
 EFI_STATUS ShowEditBox(EFI_HII_HANDLE hiiHandle, uint16_t titleId, uint16_t promptId, char16_t* text,
                        size_t maxCharacters) {
+  // Another driver may ask while setup is marked as running but its front end is not yet up, or no longer.
+  if (!RunningSetup) return EFI_NOT_READY;
   const auto maximum = static_cast<uint16_t>(std::min<size_t>(maxCharacters, UINT16_MAX));
   Dialog dialog(AdoptString(STR_EDIT_BOX_TITLE, hiiHandle, titleId),
                 AdoptString(STR_EDIT_BOX_PROMPT, hiiHandle, promptId));

@@ -152,6 +152,7 @@ void UserProfilePage::Export() {
 }  // namespace
 
 bool RunUserProfilePage(UserProfileCallback callback) {
+  if (!RunningSetup) return false;  // as in ShowEditBox
   FileSystemList volumes = EnumerateFileSystems();
   if (volumes.volumes.empty()) return false;
   const PageBookmark beneath;

@@ -5,6 +5,7 @@
 #include "pages/dialogs/message_box.h"
 #include "pages/dialogs/select_popup.h"
 #include "pages/setup_rig.h"
+#include "pages/user_profile/user_profile_page.h"
 #include "platform/firmware.h"
 #include "platform/uefi/post_services.h"
 
@@ -199,6 +200,14 @@ TEST_F(DialogsTest, EditBoxWritesTheBufferOnlyOnCommit) {
   Press(ENTER);
   EXPECT_TRUE(returned);
   EXPECT_EQ(std::u16string(text), u"abc");
+}
+
+// Setup is marked as running a little before its front end is up and after it is gone.
+TEST(EditBox, OutsideARunOfTheFrontEndNothingIsShownAndTheBufferIsKept) {
+  char16_t text[5] = u"a";
+  EXPECT_EQ(ShowEditBox(nullptr, 1, 2, text, 4), EFI_NOT_READY);
+  EXPECT_EQ(std::u16string(text), u"a");
+  EXPECT_FALSE(RunUserProfilePage(nullptr));
 }
 
 TEST(DialogLayout, ALongListScrollsAndLeavesTheButtonsFreeOnAnyScreen) {
