@@ -25,8 +25,9 @@ target_compile_options(runtime PRIVATE -fno-builtin -fno-tree-loop-distribute-pa
 add_library(real_hardware OBJECT ${REAL_HARDWARE})
 add_library(simulated_hardware OBJECT board/chips/hardware.cpp board/chips/chip_bus.cpp board/emulator/remote_chips.cpp)
 
-# Room in the flash chip is scarce, so the layers that neither draw nor parse forms are built for size.
-set(COMPACT_LAYERS "/src/(post|pages|update)/")
+# Room in the flash chip is scarce, so the layers that neither draw nor parse forms are built for size, and so are the
+# helpers of theirs that lie below them because the virtual board shares them.
+set(COMPACT_LAYERS "/src/((post|pages|update)/|platform/(fv_file|pppoe_frame)\\.cpp|engine/support/load_option\\.cpp)")
 set(compact_sources ${DRIVER_SOURCES})
 list(FILTER compact_sources INCLUDE REGEX ${COMPACT_LAYERS})
 list(FILTER DRIVER_SOURCES EXCLUDE REGEX ${COMPACT_LAYERS})
