@@ -81,4 +81,4 @@ uint32_t ReadBootFlow();
 // Owned by the power-on layer, for the life of the driver. Reached through this because console events, the post
 // services and hooks that other drivers call, and the engine's calls into the power-on screen get no argument of ours;
 // the addresses that other drivers hold into it stay fixed.
-PostSession& CurrentPost();
+[[gnu::const]] PostSession& CurrentPost();

@@ -21,7 +21,7 @@ struct FormCallbackState {
 };
 // Owned by the callbacks module: the pages mark the form applied from the driver's action request, which reaches
 // them through the browser with no argument of ours.
-FormCallbackState& FormCallbacks();
+[[gnu::const]] FormCallbackState& FormCallbacks();
 
 // Keeps the question's cached value for its next callback. Null only forgets what was kept.
 void SaveControlValueBeforeCallback(const QuestionRecord* question);

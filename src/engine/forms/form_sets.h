@@ -42,7 +42,7 @@ struct FormSetRecord {
 
 // Empty without a working copy.
 // Owned by the form sets module, which the parser and the HII notifications fill.
-std::vector<FormSetRecord>& FormSetRecords();
+[[gnu::const]] std::vector<FormSetRecord>& FormSetRecords();
 // Gives the package to the handle's record, which is made if need be.
 FormSetRecord& AddFormSetRecord(EFI_HII_HANDLE handle, Ref<IfrBuffer> package);
 FormSetRecord* FindFormSetByHandle(EFI_HII_HANDLE handle);

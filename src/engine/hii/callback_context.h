@@ -28,7 +28,7 @@ struct BrowsingState {
 };
 // Owned by the HII module for as long as the driver stays: other drivers call the browser and the services with no
 // argument of ours.
-BrowsingState& Browsing();
+[[gnu::const]] BrowsingState& Browsing();
 
 // Makes a context current for a scope. Scopes nest to any depth.
 class ScopedCallbackContext : ScopedValue<CallbackContext> {

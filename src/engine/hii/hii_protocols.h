@@ -16,7 +16,7 @@ struct HiiProtocols {
   EFI_HII_CONFIG_ROUTING_PROTOCOL* configRouting = nullptr;
 };
 // All four are set once LocateHiiProtocols has succeeded. The HII module holds them for as long as the driver stays.
-const HiiProtocols& Hii();
+[[gnu::const]] const HiiProtocols& Hii();
 EFI_STATUS LocateHiiProtocols();
 
 // The driver that owns the package list, which may be none.

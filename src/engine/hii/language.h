@@ -31,4 +31,4 @@ struct LanguageSession {
   const SharedLanguage* shared = nullptr;
 };
 // Owned by the language module for as long as the driver stays, as the external post UI keeps an address in it.
-LanguageSession& Languages();
+[[gnu::const]] LanguageSession& Languages();

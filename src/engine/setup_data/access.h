@@ -17,4 +17,4 @@ struct SecuritySession {
 };
 // Owned by the password module for as long as the driver stays; the power-on flow, the text view and the conditions
 // read the access level that the prompt gave.
-SecuritySession& Security();
+[[gnu::const]] SecuritySession& Security();

@@ -41,7 +41,7 @@ class SettingsSession {
 };
 // Owned by the variable cache for as long as the driver stays: the protocols and other drivers' callbacks reach the
 // cache with no argument of ours, and other drivers hold pointers into its buffers.
-SettingsSession& Settings();
+[[gnu::const]] SettingsSession& Settings();
 
 // Builds the cache from the store. A variable that cannot be read takes its value from `defaults`, when given.
 EFI_STATUS LoadVariableCache(const ValueArray* defaults = nullptr);

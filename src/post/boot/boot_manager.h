@@ -25,4 +25,4 @@ struct BootManager {
 
 // Owned by the power-on layer's boot manager, for the life of the driver. Reached through this because the hooks, the
 // engine's calls for boot-order changes and setup's boot pages get no argument of ours.
-BootManager& CurrentBootManager();
+[[gnu::const]] BootManager& CurrentBootManager();
