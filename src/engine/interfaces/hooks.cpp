@@ -10,17 +10,20 @@ namespace {
 
 uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 
-HookHandler DefaultOf(HookId id) {
+// Out of line, so that each hook below stays a jump: there are many hooks and room in the flash chip is scarce.
+[[gnu::noinline]] HookHandler DefaultOf(HookId id) {
   const auto handlers = FindHookHandlers(Links.hookDefaults, id);
   return handlers && !handlers->empty() ? handlers->front() : EmptyHandler;
 }
 
-uint64_t Dispatch(HookId id) { return CallHook(Links.hooks, id, DefaultOf(id)); }
-uint64_t Dispatch1(HookId id, const void* argument) { return CallHook1(Links.hooks, id, DefaultOf(id), argument); }
-uint64_t Dispatch2(HookId id, const void* first, uintptr_t second) {
+[[gnu::noinline]] uint64_t Dispatch(HookId id) { return CallHook(Links.hooks, id, DefaultOf(id)); }
+[[gnu::noinline]] uint64_t Dispatch1(HookId id, const void* argument) {
+  return CallHook1(Links.hooks, id, DefaultOf(id), argument);
+}
+[[gnu::noinline]] uint64_t Dispatch2(HookId id, const void* first, uintptr_t second) {
   return CallHook2(Links.hooks, id, DefaultOf(id), first, second);
 }
-uint64_t DispatchAny(HookId id) { return CallHookAny(Links.hooks, id, DefaultOf(id)); }
+[[gnu::noinline]] uint64_t DispatchAny(HookId id) { return CallHookAny(Links.hooks, id, DefaultOf(id)); }
 template <typename Record>
 uint64_t DispatchOnCopies(HookId id, const Record& record) {
   return CallHookOnCopies(Links.hooks, id, DefaultOf(id), record);

@@ -139,9 +139,9 @@ class CWidget : public CFrameControl, public CAnimationClient, public WidgetCont
   void SetSelected(bool selected) { selected_ = selected; }
 
   // Gives the label the widget's font and font size, each if it was given. Labels stand above the widget base, which
-  // therefore takes any type with their setters.
+  // therefore takes any type with their setters. One copy serves every caller, as the setters are long.
   template <typename Label>
-  void ApplyFontTo(Label* label) const {
+  [[gnu::noinline]] void ApplyFontTo(Label* label) const {
     if (font_) label->SetFont(font_);
     if (fontSize_ != 0) label->SetFontSize(fontSize_);
   }
