@@ -25,9 +25,9 @@ target_compile_options(runtime PRIVATE -fno-builtin -fno-tree-loop-distribute-pa
 add_library(real_hardware OBJECT ${REAL_HARDWARE})
 add_library(simulated_hardware OBJECT board/chips/hardware.cpp board/chips/chip_bus.cpp board/emulator/remote_chips.cpp)
 
-# Room in the flash chip is scarce, so what neither draws nor parses forms is built for size: the layers above the gui,
-# the driver, the engine's interfaces, services, health and board handlers, and the helpers of the power-on layer and
-# the update that lie below them because the virtual board shares them.
+# Room in the flash chip is scarce, so what neither draws nor parses forms is built for size: the power-on layer, the
+# pages, the update and the driver, the engine's interfaces, services, health and board handlers, and the helpers of the
+# power-on layer and the update that lie below them because the virtual board shares them.
 set(COMPACT_LAYERS "/src/((post|pages|update|driver)/|engine/(interfaces|services|health|board)/|platform/(fv_file|pppoe_frame)\\.cpp|engine/support/load_option\\.cpp)")
 set(compact_sources ${DRIVER_SOURCES})
 list(FILTER compact_sources INCLUDE REGEX ${COMPACT_LAYERS})
