@@ -3,16 +3,27 @@
 #include "bench/bench.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <pixman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
 #include "sandbox/pool.h"
+
+// Profilers count the timed work only: callgrind run with --collect-atstart=no, and perf given the same FIFO with
+// `perf record --control=fifo:PATH -D -1` and BENCH_PERF_CONTROL=PATH.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace bench {
 namespace {
@@ -36,6 +47,14 @@ double Now() {
   timespec time;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+void TellPerf(const char* command) {
+  static const int control = [] {
+    const char* path = std::getenv("BENCH_PERF_CONTROL");
+    return path ? open(path, O_WRONLY) : -1;
+  }();
+  if (control >= 0 && write(control, command, std::strlen(command)) < 0) std::perror("BENCH_PERF_CONTROL");
 }
 
 bool Holds(const Entry& figure) {
@@ -62,9 +81,13 @@ double Seconds(const std::function<void()>& work, const std::function<void()>& p
   double best = 0;
   for (int run = 0; run < MIN_RUNS || (run < MAX_RUNS && Now() < end); ++run) {
     if (prepare) prepare();
+    TellPerf("enable\n");
+    CALLGRIND_TOGGLE_COLLECT;
     const double start = Now();
     work();
     const double time = Now() - start;
+    CALLGRIND_TOGGLE_COLLECT;
+    TellPerf("disable\n");
     best = run == 0 ? time : std::min(best, time);
   }
   return best;
