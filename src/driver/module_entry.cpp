@@ -8,6 +8,7 @@
 #include "engine/interfaces/hooks.h"
 #include "engine/setup_cleanup.h"
 #include "engine/setup_data/setup_data.h"
+#include "engine/support/hii_languages.h"
 #include "engine/support/post_status.h"
 #include "engine/support/print.h"
 #include "engine/variables/variable_cache.h"
@@ -84,6 +85,8 @@ void UninstallInterfaces() {
 EFI_STATUS SetupDriverEntry() {
   RegisterOwnPackageList();
   if (const EFI_STATUS status = LocateHiiProtocols(); IsError(status)) return status;
+  // Without it every string read asks the database for the package's languages again, which is slower but right.
+  WatchStringPackages();
   AllocTextScreenBuffers();
   if (const EFI_STATUS status = FindSetupDataSection(ImageHandle()); IsError(status)) return SetupCleanup(status);
   if (const EFI_STATUS status = LoadVariableCache(); IsError(status)) return status;
@@ -95,6 +98,7 @@ EFI_STATUS SetupDriverEntry() {
 
 void UndoSetupDriverEntry() {
   UninstallInterfaces();
+  StopWatchingStringPackages();
   ReleaseVariableCache();
   FreeStoreCopy();
   FreeTextScreenBuffers();

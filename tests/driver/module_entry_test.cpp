@@ -28,6 +28,14 @@ class ModuleEntry : public testing::Test {
     return {machine.ProtocolCount(), machine.EventCount(), size / sizeof(EFI_HII_HANDLE)};
   }
 
+  // How often two reads of another driver's strings ask for the package's languages.
+  size_t LanguageQueriesOfTwoReads() {
+    void* theirs = machine.AddPackageList({}, {machine.StringPackage("en-US", {u"Disk"})});
+    const size_t before = machine.HiiLanguageQueries();
+    for (int read = 0; read < 2; ++read) EXPECT_EQ(GetHiiString(theirs, 1, "en-US"), u"Disk");
+    return machine.HiiLanguageQueries() - before;
+  }
+
   sandbox::Machine machine;
   EFI_FORM_BROWSER2_PROTOCOL stockBrowser = {};
 };
@@ -48,6 +56,17 @@ TEST_F(ModuleEntry, PublishesThreeProtocolsOnOneHandleAndItsStrings) {
   ASSERT_EQ(strings->GetString(strings, "en-US", SetupHiiHandle, 1, name, &size, nullptr), EFI_SUCCESS);
   EXPECT_EQ(std::u16string(name), u"English");
   EXPECT_TRUE(IsPostScreenStarted()) << "the consoles were there, and a pointer is not needed";
+}
+
+TEST_F(ModuleEntry, StringReadsKeepThePackageLanguagesOnlyWhileTheDriverStays) {
+  ASSERT_EQ(machine.LoadDriver(), EFI_SUCCESS);
+  EXPECT_EQ(LanguageQueriesOfTwoReads(), 1u);
+}
+
+TEST_F(ModuleEntry, AFailedEntryStopsWatchingTheStrings) {
+  machine.RemoveSections(machine.DriverFile(), EFI_SECTION_FREEFORM_SUBTYPE_GUID);
+  EXPECT_EQ(machine.LoadDriver(), EFI_NOT_FOUND);
+  EXPECT_EQ(LanguageQueriesOfTwoReads(), 2u) << "the database holds no function of the image that goes";
 }
 
 TEST_F(ModuleEntry, WithoutSetupDataLeavesNothingBehind) {

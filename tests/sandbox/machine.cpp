@@ -312,6 +312,20 @@ void* Machine::AddPackageList(const EFI_GUID& guid, const std::vector<Bytes>& pa
   return handle;
 }
 
+void Machine::UpdatePackageList(void* handle, const std::vector<Bytes>& packages) {
+  const HostMemory host;
+  if (IsError(sandbox::UpdatePackageList(handle, MakePackageList({}, packages).data()))) Fail("no such package list");
+}
+
+void Machine::RemovePackageList(void* handle) {
+  const HostMemory host;
+  if (IsError(sandbox::RemovePackageList(handle))) Fail("no such package list");
+}
+
+void Machine::ReuseHiiHandle(void* handle) { sandbox::ReuseHiiHandle(handle); }
+
+size_t Machine::HiiLanguageQueries() const { return LanguageQueries(); }
+
 void* Machine::AddDriverStrings() {
   const HostMemory host;
   EFI_HII_HANDLE handle = nullptr;

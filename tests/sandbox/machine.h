@@ -119,6 +119,12 @@ class Machine {
 
   // Registers the packages (whole, each with its header) as another driver would; gives the HII handle.
   void* AddPackageList(const EFI_GUID& guid, const std::vector<Bytes>& packages, EFI_HANDLE driver = nullptr);
+  // Replaces the list's packages of each type that `packages` has, as an update by its driver would.
+  void UpdatePackageList(void* handle, const std::vector<Bytes>& packages);
+  void RemovePackageList(void* handle);
+  // The next list added gets this handle, as the firmware may give the handle of a removed list to a new one.
+  void ReuseHiiHandle(void* handle);
+  size_t HiiLanguageQueries() const;  // GetLanguages calls since power was applied
   // The driver's own package list, as its entry registers it, for a test that does not run the entry.
   void* AddDriverStrings();
   // A string package in which texts[0] has the id 1.

@@ -6,6 +6,7 @@
 
 #include "engine/hii/hii_protocols.h"
 #include "engine/hii/language.h"
+#include "engine/support/hii_languages.h"
 #include "engine/support/hii_strings.h"
 #include "engine/support/strings.h"
 
@@ -58,8 +59,8 @@ std::u16string GetHiiString(EFI_HII_HANDLE handle, uint16_t id, std::string_view
 uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t id, std::string_view language, std::u16string_view text) {
   if (!Hii().string && IsError(LocateHiiProtocols())) return INVALID_STRING_ID;
   handle = Resolve(handle);
-  const std::optional<std::string> supported = GetSupportedLanguages(handle);
-  const std::optional<std::string> best = supported ? LibGetBestLanguage(*supported, {language}) : std::nullopt;
+  PackageLanguages* languages = FindPackageLanguages(handle);
+  const std::string* best = languages ? languages->Best({language}) : nullptr;
   if (!best) return INVALID_STRING_ID;
 
   std::u16string terminated(text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/support/hii_languages.h"
 #include "engine/support/nvram.h"
 #include "engine/support/strings.h"
 #include "platform/firmware.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr char LANGUAGE_SEPARATOR = ';';
+// Most lists fit, which saves the size probe.
+constexpr size_t LANGUAGES_PROBE_SIZE = 128;
 // Config routing wants a header on every request, but does not look at it when it converts a block.
 constexpr char16_t ANY_CONFIG_HEADER[] = u"GUID=00000000000000000000000000000000&NAME=0000&PATH=00&";
 
@@ -59,10 +62,18 @@ std::optional<std::string> LibGetBestLanguage(std::string_view supported,
 }
 
 std::optional<std::string> GetSupportedLanguages(EFI_HII_HANDLE handle) {
+  const PackageLanguages* languages = FindPackageLanguages(handle);
+  return languages ? std::optional(languages->List()) : std::nullopt;
+}
+
+std::optional<std::string> ReadSupportedLanguages(EFI_HII_HANDLE handle) {
   auto* strings = HiiString();
-  char probe = 0;
-  UINTN size = 0;
-  if (!strings || strings->GetLanguages(strings, handle, &probe, &size) != EFI_BUFFER_TOO_SMALL) return std::nullopt;
+  if (!strings) return std::nullopt;
+  char probe[LANGUAGES_PROBE_SIZE] = {};
+  UINTN size = sizeof(probe);
+  const EFI_STATUS status = strings->GetLanguages(strings, handle, probe, &size);
+  if (!IsError(status)) return AsciiFromBytes(BytesOf(probe));
+  if (status != EFI_BUFFER_TOO_SMALL) return std::nullopt;
   PoolBuffer list = PoolBuffer::Zeroed(size);
   if (!list || IsError(strings->GetLanguages(strings, handle, reinterpret_cast<char*>(list.data()), &size)))
     return std::nullopt;
@@ -75,25 +86,24 @@ EFI_STATUS LibHiiGetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, char16_t* bu
 
 EFI_STATUS LibHiiGetStringInLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::string_view language, UINTN* size,
                                      char16_t* buffer) {
-  const auto supported = GetSupportedLanguages(handle);
-  if (!supported) return EFI_NOT_FOUND;
-  const auto read = [&](std::string_view code) {
-    return HiiString()->GetString(HiiString(), std::string(code).c_str(), handle, id, buffer, size, nullptr);
+  PackageLanguages* languages = FindPackageLanguages(handle);
+  if (!languages) return EFI_NOT_FOUND;
+  const auto read = [&](const std::string& code) {
+    return HiiString()->GetString(HiiString(), code.c_str(), handle, id, buffer, size, nullptr);
   };
-  const auto best = LibGetBestLanguage(*supported, {language, GetPlatformLangCached(), DEFAULT_LANGUAGE, *supported});
+  const std::string* best = languages->Best({language, GetPlatformLangCached(), DEFAULT_LANGUAGE, languages->List()});
   EFI_STATUS status = best ? read(*best) : EFI_INVALID_LANGUAGE;
-  for (const std::string_view other : SplitList(*supported, LANGUAGE_SEPARATOR)) {
+  for (const std::string& other : languages->Codes()) {
     if (status == EFI_INVALID_LANGUAGE) status = read(other);
   }
   return status;
 }
 
 EFI_STATUS LibHiiSetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, const char16_t* text) {
-  const auto supported = GetSupportedLanguages(handle);
-  if (!supported) return EFI_NOT_FOUND;
-  for (const std::string_view language : SplitList(*supported, LANGUAGE_SEPARATOR)) {
-    const EFI_STATUS status =
-        HiiString()->SetString(HiiString(), handle, id, std::string(language).c_str(), text, nullptr);
+  const PackageLanguages* languages = FindPackageLanguages(handle);
+  if (!languages) return EFI_NOT_FOUND;
+  for (const std::string& language : languages->Codes()) {
+    const EFI_STATUS status = HiiString()->SetString(HiiString(), handle, id, language.c_str(), text, nullptr);
     if (IsError(status)) return status;
   }
   return EFI_SUCCESS;

@@ -20,8 +20,10 @@ const std::string& GetPlatformLangCached(LanguageCache cache = LanguageCache::Us
 std::optional<std::string> LibGetBestLanguage(std::string_view supported,
                                               std::initializer_list<std::string_view> candidates);
 
-// The package list's ';'-separated languages.
+// The package list's ';'-separated languages, as kept (engine/support/hii_languages.h).
 std::optional<std::string> GetSupportedLanguages(EFI_HII_HANDLE handle);
+// The same, asked of the database.
+std::optional<std::string> ReadSupportedLanguages(EFI_HII_HANDLE handle);
 
 // `size` is in bytes, and receives the size needed.
 EFI_STATUS LibHiiGetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, char16_t* buffer, UINTN* size);

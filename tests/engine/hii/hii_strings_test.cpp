@@ -1,5 +1,7 @@
+#include "engine/support/hii_strings.h"
 #include "engine/hii/language.h"
 #include "engine/settings_fixture.h"
+#include "engine/support/hii_languages.h"
 
 namespace settings {
 namespace {
@@ -51,6 +53,70 @@ TEST_F(HiiStrings, ANewStringReachesEveryLanguageThatThePackageHas) {
   const uint16_t theirs = AddStringAllLanguages(german, u"Wert");
   ASSERT_NE(theirs, INVALID_STRING_ID);
   EXPECT_EQ(GetHiiString(german, theirs, "de-DE"), u"Wert");
+}
+
+// What reads keep of a package list goes whenever the database reports a change of its strings.
+class KeptLanguages : public HiiStrings {
+ protected:
+  KeptLanguages() {
+    EXPECT_EQ(WatchStringPackages(), EFI_SUCCESS);
+    theirs = AddList({machine.StringPackage("en-US", {u"Hello", u"Disk"})});
+  }
+
+  void* AddList(const std::vector<Bytes>& packages) {
+    return machine.AddPackageList(Guid("9A0C2D4E-51B7-4F3A-8C6D-2E1F0A9B8C7D"), packages);
+  }
+
+  void* theirs = nullptr;
+};
+
+TEST_F(KeptLanguages, ReadsOfOnePackageAskForItsLanguagesOnce) {
+  const size_t before = machine.HiiLanguageQueries();
+  EXPECT_EQ(GetHiiString(theirs, 1), u"Hello");
+  EXPECT_EQ(GetHiiString(theirs, 2), u"Disk");
+  EXPECT_EQ(SetHiiString(theirs, 2, "en-US", u"Drive"), 2);
+  EXPECT_EQ(GetHiiString(theirs, 2), u"Drive");
+  EXPECT_EQ(machine.HiiLanguageQueries() - before, 1u);
+
+  // Without the database's reports nothing is kept.
+  StopWatchingStringPackages();
+  GetHiiString(theirs, 1);
+  GetHiiString(theirs, 1);
+  EXPECT_EQ(machine.HiiLanguageQueries() - before, 3u);
+}
+
+TEST_F(KeptLanguages, ReadsFollowAnUpdatedPackageList) {
+  ASSERT_EQ(GetHiiString(theirs, 1, "fr-FR"), u"Hello");
+  machine.UpdatePackageList(theirs, {machine.StringPackage("en-US", {u"Hi", u"Disk"}),
+                                     machine.StringPackage("fr-FR", {u"Bonjour", u"Disque"})});
+  EXPECT_EQ(GetHiiString(theirs, 1), u"Hi");
+  EXPECT_EQ(GetHiiString(theirs, 1, "fr-FR"), u"Bonjour");
+  EXPECT_EQ(GetSupportedLanguages(theirs), "en-US;fr-FR");
+}
+
+TEST_F(KeptLanguages, ReadsFollowTheLanguageSetting) {
+  machine.UpdatePackageList(theirs,
+                            {machine.StringPackage("en-US", {u"Hello"}), machine.StringPackage("fr-FR", {u"Bonjour"})});
+  EXPECT_EQ(GetHiiString(theirs, 1), u"Hello");
+  SetCurrentLanguage("fr-FR");
+  EXPECT_EQ(GetHiiString(theirs, 1), u"Bonjour");
+
+  // A language that the package lacks is served in the platform's.
+  EXPECT_EQ(GetHiiString(theirs, 1, "de-DE"), u"Hello");
+  machine.Nvram().Set(u"PlatformLang", EFI_GLOBAL_VARIABLE, Ascii("fr-FR"));
+  GetPlatformLangCached(LanguageCache::Reload);
+  EXPECT_EQ(GetHiiString(theirs, 1, "de-DE"), u"Bonjour");
+}
+
+TEST_F(KeptLanguages, AHandleGivenToANewListReadsTheNewList) {
+  ASSERT_EQ(GetHiiString(theirs, 1), u"Hello");
+  machine.RemovePackageList(theirs);
+  EXPECT_EQ(GetSupportedLanguages(theirs), std::nullopt);
+  EXPECT_EQ(FindHiiString(theirs, 1), std::nullopt);
+
+  machine.ReuseHiiHandle(theirs);
+  ASSERT_EQ(AddList({machine.StringPackage("de-DE", {u"Hallo"})}), theirs);
+  EXPECT_EQ(GetHiiString(theirs, 1), u"Hallo");
 }
 
 // Latin letters are narrow and ideographs wide; '#' has no glyph and '!' fails. Text is drawn on a 100 x 50 image.

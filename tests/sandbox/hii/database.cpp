@@ -19,6 +19,7 @@ struct Listener {
 std::list<PackageList> lists;
 std::list<Listener> listeners;
 uintptr_t lastHandleNumber = 0xB0000000;
+EFI_HII_HANDLE reusedHandle = nullptr;
 EFI_HII_DATABASE_PROTOCOL protocol;
 
 void Notify(const PackageList& list, const Bytes& package, size_t notifyType) {
@@ -70,24 +71,6 @@ void RemovePackages(PackageList& list, uint8_t type) {
   }
   std::erase_if(list.packages, matches);
   if (type == EFI_HII_PACKAGE_STRINGS) list.stringTables.clear();
-}
-
-EFI_STATUS RemovePackageList(EFI_HII_HANDLE handle) {
-  PackageList* list = FindPackageList(handle);
-  if (!list) return EFI_NOT_FOUND;
-  RemovePackages(*list, EFI_HII_PACKAGE_TYPE_ALL);
-  lists.remove_if([handle](const PackageList& it) { return it.handle == handle; });
-  return EFI_SUCCESS;
-}
-
-EFI_STATUS UpdatePackageList(EFI_HII_HANDLE handle, const void* update) {
-  if (!update) return EFI_INVALID_PARAMETER;
-  PackageList* list = FindPackageList(handle);
-  if (!list) return EFI_NOT_FOUND;
-  const std::vector<Bytes> packages = SplitPackages(update);
-  for (const Bytes& package : packages) RemovePackages(*list, PackageType(package));
-  AddPackages(*list, packages, EFI_HII_DATABASE_NOTIFY_ADD_PACK);
-  return EFI_SUCCESS;
 }
 
 bool HasPackage(const PackageList& list, uint8_t type) {
@@ -143,6 +126,7 @@ EFI_STATUS GetPackageListHandle(EFI_HII_HANDLE handle, EFI_HANDLE* driver) {
 void InstallHiiDatabase() {
   lists.clear();
   listeners.clear();
+  reusedHandle = nullptr;
   BindWithoutSelf<NewPackageList>(protocol.NewPackageList);
   BindWithoutSelf<RemovePackageList>(protocol.RemovePackageList);
   BindWithoutSelf<UpdatePackageList>(protocol.UpdatePackageList);
@@ -155,6 +139,8 @@ void InstallHiiDatabase() {
 }
 
 std::list<PackageList>& PackageLists() { return lists; }
+
+void ReuseHiiHandle(EFI_HII_HANDLE handle) { reusedHandle = handle; }
 
 PackageList* FindPackageList(EFI_HII_HANDLE handle) {
   const auto list = std::ranges::find(lists, handle, &PackageList::handle);
@@ -171,9 +157,29 @@ EFI_STATUS NewPackageList(const void* bytes, EFI_HANDLE driver, EFI_HII_HANDLE* 
   if (const void* path = FindInterface(driver, EFI_DEVICE_PATH_PROTOCOL::GUID)) {
     packages.push_back(MakePackage(EFI_HII_PACKAGE_DEVICE_PATH, MakePath({NodesOf(path)})));
   }
-  PackageList& list = lists.emplace_back(PackageList{guid, reinterpret_cast<void*>(++lastHandleNumber), driver});
+  EFI_HII_HANDLE given = std::exchange(reusedHandle, nullptr);
+  if (!given || FindPackageList(given)) given = reinterpret_cast<void*>(++lastHandleNumber);
+  PackageList& list = lists.emplace_back(PackageList{guid, given, driver});
   AddPackages(list, packages, EFI_HII_DATABASE_NOTIFY_NEW_PACK);
   *handle = list.handle;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS RemovePackageList(EFI_HII_HANDLE handle) {
+  PackageList* list = FindPackageList(handle);
+  if (!list) return EFI_NOT_FOUND;
+  RemovePackages(*list, EFI_HII_PACKAGE_TYPE_ALL);
+  lists.remove_if([handle](const PackageList& it) { return it.handle == handle; });
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS UpdatePackageList(EFI_HII_HANDLE handle, const void* update) {
+  if (!update) return EFI_INVALID_PARAMETER;
+  PackageList* list = FindPackageList(handle);
+  if (!list) return EFI_NOT_FOUND;
+  const std::vector<Bytes> packages = SplitPackages(update);
+  for (const Bytes& package : packages) RemovePackages(*list, PackageType(package));
+  AddPackages(*list, packages, EFI_HII_DATABASE_NOTIFY_ADD_PACK);
   return EFI_SUCCESS;
 }
 

@@ -32,6 +32,11 @@ void InstallHiiConfigRouting();
 std::list<PackageList>& PackageLists();
 PackageList* FindPackageList(EFI_HII_HANDLE handle);
 EFI_STATUS NewPackageList(const void* list, EFI_HANDLE driver, EFI_HII_HANDLE* handle);
+EFI_STATUS RemovePackageList(EFI_HII_HANDLE handle);
+EFI_STATUS UpdatePackageList(EFI_HII_HANDLE handle, const void* update);
+// The next new package list gets this handle, unless a list still has it.
+void ReuseHiiHandle(EFI_HII_HANDLE handle);
+size_t LanguageQueries();
 
 uint8_t PackageType(std::span<const uint8_t> package);
 Bytes MakePackage(uint8_t type, std::span<const uint8_t> body);

@@ -24,6 +24,7 @@ struct [[gnu::packed]] StringHeader {
 constexpr size_t LANGUAGES_AT = sizeof(EFI_HII_PACKAGE_HEADER) + sizeof(StringHeader);
 
 EFI_HII_STRING_PROTOCOL protocol;
+size_t languageQueries = 0;
 
 std::string PrimaryLanguage(const StringTable& table) { return table.languages.substr(0, table.languages.find(';')); }
 
@@ -72,6 +73,7 @@ EFI_STATUS SetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const char* langua
 }
 
 EFI_STATUS GetLanguages(EFI_HII_HANDLE handle, char* buffer, size_t* size) {
+  ++languageQueries;
   if (!size || !handle || (*size && !buffer)) return EFI_INVALID_PARAMETER;
   const PackageList* list = FindPackageList(handle);
   if (!list || list->stringTables.empty()) return EFI_NOT_FOUND;
@@ -94,6 +96,7 @@ EFI_STATUS GetSecondaryLanguages(EFI_HII_HANDLE handle, const char* primary, cha
 }  // namespace
 
 void InstallHiiString() {
+  languageQueries = 0;
   BindWithoutSelf<NewString>(protocol.NewString);
   BindWithoutSelf<GetString>(protocol.GetString);
   BindWithoutSelf<SetString>(protocol.SetString);
@@ -101,6 +104,8 @@ void InstallHiiString() {
   BindWithoutSelf<GetSecondaryLanguages>(protocol.GetSecondaryLanguages);
   Install(nullptr, protocol.GUID, &protocol);
 }
+
+size_t LanguageQueries() { return languageQueries; }
 
 // An overrun is left to ASan.
 StringTable ParseStringPackage(std::span<const uint8_t> package) {
