@@ -59,7 +59,7 @@ std::u16string GetHiiString(EFI_HII_HANDLE handle, uint16_t id, std::string_view
 uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t id, std::string_view language, std::u16string_view text) {
   if (!Hii().string && IsError(LocateHiiProtocols())) return INVALID_STRING_ID;
   handle = Resolve(handle);
-  PackageLanguages* languages = FindPackageLanguages(handle);
+  const PackageLanguagesOf languages(handle);
   const std::string* best = languages ? languages->Best({language}) : nullptr;
   if (!best) return INVALID_STRING_ID;
 

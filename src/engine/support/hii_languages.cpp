@@ -29,6 +29,7 @@ struct Watch {
   std::atomic<uint32_t> changes = 0;
   uint32_t changesSeen = 0;
   std::vector<KeptList> lists;
+  std::atomic<bool> inUse = false;
 };
 Watch watch;
 
@@ -86,15 +87,23 @@ void StopWatchingStringPackages() {
   ForgetAll();
 }
 
-PackageLanguages* FindPackageLanguages(EFI_HII_HANDLE handle) {
+PackageLanguagesOf::PackageLanguagesOf(EFI_HII_HANDLE handle) {
+  if (watch.registrations.empty() || watch.inUse.exchange(true)) {
+    if (std::optional<std::string> list = ReadSupportedLanguages(handle)) languages_ = &own_.emplace(std::move(*list));
+    return;
+  }
+  holdsKept_ = true;
   const bool changed = watch.changes.load(std::memory_order_relaxed) != watch.changesSeen;
-  if (watch.registrations.empty() || changed || watch.lists.size() >= MAX_KEPT_LISTS) ForgetAll();
+  if (changed || watch.lists.size() >= MAX_KEPT_LISTS) ForgetAll();
   auto kept = std::ranges::find(watch.lists, handle, &KeptList::handle);
   if (kept == watch.lists.end()) {
-    // The count was taken before: a change reported while the list is read drops it at the next call.
-    watch.lists.push_back({handle});
-    kept = watch.lists.end() - 1;
+    // The count was taken before: a change reported while the list is read drops it at the next use.
+    kept = watch.lists.insert(watch.lists.end(), {handle});
     if (std::optional<std::string> list = ReadSupportedLanguages(handle)) kept->languages.emplace(std::move(*list));
   }
-  return kept->languages ? &*kept->languages : nullptr;
+  if (kept->languages) languages_ = &*kept->languages;
+}
+
+PackageLanguagesOf::~PackageLanguagesOf() {
+  if (holdsKept_) watch.inUse = false;
 }

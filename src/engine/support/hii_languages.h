@@ -38,5 +38,21 @@ class PackageLanguages {
 EFI_STATUS WatchStringPackages();
 void StopWatchingStringPackages();
 
-// Null when the list has no strings or no longer exists. Valid until the next call.
-PackageLanguages* FindPackageLanguages(EFI_HII_HANDLE handle);
+// A package list's languages, for as long as this lives; none when the list has no strings or no longer exists. An
+// event that interrupts a read and reads strings itself is given answers of its own, so that it changes nothing that
+// the read holds.
+class PackageLanguagesOf {
+ public:
+  explicit PackageLanguagesOf(EFI_HII_HANDLE handle);
+  ~PackageLanguagesOf();
+  PackageLanguagesOf(const PackageLanguagesOf&) = delete;
+  PackageLanguagesOf& operator=(const PackageLanguagesOf&) = delete;
+
+  explicit operator bool() const { return languages_ != nullptr; }
+  PackageLanguages* operator->() const { return languages_; }
+
+ private:
+  bool holdsKept_ = false;
+  std::optional<PackageLanguages> own_;
+  PackageLanguages* languages_ = nullptr;
+};

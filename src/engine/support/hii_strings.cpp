@@ -62,7 +62,7 @@ std::optional<std::string> LibGetBestLanguage(std::string_view supported,
 }
 
 std::optional<std::string> GetSupportedLanguages(EFI_HII_HANDLE handle) {
-  const PackageLanguages* languages = FindPackageLanguages(handle);
+  const PackageLanguagesOf languages(handle);
   return languages ? std::optional(languages->List()) : std::nullopt;
 }
 
@@ -86,7 +86,7 @@ EFI_STATUS LibHiiGetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, char16_t* bu
 
 EFI_STATUS LibHiiGetStringInLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::string_view language, UINTN* size,
                                      char16_t* buffer) {
-  PackageLanguages* languages = FindPackageLanguages(handle);
+  const PackageLanguagesOf languages(handle);
   if (!languages) return EFI_NOT_FOUND;
   const auto read = [&](const std::string& code) {
     return HiiString()->GetString(HiiString(), code.c_str(), handle, id, buffer, size, nullptr);
@@ -100,7 +100,7 @@ EFI_STATUS LibHiiGetStringInLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, st
 }
 
 EFI_STATUS LibHiiSetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, const char16_t* text) {
-  const PackageLanguages* languages = FindPackageLanguages(handle);
+  const PackageLanguagesOf languages(handle);
   if (!languages) return EFI_NOT_FOUND;
   for (const std::string& language : languages->Codes()) {
     const EFI_STATUS status = HiiString()->SetString(HiiString(), handle, id, language.c_str(), text, nullptr);

@@ -55,6 +55,8 @@ TEST_F(HiiStrings, ANewStringReachesEveryLanguageThatThePackageHas) {
   EXPECT_EQ(GetHiiString(german, theirs, "de-DE"), u"Wert");
 }
 
+constexpr uint32_t MAX_LISTS_READ_MEANWHILE = 20;
+
 // What reads keep of a package list goes whenever the database reports a change of its strings.
 class KeptLanguages : public HiiStrings {
  protected:
@@ -117,6 +119,26 @@ TEST_F(KeptLanguages, AHandleGivenToANewListReadsTheNewList) {
   machine.ReuseHiiHandle(theirs);
   ASSERT_EQ(AddList({machine.StringPackage("de-DE", {u"Hallo"})}), theirs);
   EXPECT_EQ(GetHiiString(theirs, 1), u"Hallo");
+}
+
+// An event that comes while a string is read, and reads the strings of other lists.
+decltype(EFI_HII_STRING_PROTOCOL::GetString) getString;
+std::vector<void*> listsReadMeanwhile;
+std::u16string readMeanwhile;
+EFI_STATUS EFIAPI InterruptedGetString(EFI_HII_STRING_PROTOCOL* self, const char* language, EFI_HII_HANDLE handle,
+                                       EFI_STRING_ID id, char16_t* text, UINTN* size, void** font) {
+  for (void* other : std::exchange(listsReadMeanwhile, {})) readMeanwhile += GetHiiString(other, 1);
+  return getString(self, language, handle, id, text, size, font);
+}
+
+TEST_F(KeptLanguages, AReadThatAnEventInterruptsKeepsWhatItHolds) {
+  for (uint32_t list = 1; list <= MAX_LISTS_READ_MEANWHILE; ++list) {
+    listsReadMeanwhile.push_back(machine.AddPackageList({list, 0xE7}, {machine.StringPackage("fr-FR", {u"x"})}));
+  }
+  getString = std::exchange(Hii().string->GetString, InterruptedGetString);
+  EXPECT_EQ(GetHiiString(theirs, 2), u"Disk");
+  EXPECT_EQ(readMeanwhile, std::u16string(MAX_LISTS_READ_MEANWHILE, u'x'));
+  Hii().string->GetString = getString;
 }
 
 // Latin letters are narrow and ideographs wide; '#' has no glyph and '!' fails. Text is drawn on a 100 x 50 image.
