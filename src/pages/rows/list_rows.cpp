@@ -197,9 +197,13 @@ void BuildPageNodes(MenuNode& list, QuestionRecord& listQuestion) {
 std::optional<std::vector<uint8_t>> ListRowSources(const QuestionRecord& listQuestion) {
   const auto special = GetSpecialControlOptions(listQuestion);
   if (!special || !listQuestion.opcode) return std::vector<uint8_t>{};
+  const SpecialKind kind = special->control->kind;
   if (special->control->flags & SPECIAL_FLAG_CALL_BEFORE_LISTING) return std::nullopt;
+  // A controller's entry comes to lead to its form once it has been chosen, and the health lists are what their
+  // drivers report at the time, so that neither outlives a visit.
+  if (kind == SpecialKind::DriverHealth || kind == SpecialKind::ControllerHealth) return std::nullopt;
   // As a build would, so that the driver's pages stay under the form that showed them last.
-  if (special->control->kind == SpecialKind::DynamicPages) Links.dynamicPageParent = listQuestion.pageIndex;
+  if (kind == SpecialKind::DynamicPages) Links.dynamicPageParent = listQuestion.pageIndex;
 
   ByteWriter sources;
   const uint16_t count = CountListEntries(special->variableIndex);
@@ -208,7 +212,7 @@ std::optional<std::vector<uint8_t>> ListRowSources(const QuestionRecord& listQue
     sources.Write(IsSkippedAsDisabled(listQuestion, special->variableIndex, index))
         .Write(IsHiddenOption(listQuestion, special->variableIndex, index));
   }
-  WriteListSources(sources, special->control->kind);
+  WriteListSources(sources, kind);
   return sources.Take();
 }
 

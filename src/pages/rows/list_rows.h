@@ -14,7 +14,8 @@ bool IsListQuestion(const QuestionRecord& question);
 std::u16string ListedPageTitle(const PageRecord& page);
 void BuildPageNodes(MenuNode& list, QuestionRecord& listQuestion);
 // What BuildPageNodes builds the list's rows from, as it is now: while it stays the same, so do the rows. Nothing for a
-// list whose driver is told of each listing, as only a new listing shows what the driver makes of it.
+// list whose driver is told of each listing, as only a new listing shows what the driver makes of it, nor for the
+// health lists.
 std::optional<std::vector<uint8_t>> ListRowSources(const QuestionRecord& listQuestion);
 // Some forms are for other browsers, or only hold conditions.
 bool CanShowPage(const PageRecord& page);
