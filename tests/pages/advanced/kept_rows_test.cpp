@@ -2,6 +2,7 @@
 // shows has changed.
 #include <functional>
 
+#include "engine/fixtures/forms_rig.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
 #include "engine/setup_data/question_ifr.h"
@@ -161,6 +162,31 @@ TEST(KeptRows, AChangedListShowsOnTheFirstReturn) {
     rig.OpenTab(list.tab);
     EXPECT_TRUE(list.shows(rig));
   }
+}
+
+// The titles of other drivers' forms are read as they are shown, but whether two of them agree, and so need their
+// adapters' addresses, is settled when the rows are built.
+TEST(KeptRows, AnotherDriversReplacedFormsShowOnTheFirstReturn) {
+  using namespace ifr;
+  RowsRig rig;
+  rig.machine.LoadDriver();
+  const auto forms = [](const EFI_GUID& guid, u16 title) {
+    const List inside = {VarStore(1, guid, "Config", 1), Form(1, {Numeric({.id = 1, .offset = 0})})};
+    return Scope(Op(EFI_IFR_FORM_SET_OP, guid, title, u16(0), u8(1), EFI_HII_PLATFORM_SETUP_FORMSET_GUID), inside);
+  };
+  const std::vector<std::u16string> strings = {u"One", u"Adapter", u"Port"};
+  FakeFormDriver first(rig.machine, FIRST_GUID, forms(FIRST_GUID, FORM_SET_TITLE), strings, {0x52, 0x54, 0, 0, 0, 1});
+  FakeFormDriver second(rig.machine, SECOND_GUID, forms(SECOND_GUID, FORM_SET_TITLE), strings,
+                        {0x52, 0x54, 0, 0, 0, 2});
+  rig.StartSetup();
+  rig.OpenTab(u"Advanced");
+  EXPECT_TRUE(rig.Find(u"Adapter (52:54:00:00:00:01)"));
+  rig.OpenTab(u"Main");
+  second.ReplaceForms(forms(SECOND_GUID, FORM_TITLE));
+  rig.Settle();
+  rig.OpenTab(u"Advanced");
+  EXPECT_TRUE(rig.Find(u"Port"));
+  EXPECT_TRUE(rig.Find(u"Adapter")) << "no other title is the same";
 }
 
 }  // namespace
