@@ -126,8 +126,7 @@ void UpdateDynamicPageCount(EFI_HII_HANDLE handle) {
   }
   InvalidateQuestionIndex();
 
-  formSet->package = nullptr;
-  formSet->parsed = false;
+  DropFormSetPackage(*formSet);
   if (std::exchange(formSet->counted, false)) PublishDynamicPageCount();
 }
 

@@ -10,6 +10,7 @@
 namespace {
 
 std::vector<FormSetRecord> formSetRecords;
+uint32_t formSetGeneration = 0;
 
 constexpr EFI_GUID DYNAMIC_PAGE_COUNT_GUID = Guid("B63BF800-F267-4F55-9217-E97FB3B69846");
 constexpr EFI_GUID STORAGE_PACKAGE_LIST_GUID = Guid("D37BCD57-ABA1-44E6-A92C-898B158F2F59");
@@ -50,6 +51,7 @@ const IfrOp* FormSetRecord::FormSetOpcode() const {
 size_t FormSetRecord::PackageLength() const { return package->bytes.size() - IFR_TERMINATOR_SIZE; }
 
 FormSetRecord& AddFormSetRecord(EFI_HII_HANDLE handle, Ref<IfrBuffer> package) {
+  ++formSetGeneration;
   FormSetRecord* record = FindFormSetByHandle(handle);
   if (!record) record = &formSetRecords.emplace_back();
   record->handle = handle;
@@ -57,6 +59,14 @@ FormSetRecord& AddFormSetRecord(EFI_HII_HANDLE handle, Ref<IfrBuffer> package) {
   record->classes = GetFormSetClass(record->FormSetOpcode());
   return *record;
 }
+
+void DropFormSetPackage(FormSetRecord& record) {
+  ++formSetGeneration;
+  record.package = nullptr;
+  record.parsed = false;
+}
+
+uint32_t FormSetGeneration() { return formSetGeneration; }
 
 FormSetRecord* FindFormSetByHandle(EFI_HII_HANDLE handle) {
   const auto record = std::ranges::find(formSetRecords, handle, &FormSetRecord::handle);

@@ -45,6 +45,11 @@ struct FormSetRecord {
 [[gnu::const]] std::vector<FormSetRecord>& FormSetRecords();
 // Gives the package to the handle's record, which is made if need be.
 FormSetRecord& AddFormSetRecord(EFI_HII_HANDLE handle, Ref<IfrBuffer> package);
+// Takes the removed package from its record, which stays for a package that may come again.
+void DropFormSetPackage(FormSetRecord& record);
+// Grows with every package that a record gains or loses, so that what was built from the packages can tell that it is
+// out of date.
+uint32_t FormSetGeneration();
 FormSetRecord* FindFormSetByHandle(EFI_HII_HANDLE handle);
 std::optional<FormSetClass> FindDynamicSetByHandle(EFI_HII_HANDLE handle);
 FormSetClass GetFormSetClass(const IfrOp* formSet);

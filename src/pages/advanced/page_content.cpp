@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/forms/form_sets.h"
 #include "engine/setup_data/setup_data.h"
 #include "pages/advanced_layout.h"
 #include "pages/favorites/favorite_list.h"
@@ -9,10 +10,28 @@
 #include "pages/rows/control_rows.h"
 #include "pages/rows/list_rows.h"
 #include "pages/system_info/pcie_slot_page.h"
+#include "platform/byte_writer.h"
 
 namespace {
 
 using namespace advanced;
+
+bool AppendListSources(ByteWriter& sources, const QuestionRecord& question) {
+  if (!IsListQuestion(question)) return true;
+  const auto list = ListRowSources(question);
+  if (list) sources.Write(list->size()).WriteBytes(*list);
+  return list.has_value();
+}
+
+// The favourites name questions of any form set, whose records a replaced package leaves behind.
+bool AppendFavoriteSources(ByteWriter& sources) {
+  sources.Write(FormSetGeneration());
+  for (const QuestionRecord* favorite : FavoriteQuestions()) {
+    sources.Write(reinterpret_cast<uintptr_t>(favorite));
+    if (!AppendListSources(sources, *favorite)) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -48,6 +67,18 @@ void BuildPageRows(MenuNode& list, const PageRecord& page) {
 bool HasChangingRows(const PageRecord& page) {
   return IsBoardForm(page, FORM_PCIE_SLOTS) || IsBoardForm(page, FORM_FAVORITES) ||
          std::ranges::any_of(page.questions, [](const QuestionRecord* question) { return IsListQuestion(*question); });
+}
+
+std::optional<std::vector<uint8_t>> PageRowSources(const PageRecord& page) {
+  // The slots are read from the hardware.
+  if (IsBoardForm(page, FORM_PCIE_SLOTS)) return std::nullopt;
+  ByteWriter sources;
+  if (IsBoardForm(page, FORM_FAVORITES))
+    return AppendFavoriteSources(sources) ? std::optional(sources.Take()) : std::nullopt;
+  for (size_t i = 0; const QuestionRecord* question = GetPageQuestion(page.pageIndex, i); ++i) {
+    if (!AppendListSources(sources, *question)) return std::nullopt;
+  }
+  return sources.Take();
 }
 
 std::u16string BuildPageTitlePath(const PageRecord& page, FavoritesDepth favoritesDepth) {

@@ -43,6 +43,7 @@ struct Content {
   const PageRecord* page;
   MenuNode* node;
   RowIdentity focusedRow = {};
+  std::optional<std::vector<uint8_t>> rowSources = {};  // what the rows were last built from, for changing rows
 };
 
 struct AdvancedState final : FormPages {
@@ -100,6 +101,17 @@ void FillContent(Content& content) {
   BuildPageRows(list, page);
 }
 
+// Rows that are built stay, unless what they are built from has changed since.
+void UpdateRows(Content& content) {
+  const bool built = !FindListNode(*content.node).children.empty();
+  const bool changing = HasChangingRows(*content.page);
+  if (built && !changing) return;
+  std::optional<std::vector<uint8_t>> sources = changing ? PageRowSources(*content.page) : std::nullopt;
+  if (built && sources && sources == content.rowSources) return;
+  FillContent(content);
+  content.rowSources = std::move(sources);
+}
+
 // Null for a page that cannot be shown.
 Content* FindOrBuildContent(uint16_t pageIndex) {
   const PageRecord* page = GetPageByIndex(pageIndex);
@@ -108,7 +120,7 @@ Content* FindOrBuildContent(uint16_t pageIndex) {
   if (!content) {
     content = &State().contents.emplace_back(Content{page, &AddPageNode(State().root->Get(advanced::PAGE_LIST))});
   }
-  if (FindListNode(*content->node).children.empty() || HasChangingRows(*page)) FillContent(*content);
+  UpdateRows(*content);
   return content;
 }
 

@@ -194,6 +194,28 @@ void BuildPageNodes(MenuNode& list, QuestionRecord& listQuestion) {
   Settings().ForgetChanged();
 }
 
+std::optional<std::vector<uint8_t>> ListRowSources(const QuestionRecord& listQuestion) {
+  const auto special = GetSpecialControlOptions(listQuestion);
+  if (!special || !listQuestion.opcode) return std::vector<uint8_t>{};
+  const SpecialKind kind = special->control->kind;
+  if (special->control->flags & SPECIAL_FLAG_CALL_BEFORE_LISTING) return std::nullopt;
+  // A controller's entry comes to lead to its form once it has been chosen, and the health lists are what their
+  // drivers report at the time, so that neither outlives a visit.
+  if (kind == SpecialKind::DriverHealth || kind == SpecialKind::ControllerHealth) return std::nullopt;
+  // As a build would, so that the driver's pages stay under the form that showed them last.
+  if (kind == SpecialKind::DynamicPages) Links.dynamicPageParent = listQuestion.pageIndex;
+
+  ByteWriter sources;
+  const uint16_t count = CountListEntries(special->variableIndex);
+  sources.Write(special->variableIndex).Write(count);
+  for (uint16_t index = 0; index < count; ++index) {
+    sources.Write(IsSkippedAsDisabled(listQuestion, special->variableIndex, index))
+        .Write(IsHiddenOption(listQuestion, special->variableIndex, index));
+  }
+  WriteListSources(sources, kind);
+  return sources.Take();
+}
+
 bool CanShowPage(const PageRecord& page) {
   const FormSetGuidRecord* formSet = GetPageFormSet(page);
   if (page.formId == 1 && formSet && formSet->guid == PLATFORM_FORM_SET_GUID) return false;

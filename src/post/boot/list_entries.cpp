@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "engine/forms/callbacks.h"
+#include "engine/forms/form_sets.h"
 #include "engine/health/driver_health.h"
+#include "engine/hii/hii_strings.h"
 #include "engine/hii/language.h"
 #include "engine/hii/varstore.h"
 #include "engine/setup_data/question_ifr.h"
@@ -13,6 +15,8 @@
 #include "engine/variables/variable_index.h"
 #include "engine/variables/variable_store.h"
 #include "platform/byte_reader.h"
+#include "post/boot/boot_devices.h"
+#include "post/boot/boot_manager.h"
 #include "post/boot/launch.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/order_questions.h"
@@ -38,6 +42,46 @@ void SelectLegacyGroupPage(uint16_t index) {
   WriteVariablePart(VARIABLE_BOOT_OVERRIDE, 0, sizeof(entry), &entry);
 }
 
+void WriteText(ByteWriter& sources, std::u16string_view text) { sources.Write(text.size()).WriteBytes(BytesIn(text)); }
+
+// The choices of the order lists show the options by their descriptions, with the disabled marker last.
+void WriteOptions(ByteWriter& sources, const std::vector<BootOption>& options, uint16_t disabledMarker) {
+  sources.Write(options.size()).Write(disabledMarker);
+  for (const BootOption& option : options) {
+    sources.Write(option.number).Write(option.attributes);
+    WriteText(sources, GetBootOptionDescription(option));
+    sources.Write(option.groupOffset).Write(option.devices.size());
+    for (const LegacyDeviceRecord& device : option.devices) {
+      sources.Write(device.bbsIndex);
+      WriteText(sources, device.name);
+    }
+  }
+}
+
+void WriteLegacyGroup(ByteWriter& sources) {
+  const BootOption* option = CurrentLegacyGroup();
+  const auto group = option ? GetCachedLegacyGroup(*option) : std::nullopt;
+  sources.Write(option != nullptr).Write(option ? option->number : uint16_t{0});
+  sources.Write(group.has_value()).Write(group ? group->EntriesOffset() : 0);
+}
+
+void WriteLanguages(ByteWriter& sources) {
+  sources.Write(Languages().table.size());
+  for (const Language& language : Languages().table) {
+    sources.Write(language.code.size()).WriteBytes(BytesIn(language.code));
+    WriteText(sources, language.name);
+    sources.Write(language.nameId);
+  }
+}
+
+// Other drivers' pages are listed in the order of the tables, and take their titles from their packages.
+void WriteDynamicPages(ByteWriter& sources) {
+  sources.Write(FormSetGeneration());
+  for (const PageRecord& page : CurrentTables().pages) {
+    if (page.IsLive() && page.HasFlag(PAGE_FLAG_DYNAMIC)) sources.Write(page.pageIndex);
+  }
+}
+
 }  // namespace
 
 void AnnounceListing(const QuestionRecord& listQuestion, const SpecialControl& control) {
@@ -59,6 +103,25 @@ uint16_t CountListEntries(uint32_t listVariable) {
   if (GetVariableRecord(listVariable)->name == u"PlatformLangCodes") return 1;
   uint16_t count = 0;
   return IsError(ReadVariablePart(listVariable, 0, sizeof(count), &count)) ? 0 : count;
+}
+
+void WriteListSources(ByteWriter& sources, SpecialKind kind) {
+  sources.Write(kind);
+  // Entries that are built with a text of ours, or that compare titles, hold it in the language of the moment.
+  sources.Write(CurrentLanguage().size()).WriteBytes(BytesIn(CurrentLanguage()));
+  switch (kind) {
+    case SpecialKind::BootOption:
+    case SpecialKind::DriverOption:
+    case SpecialKind::LegacyGroup:
+      WriteOptions(sources, CurrentBootManager().bootOptions, CurrentBootManager().bootDisabledMarker);
+      WriteOptions(sources, CurrentBootManager().driverOptions, CurrentBootManager().driverDisabledMarker);
+      WriteLegacyGroup(sources);
+      break;
+    case SpecialKind::Language: WriteLanguages(sources); break;
+    case SpecialKind::DriverCallback: sources.WriteBytes(CachedValue(VARIABLE_FORM_LIST)); break;
+    case SpecialKind::DynamicPages: WriteDynamicPages(sources); break;
+    default: break;
+  }
 }
 
 std::optional<QuestionRecord> CopyForListEntry(const QuestionRecord& source, uint16_t key) {

@@ -5,10 +5,14 @@
 #include <string_view>
 
 #include "engine/setup_data/records.h"
+#include "platform/byte_writer.h"
 
 // Tells the list's driver, when it asks for that, that its entries are about to be read.
 void AnnounceListing(const QuestionRecord& listQuestion, const SpecialControl& control);
 uint16_t CountListEntries(uint32_t listVariable);
+// What the entries of a list of this kind are made from besides their count, as the owners of the list hold it now: the
+// same bytes make the same entries. Texts that an entry reads again whenever it is shown are left out.
+void WriteListSources(ByteWriter& sources, SpecialKind kind);
 
 // An entry of the list of other drivers' forms, which names the form and whose callback it leads to.
 struct FormListEntry {

@@ -54,7 +54,6 @@ class ChoiceStrings {
 };
 
 ChoiceStrings bootStrings, driverStrings, legacyStrings;
-uint16_t languagePromptId = INVALID_STRING_ID, languageHelpId = INVALID_STRING_ID;
 
 // Gives the record its own IFR with these options. Returns that copy's question opcode, or null.
 EFI_IFR_QUESTION* ReplaceOptions(QuestionRecord& question, const std::vector<QuestionOption>& options,
@@ -94,16 +93,30 @@ std::vector<Choice> ChoicesOf(const std::vector<BootOption>& list) {
   return choices;
 }
 
-// A text of the question's package as a string of our own, in each language. `copy` keeps its id for the next time.
-uint16_t CopyToOwnPackage(EFI_HII_HANDLE package, uint16_t id, uint16_t& copy) {
-  if (copy == INVALID_STRING_ID) copy = AddStringAllLanguages(SetupHiiHandle, GetHiiString(package, id));
-  if (copy == INVALID_STRING_ID) return copy;
+// The strings of ours that hold copies of other packages' texts. Each text has one, as rows that are kept from an
+// earlier build still show theirs.
+struct TextCopy {
+  EFI_HII_HANDLE package;
+  uint16_t id;
+  uint16_t copy;
+};
+std::vector<TextCopy> textCopies;
+
+// A text of the question's package as a string of our own, in each language.
+uint16_t CopyToOwnPackage(EFI_HII_HANDLE package, uint16_t id) {
+  auto known =
+      std::ranges::find_if(textCopies, [&](const TextCopy& each) { return each.package == package && each.id == id; });
+  if (known == textCopies.end()) {
+    const uint16_t copy = AddStringAllLanguages(SetupHiiHandle, GetHiiString(package, id));
+    if (copy == INVALID_STRING_ID) return copy;
+    known = textCopies.insert(textCopies.end(), {package, id, copy});
+  }
   for (const Language& language : Languages().table) {
     const std::u16string text = GetHiiString(package, id, language.code);
-    if (text != GetHiiString(SetupHiiHandle, copy, language.code))
-      SetHiiString(SetupHiiHandle, copy, language.code, text);
+    if (text != GetHiiString(SetupHiiHandle, known->copy, language.code))
+      SetHiiString(SetupHiiHandle, known->copy, language.code, text);
   }
-  return copy;
+  return known->copy;
 }
 
 }  // namespace
@@ -136,8 +149,8 @@ void BuildLanguageOptions(QuestionRecord& question) {
   }
   EFI_IFR_QUESTION* opcode = ReplaceOptions(question, options, NONE_SELECTED);
   if (!opcode) return;
-  question.promptId = opcode->Prompt = CopyToOwnPackage(question.hiiHandle, opcode->Prompt, languagePromptId);
-  question.helpId = opcode->Help = CopyToOwnPackage(question.hiiHandle, opcode->Help, languageHelpId);
+  question.promptId = opcode->Prompt = CopyToOwnPackage(question.hiiHandle, opcode->Prompt);
+  question.helpId = opcode->Help = CopyToOwnPackage(question.hiiHandle, opcode->Help);
   question.hiiHandle = SetupHiiHandle;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/setup_data/setup_data.h"
 #include "engine/variables/legacy_order.h"
 #include "post/boot/legacy_groups.h"
+#include "post/boot/list_entries.h"
 #include "post/boot/order_questions.h"
 #include "post/boot_fixture.h"
 #include "post/layer_functions.h"
@@ -184,6 +185,17 @@ TEST_F(OrderEditing, LanguageQuestionMovesIntoOurPackage) {
   EXPECT_EQ(GetHiiString(GetQuestionPromptId(question.opcode)), prompt);
   ASSERT_EQ(Choices(question).size(), Languages().table.size());
   EXPECT_EQ(Choices(question)[0], Choice(u"English", 0));
+
+  // Another language question, whose prompt is another text, leaves the first one's prompt as it was.
+  std::optional<QuestionRecord> other = CopyForListEntry(QuestionOn(VARIABLE_LANGUAGE), 0);
+  ASSERT_TRUE(other);
+  auto* otherOpcode = reinterpret_cast<EFI_IFR_QUESTION*>(const_cast<IfrOp*>(other->opcode));
+  otherOpcode->Prompt = otherOpcode->Help;
+  const std::u16string help = GetHiiString(other->hiiHandle, otherOpcode->Help);
+  ASSERT_NE(help, prompt);
+  BuildLanguageOptions(*other);
+  EXPECT_EQ(GetHiiString(GetQuestionPromptId(other->opcode)), help);
+  EXPECT_EQ(GetHiiString(GetQuestionPromptId(question.opcode)), prompt);
 }
 
 }  // namespace
