@@ -11,6 +11,8 @@ kit::Canvas& CSurface::GetCanvas() {
 std::span<kit::Pixel> CSurface::GetPixels() { return GetCanvas().Target().Pixels(); }
 
 void CSurface::BeginRepaint(const Backdrop& backdrop) {
+  flatBefore_ = !pixels_ && !backdrop_.image;
+  colorBefore_ = backdrop_.color;
   backdrop_ = backdrop;
   if (backdrop.image && backdrop.image->IsEmpty()) backdrop_.image = nullptr;
   repainting_ = true;
@@ -26,6 +28,7 @@ void CSurface::EndRepaint() {
     pixels_.reset();
   }
   repainting_ = false;
+  lookChanged_ = !flatBefore_ || pixels_ || backdrop_.image || backdrop_.color != colorBefore_;
 }
 
 bool CSurface::NeedsPixels() const {

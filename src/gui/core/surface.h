@@ -33,6 +33,8 @@ class CSurface {
   // The element brackets its control's Paint with these.
   void BeginRepaint(const Backdrop& backdrop);
   void EndRepaint();
+  // After a repaint: false only when it was one flat colour before and is the same colour now.
+  bool LookChanged() const { return lookChanged_; }
 
   bool IsBlank() const;
   // Whether compositing at full alpha hides all that is beneath.
@@ -56,5 +58,8 @@ class CSurface {
   Backdrop backdrop_;
   bool repainting_ = false;
   bool drawnOn_ = false;
+  bool lookChanged_ = true;
+  kit::Color colorBefore_ = kit::TRANSPARENT;
+  bool flatBefore_ = false;
   std::unique_ptr<Pixels> pixels_;
 };

@@ -122,6 +122,60 @@ TEST_F(PaintingTest, HiddenAndRemovedElementsLeaveTheScreen) {
   EXPECT_EQ(Pixel(65, 15), GROUND);
 }
 
+// A page that is hidden and shown again, or shown and sent out of sight, before the next composite copies nothing;
+// whatever changed within it meanwhile shows.
+TEST_F(PaintingTest, AnElementHiddenAndShownInOnePassCostsOnlyWhatChangedInIt) {
+  CElement* shown = AddBox(page, {10, 10, 110, 110}, RED);
+  CElement* child = AddBox(shown, {10, 10, 30, 30}, GREEN);
+  CElement* hidden = AddBox(page, {200, 10, 300, 110}, RED);
+  hidden->SetVisible(false);
+  Settle();
+
+  shown->SetVisible(false);
+  shown->SetVisible(true);
+  hidden->SetVisible(true);
+  hidden->SetX(2000);
+  EXPECT_EQ(BltsOfNextPasses(), 0u);
+
+  // Moved while hidden, back in sight elsewhere: both places are copied.
+  shown->SetVisible(false);
+  shown->SetX(500);
+  shown->SetVisible(true);
+  EXPECT_EQ(Pixel(15, 15), GROUND);
+  EXPECT_EQ(Pixel(525, 25), 0x00FF00u);
+  shown->SetX(10);
+  Settle();
+
+  // A change inside while it was hidden, and the element taken away while its area was held.
+  shown->SetVisible(false);
+  child->SetAlpha(0);
+  shown->SetVisible(true);
+  EXPECT_EQ(Pixel(25, 25), 0xFF0000u);
+  shown->SetVisible(false);
+  shown->RemoveFromParent();
+  EXPECT_EQ(Pixel(15, 15), GROUND);
+}
+
+// Repainting an element that is one flat colour, and the same, or raising a layer that shows nothing, copies nothing.
+TEST_F(PaintingTest, WhatLooksTheSameIsNotCopiedAgain) {
+  CElement* flat = AddBox(page, {10, 10, 110, 110}, RED);
+  CElement* shield = AddBox(page, {0, 0, 1024, 768});
+  CElement* above = AddBox(page, {50, 50, 150, 150}, GREEN);
+  Settle();
+  flat->MarkDirty();
+  shield->SendToBack();
+  shield->BringToFront();
+  EXPECT_EQ(BltsOfNextPasses(), 0u);
+
+  // A new colour, or a layer that does show, is copied.
+  flat->SetBackgroundColor(0xFF0000FF);
+  EXPECT_EQ(Pixel(15, 15), 0x0000FFu);
+  flat->BringToFront();
+  EXPECT_EQ(Pixel(60, 60), 0x0000FFu);
+  above->BringToFront();
+  EXPECT_EQ(Pixel(60, 60), 0x00FF00u);
+}
+
 TEST_F(PaintingTest, PixelsAreKeptOnlyForWhatIsDrawnAndOnScreen) {
   const size_t before = machine.Pool().Usage().bytes;
   Place<CWidget>(page, 0, 0, 1024, 768, {{ATTR_BACKGROUND, 0x80000000}});
