@@ -58,11 +58,25 @@ void SetRow(Pixel* row, int count, Pixel pixel) {
   for (; x < count; ++x) row[x] = pixel;
 }
 
+// A translucent colour mostly goes over a flat one, a page's ground, so that a vector of pixels is mostly the one
+// before it and the blend of that one can be stored again.
 void FillRow(Pixel* row, int count, Pixel pixel) {
   if (pixel == 0) return;
   if (AlphaOf(pixel) == 255) return SetRow(row, count, pixel);
+  const __m128i source = Repeated(pixel);
   int x = 0;
-  for (; x + LANES <= count; x += LANES) Store(row + x, OverLanes(Repeated(pixel), Load(row + x)));
+  if (count >= LANES) {
+    __m128i beneath = Load(row);
+    __m128i blended = OverLanes(source, beneath);
+    for (; x + LANES <= count; x += LANES) {
+      const __m128i pixels = Load(row + x);
+      if (!AreEqual(pixels, beneath)) {
+        beneath = pixels;
+        blended = OverLanes(source, pixels);
+      }
+      Store(row + x, blended);
+    }
+  }
   for (; x < count; ++x) row[x] = Over(pixel, row[x]);
 }
 

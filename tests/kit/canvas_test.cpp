@@ -9,6 +9,7 @@
 
 #include "gui/files/kit_file.h"
 #include "kit/pixel_checks.h"
+#include "kit/pixel_rows.h"
 #include "kit/typeface.h"
 #include "sandbox/machine.h"
 
@@ -61,6 +62,24 @@ TEST_F(CanvasTest, SourceOverIsCloseToExactAcrossTransparentOpaqueAndMixedRuns) 
       const bool exact = from == 0 || (from >= BLACK && alpha == 255);
       ASSERT_LE(Distance(result, ExactOver(from, 0xFF4080C0, alpha)), exact ? 0 : 2) << i;
       ASSERT_EQ(AlphaOf(result), 255);
+    }
+  }
+}
+
+// A translucent fill over a flat ground reuses the blend of the pixels before: each pixel must still be what its own
+// blend gives, where the ground changes for a single pixel, at a run's first and last pixels, and in a short tail.
+TEST_F(CanvasTest, ATranslucentFillBlendsEachPixelAsItsOwnAcrossFlatAndBrokenGround) {
+  constexpr Color FILL = 0x80336699;
+  std::mt19937 random(2);
+  for (Pixel& pixel : bitmap.Pixels()) pixel = 0xFF4080C0;
+  for (int spoilt = 0; spoilt < 300; ++spoilt) bitmap.Pixels()[random() % bitmap.Pixels().size()] = random() | BLACK;
+  const std::vector<Pixel> ground(bitmap.Pixels().begin(), bitmap.Pixels().end());
+  const IntRect area = {1, 0, 98, 100};  // neither end on a vector's bound
+  canvas.DrawRect(ToRect(area), {.color = FILL});
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const Pixel beneath = ground[y * 100 + x];
+      ASSERT_EQ(bitmap.At(x, y), area.Contains(x, y) ? Over(Premultiply(FILL), beneath) : beneath) << x << "," << y;
     }
   }
 }
