@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <cstring>
+
 namespace kit {
 namespace {
 
@@ -78,6 +80,22 @@ void FillRow(Pixel* row, int count, Pixel pixel) {
     }
   }
   for (; x < count; ++x) row[x] = Over(pixel, row[x]);
+}
+
+void FillRowCovered(Pixel* row, const uint8_t* coverages, int count, Pixel pixel) {
+  const __m128i color = Repeated(pixel), one = _mm_set1_epi16(1);
+  int x = 0;
+  for (; x + LANES <= count; x += LANES) {
+    uint32_t four;
+    std::memcpy(&four, coverages + x, sizeof four);
+    if (four == 0) continue;  // the gaps between strokes
+    const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), _mm_setzero_si128());
+    const __m128i weights = _mm_add_epi16(_mm_unpacklo_epi16(words, words), one);
+    Store(row + x, OverLanes(WeightedLanes(color, weights), Load(row + x)));
+  }
+  for (; x < count; ++x) {
+    if (coverages[x] != 0) row[x] = Over(Faded(pixel, coverages[x]), row[x]);
+  }
 }
 
 void CopyRowOpaque(Pixel* row, const Pixel* source, int count) {

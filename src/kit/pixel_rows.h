@@ -31,6 +31,8 @@ constexpr uint8_t CombineCoverage(uint8_t a, uint8_t b) { return static_cast<uin
 
 void SetRow(Pixel* row, int count, Pixel pixel);
 void FillRow(Pixel* row, int count, Pixel pixel);
+// Each pixel faded by its own coverage, as a glyph's mask gives it.
+void FillRowCovered(Pixel* row, const uint8_t* coverages, int count, Pixel pixel);
 // Copies, with every alpha set to 255.
 void CopyRowOpaque(Pixel* row, const Pixel* source, int count);
 void BlendRow(Pixel* row, const Pixel* source, int count);

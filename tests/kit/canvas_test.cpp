@@ -84,6 +84,28 @@ TEST_F(CanvasTest, ATranslucentFillBlendsEachPixelAsItsOwnAcrossFlatAndBrokenGro
   }
 }
 
+// Text is a colour through a mask of coverages, four at a time: every pixel must be what its own fade and blend give,
+// for clear, partial and full coverage, on any ground, for an opaque and a translucent colour, and in a short tail.
+TEST_F(CanvasTest, ACoveredRowFadesEachPixelByItsOwnCoverage) {
+  constexpr int COUNT = 203;
+  std::mt19937 random(3);
+  std::vector<uint8_t> coverages(COUNT);
+  std::vector<Pixel> ground(COUNT);
+  for (int i = 0; i < COUNT; ++i) {
+    const uint8_t kinds[] = {0, 255, static_cast<uint8_t>(random())};
+    coverages[i] = i / 8 % 5 == 0 ? 0 : kinds[random() % 3];
+    ground[i] = Premultiply(static_cast<Color>(random()) | (i % 2 ? BLACK : 0));
+  }
+  for (const Color color : {RED, Color{0x80336699}}) {
+    std::vector<Pixel> row = ground;
+    FillRowCovered(row.data(), coverages.data(), COUNT, Premultiply(color));
+    for (int i = 0; i < COUNT; ++i) {
+      const Pixel expected = coverages[i] == 0 ? ground[i] : Over(Faded(Premultiply(color), coverages[i]), ground[i]);
+      ASSERT_EQ(row[i], expected) << i;
+    }
+  }
+}
+
 TEST_F(CanvasTest, AnOpaqueBitmapHidesWhatIsBelowWhateverItsAlphaBytes) {
   Bitmap source(10, 10);
   source.SetOpaque(true);
