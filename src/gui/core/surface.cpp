@@ -5,6 +5,7 @@ kit::Canvas& CSurface::GetCanvas() {
   if (isNew) pixels_ = std::make_unique<Pixels>(width_, height_);
   if (isNew || (repainting_ && !drawnOn_)) PaintBackdrop(isNew);
   drawnOn_ = true;
+  if (!repainting_) drawnArea_ = pixels_->bitmap.Bounds();
   return pixels_->canvas;
 }
 
@@ -24,6 +25,7 @@ void CSurface::EndRepaint() {
     // Drops whatever transform and clip the control left behind.
     kit::Canvas& canvas = GetCanvas();
     canvas = kit::Canvas(canvas.Target());
+    FindDrawnArea();
   } else {
     pixels_.reset();
   }
@@ -56,6 +58,21 @@ void CSurface::PaintBackdrop(bool isClear) {
                    (image && image->IsOpaque() && backdrop_.scale >= 1));
 }
 
+void CSurface::FindDrawnArea() {
+  const kit::Bitmap& bitmap = pixels_->bitmap;
+  drawnArea_ = bitmap.Bounds();
+  if (bitmap.IsOpaque()) return;
+  kit::IntRect found;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const kit::Pixel* row = bitmap.Row(y);
+    int left = 0, right = bitmap.Width();
+    while (left < right && row[left] == 0) ++left;
+    while (right > left && row[right - 1] == 0) --right;
+    if (left < right) found = found.Union({left, y, right, y + 1});
+  }
+  drawnArea_ = found;
+}
+
 bool CSurface::IsBlank() const { return !pixels_ && !backdrop_.image && backdrop_.color == kit::TRANSPARENT; }
 
 bool CSurface::IsOpaque() const {
@@ -69,7 +86,11 @@ void CSurface::Composite(kit::Canvas& canvas, int x, int y, const kit::Paint& pa
   if (paint.colorMatrix && !backdrop_.image) GetCanvas();
 
   const kit::Rect place = kit::ToRect(kit::IntRect::FromSize(x, y, width_, height_));
-  if (const kit::Bitmap* bitmap = pixels_ ? &pixels_->bitmap : backdrop_.image) {
+  if (pixels_ && !paint.colorMatrix && canvas.IsTranslation()) {
+    // Clear pixels leave what is beneath as it is, at any alpha.
+    const kit::IntRect drawn = drawnArea_.Intersection(pixels_->bitmap.Bounds());
+    if (!drawn.IsEmpty()) canvas.DrawBitmapRect(pixels_->bitmap, drawn, kit::ToRect(drawn.Moved(x, y)), paint);
+  } else if (const kit::Bitmap* bitmap = pixels_ ? &pixels_->bitmap : backdrop_.image) {
     canvas.DrawBitmap(*bitmap, {place.left, place.top}, paint);
   } else {
     const int alpha = kit::AlphaOf(backdrop_.color) * kit::AlphaOf(paint.color) / 255;

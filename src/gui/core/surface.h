@@ -51,6 +51,7 @@ class CSurface {
   };
 
   bool NeedsPixels() const;
+  void FindDrawnArea();
   void PaintBackdrop(bool isClear);
 
   int width_;
@@ -62,4 +63,7 @@ class CSurface {
   kit::Color colorBefore_ = kit::TRANSPARENT;
   bool flatBefore_ = false;
   std::unique_ptr<Pixels> pixels_;
+  // Where the pixels are not all clear, as of the last repaint; all of them once somebody draws outside one. A label's
+  // text fills a small part of its row, and compositing the rest would only read clear pixels.
+  kit::IntRect drawnArea_;
 };

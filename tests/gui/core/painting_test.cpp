@@ -336,4 +336,48 @@ TEST_F(PaintingTest, CallersPixelsAreShownScaledOrKept) {
   EXPECT_EQ(Pixel(0, 0), GROUND);
 }
 
+// Draws a dot of its colour at each of its points, translucent or not.
+class Dots : public CControl {
+ public:
+  explicit Dots(CElement& parent) : CControl(parent) { GetElement()->SetNeedsRender(true); }
+  void Paint(CSurface& surface) override {
+    for (const kit::IntRect& dot : dots) surface.GetCanvas().DrawRect(kit::ToRect(dot), {.color = color});
+  }
+  std::vector<kit::IntRect> dots;
+  kit::Color color = RED;
+};
+
+// Only the part of a surface that holds drawing is composited: what lies at its very edges still shows, at any alpha,
+// turned, and wherever somebody draws on it outside a repaint.
+TEST_F(PaintingTest, TheClearPartsOfASurfaceAreSkippedButNothingDrawnIs) {
+  page->SetBackgroundColor(kit::BLACK);
+  auto* dots = page->Add<Dots>();
+  CElement* element = dots->GetElement();
+  element->SetBounds(100, 100, 50, 40);
+  dots->dots = {{0, 0, 1, 1}, {49, 39, 50, 40}, {20, 10, 22, 11}};
+  dots->color = 0x80FF0000;
+  element->MarkDirty();
+  EXPECT_EQ(Pixel(100, 100), 0x800000u);
+  EXPECT_EQ(Pixel(149, 139), 0x800000u);
+  EXPECT_EQ(Pixel(121, 110), 0x800000u);
+  EXPECT_EQ(Pixel(101, 100), 0u);
+
+  element->SetAlpha(128);
+  EXPECT_EQ(Pixel(149, 139), 0x400000u);
+  element->SetAlpha(255);
+  dots->dots = {{30, 20, 31, 21}};
+  element->MarkDirty();
+  EXPECT_EQ(Pixel(100, 100), 0u);
+  EXPECT_EQ(Pixel(130, 120), 0x800000u);
+
+  element->EnsureSurfacePixels()[0] = GREEN;
+  element->Invalidate();
+  EXPECT_EQ(Pixel(100, 100), 0x00FF00u);
+
+  element->SetPivotX(25);
+  element->SetPivotY(20);
+  element->SetRotation(180);
+  EXPECT_EQ(Pixel(149, 139), 0x00FF00u);
+}
+
 }  // namespace
