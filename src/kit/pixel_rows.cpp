@@ -31,6 +31,11 @@ __m128i OverLanes(__m128i source, __m128i destination) {
 
 bool AreEqual(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF; }
 
+__m128i BlockOr(const Pixel* pixels) {
+  return _mm_or_si128(_mm_or_si128(Load(pixels), Load(pixels + LANES)),
+                      _mm_or_si128(Load(pixels + 2 * LANES), Load(pixels + 3 * LANES)));
+}
+
 // The first pixel says which test could succeed, so that translucent areas pay for neither.
 void BlendBlock(Pixel* row, const Pixel* source) {
   const __m128i a = Load(source), b = Load(source + LANES), c = Load(source + 2 * LANES), d = Load(source + 3 * LANES);
@@ -53,6 +58,20 @@ void BlendBlock(Pixel* row, const Pixel* source) {
 }
 
 }  // namespace
+
+int ClearAtStart(const Pixel* row, int count) {
+  int x = 0;
+  while (x + BLOCK <= count && AreEqual(BlockOr(row + x), _mm_setzero_si128())) x += BLOCK;
+  while (x < count && row[x] == 0) ++x;
+  return x;
+}
+
+int ClearAtEnd(const Pixel* row, int count) {
+  int end = count;
+  while (end >= BLOCK && AreEqual(BlockOr(row + end - BLOCK), _mm_setzero_si128())) end -= BLOCK;
+  while (end > 0 && row[end - 1] == 0) --end;
+  return count - end;
+}
 
 void SetRow(Pixel* row, int count, Pixel pixel) {
   int x = 0;

@@ -106,6 +106,18 @@ TEST_F(CanvasTest, ACoveredRowFadesEachPixelByItsOwnCoverage) {
   }
 }
 
+// Sixteen pixels are tested at a time: a lone pixel on either side of a block's bound, at the ends, or none at all.
+TEST_F(CanvasTest, TheClearEndsOfARowAreFoundWhereverItsFirstAndLastPixelsLie) {
+  for (const int count : {0, 1, 15, 16, 17, 40, 64}) {
+    for (int lone = -1; lone < count; ++lone) {
+      std::vector<Pixel> row(count, 0);
+      if (lone >= 0) row[lone] = 0x01000000;
+      EXPECT_EQ(ClearAtStart(row.data(), count), lone < 0 ? count : lone) << count << " " << lone;
+      EXPECT_EQ(ClearAtEnd(row.data(), count), lone < 0 ? count : count - 1 - lone) << count << " " << lone;
+    }
+  }
+}
+
 TEST_F(CanvasTest, AnOpaqueBitmapHidesWhatIsBelowWhateverItsAlphaBytes) {
   Bitmap source(10, 10);
   source.SetOpaque(true);

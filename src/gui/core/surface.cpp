@@ -1,5 +1,7 @@
 #include "gui/core/surface.h"
 
+#include "kit/pixel_rows.h"
+
 kit::Canvas& CSurface::GetCanvas() {
   const bool isNew = pixels_ == nullptr;
   if (isNew) pixels_ = std::make_unique<Pixels>(width_, height_);
@@ -65,10 +67,10 @@ void CSurface::FindDrawnArea() {
   kit::IntRect found;
   for (int y = 0; y < bitmap.Height(); ++y) {
     const kit::Pixel* row = bitmap.Row(y);
-    int left = 0, right = bitmap.Width();
-    while (left < right && row[left] == 0) ++left;
-    while (right > left && row[right - 1] == 0) --right;
-    if (left < right) found = found.Union({left, y, right, y + 1});
+    const int left = kit::ClearAtStart(row, bitmap.Width());
+    if (left == bitmap.Width()) continue;
+    const int right = bitmap.Width() - kit::ClearAtEnd(row + left, bitmap.Width() - left);
+    found = found.Union({left, y, right, y + 1});
   }
   drawnArea_ = found;
 }
