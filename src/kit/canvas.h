@@ -21,6 +21,8 @@ class Canvas {
   explicit Canvas(Bitmap& target);
 
   Bitmap& Target() { return *target_; }
+  // Whether a bitmap lands pixel for pixel, only moved.
+  bool IsTranslation() const { return state_.matrix.IsTranslation(); }
 
   // The transform and the clip. A Restore without a Save does nothing.
   void Save();

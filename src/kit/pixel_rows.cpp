@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <cstring>
+
 namespace kit {
 namespace {
 
@@ -29,6 +31,11 @@ __m128i OverLanes(__m128i source, __m128i destination) {
 
 bool AreEqual(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF; }
 
+__m128i BlockOr(const Pixel* pixels) {
+  return _mm_or_si128(_mm_or_si128(Load(pixels), Load(pixels + LANES)),
+                      _mm_or_si128(Load(pixels + 2 * LANES), Load(pixels + 3 * LANES)));
+}
+
 // The first pixel says which test could succeed, so that translucent areas pay for neither.
 void BlendBlock(Pixel* row, const Pixel* source) {
   const __m128i a = Load(source), b = Load(source + LANES), c = Load(source + 2 * LANES), d = Load(source + 3 * LANES);
@@ -52,18 +59,62 @@ void BlendBlock(Pixel* row, const Pixel* source) {
 
 }  // namespace
 
+int ClearAtStart(const Pixel* row, int count) {
+  int x = 0;
+  while (x + BLOCK <= count && AreEqual(BlockOr(row + x), _mm_setzero_si128())) x += BLOCK;
+  while (x < count && row[x] == 0) ++x;
+  return x;
+}
+
+int ClearAtEnd(const Pixel* row, int count) {
+  int end = count;
+  while (end >= BLOCK && AreEqual(BlockOr(row + end - BLOCK), _mm_setzero_si128())) end -= BLOCK;
+  while (end > 0 && row[end - 1] == 0) --end;
+  return count - end;
+}
+
 void SetRow(Pixel* row, int count, Pixel pixel) {
   int x = 0;
   for (; x + LANES <= count; x += LANES) Store(row + x, Repeated(pixel));
   for (; x < count; ++x) row[x] = pixel;
 }
 
+// A translucent colour mostly goes over a flat one, a page's ground, so that a vector of pixels is mostly the one
+// before it and the blend of that one can be stored again.
 void FillRow(Pixel* row, int count, Pixel pixel) {
   if (pixel == 0) return;
   if (AlphaOf(pixel) == 255) return SetRow(row, count, pixel);
+  const __m128i source = Repeated(pixel);
   int x = 0;
-  for (; x + LANES <= count; x += LANES) Store(row + x, OverLanes(Repeated(pixel), Load(row + x)));
+  if (count >= LANES) {
+    __m128i beneath = Load(row);
+    __m128i blended = OverLanes(source, beneath);
+    for (; x + LANES <= count; x += LANES) {
+      const __m128i pixels = Load(row + x);
+      if (!AreEqual(pixels, beneath)) {
+        beneath = pixels;
+        blended = OverLanes(source, pixels);
+      }
+      Store(row + x, blended);
+    }
+  }
   for (; x < count; ++x) row[x] = Over(pixel, row[x]);
+}
+
+void FillRowCovered(Pixel* row, const uint8_t* coverages, int count, Pixel pixel) {
+  const __m128i color = Repeated(pixel), one = _mm_set1_epi16(1);
+  int x = 0;
+  for (; x + LANES <= count; x += LANES) {
+    uint32_t four;
+    std::memcpy(&four, coverages + x, sizeof four);
+    if (four == 0) continue;  // the gaps between strokes
+    const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), _mm_setzero_si128());
+    const __m128i weights = _mm_add_epi16(_mm_unpacklo_epi16(words, words), one);
+    Store(row + x, OverLanes(WeightedLanes(color, weights), Load(row + x)));
+  }
+  for (; x < count; ++x) {
+    if (coverages[x] != 0) row[x] = Over(Faded(pixel, coverages[x]), row[x]);
+  }
 }
 
 void CopyRowOpaque(Pixel* row, const Pixel* source, int count) {

@@ -29,8 +29,14 @@ constexpr Pixel Mixed(Pixel from, Pixel to, uint32_t weight) {
 
 constexpr uint8_t CombineCoverage(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * (b + 1) >> 8); }
 
+// How many pixels at the start, and at the end, of a row are clear; a clear row is all start.
+int ClearAtStart(const Pixel* row, int count);
+int ClearAtEnd(const Pixel* row, int count);
+
 void SetRow(Pixel* row, int count, Pixel pixel);
 void FillRow(Pixel* row, int count, Pixel pixel);
+// Each pixel faded by its own coverage, as a glyph's mask gives it.
+void FillRowCovered(Pixel* row, const uint8_t* coverages, int count, Pixel pixel);
 // Copies, with every alpha set to 255.
 void CopyRowOpaque(Pixel* row, const Pixel* source, int count);
 void BlendRow(Pixel* row, const Pixel* source, int count);

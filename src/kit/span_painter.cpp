@@ -36,6 +36,10 @@ void SpanPainter::FillRun(int x, int y, int count, uint8_t coverage) {
 
 void SpanPainter::FillRun(int x, int y, int count, const uint8_t* coverages) {
   const IntRect run = ClipRun(x, y, count);
+  if (run.IsEmpty()) return;
+  if (IsPlain()) {
+    return FillRowCovered(target_.bitmap.Row(y) + run.left, coverages + (run.left - x), run.Width(), color_);
+  }
   for (int i = run.left; i < run.right; ++i) {
     if (coverages[i - x] != 0) FillPixel(i, y, coverages[i - x]);
   }

@@ -9,6 +9,7 @@
 
 #include "gui/files/kit_file.h"
 #include "kit/pixel_checks.h"
+#include "kit/pixel_rows.h"
 #include "kit/typeface.h"
 #include "sandbox/machine.h"
 
@@ -61,6 +62,58 @@ TEST_F(CanvasTest, SourceOverIsCloseToExactAcrossTransparentOpaqueAndMixedRuns) 
       const bool exact = from == 0 || (from >= BLACK && alpha == 255);
       ASSERT_LE(Distance(result, ExactOver(from, 0xFF4080C0, alpha)), exact ? 0 : 2) << i;
       ASSERT_EQ(AlphaOf(result), 255);
+    }
+  }
+}
+
+// A translucent fill over a flat ground reuses the blend of the pixels before: each pixel must still be what its own
+// blend gives, where the ground changes for a single pixel, at a run's first and last pixels, and in a short tail.
+TEST_F(CanvasTest, ATranslucentFillBlendsEachPixelAsItsOwnAcrossFlatAndBrokenGround) {
+  constexpr Color FILL = 0x80336699;
+  std::mt19937 random(2);
+  for (Pixel& pixel : bitmap.Pixels()) pixel = 0xFF4080C0;
+  for (int spoilt = 0; spoilt < 300; ++spoilt) bitmap.Pixels()[random() % bitmap.Pixels().size()] = random() | BLACK;
+  const std::vector<Pixel> ground(bitmap.Pixels().begin(), bitmap.Pixels().end());
+  const IntRect area = {1, 0, 98, 100};  // neither end on a vector's bound
+  canvas.DrawRect(ToRect(area), {.color = FILL});
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const Pixel beneath = ground[y * 100 + x];
+      ASSERT_EQ(bitmap.At(x, y), area.Contains(x, y) ? Over(Premultiply(FILL), beneath) : beneath) << x << "," << y;
+    }
+  }
+}
+
+// Text is a colour through a mask of coverages, four at a time: every pixel must be what its own fade and blend give,
+// for clear, partial and full coverage, on any ground, for an opaque and a translucent colour, and in a short tail.
+TEST_F(CanvasTest, ACoveredRowFadesEachPixelByItsOwnCoverage) {
+  constexpr int COUNT = 203;
+  std::mt19937 random(3);
+  std::vector<uint8_t> coverages(COUNT);
+  std::vector<Pixel> ground(COUNT);
+  for (int i = 0; i < COUNT; ++i) {
+    const uint8_t kinds[] = {0, 255, static_cast<uint8_t>(random())};
+    coverages[i] = i / 8 % 5 == 0 ? 0 : kinds[random() % 3];
+    ground[i] = Premultiply(static_cast<Color>(random()) | (i % 2 ? BLACK : 0));
+  }
+  for (const Color color : {RED, Color{0x80336699}}) {
+    std::vector<Pixel> row = ground;
+    FillRowCovered(row.data(), coverages.data(), COUNT, Premultiply(color));
+    for (int i = 0; i < COUNT; ++i) {
+      const Pixel expected = coverages[i] == 0 ? ground[i] : Over(Faded(Premultiply(color), coverages[i]), ground[i]);
+      ASSERT_EQ(row[i], expected) << i;
+    }
+  }
+}
+
+// Sixteen pixels are tested at a time: a lone pixel on either side of a block's bound, at the ends, or none at all.
+TEST_F(CanvasTest, TheClearEndsOfARowAreFoundWhereverItsFirstAndLastPixelsLie) {
+  for (const int count : {0, 1, 15, 16, 17, 40, 64}) {
+    for (int lone = -1; lone < count; ++lone) {
+      std::vector<Pixel> row(count, 0);
+      if (lone >= 0) row[lone] = 0x01000000;
+      EXPECT_EQ(ClearAtStart(row.data(), count), lone < 0 ? count : lone) << count << " " << lone;
+      EXPECT_EQ(ClearAtEnd(row.data(), count), lone < 0 ? count : count - 1 - lone) << count << " " << lone;
     }
   }
 }

@@ -80,17 +80,18 @@ void CElement::SetParent(CElement* parent) {
   SetOriginParent(takesChildOrigin ? parent->childOriginParent_.Get() : parent);
 }
 
+// A layer that only catches the pointer shows the same whatever lies above or below it.
 void CElement::MoveChildToTop(CElement* child) {
   if (child->parent_ != this || child == lastChild_) return;
   LinkChild(UnlinkChild(child), nullptr);
-  child->InvalidateSubtree();
+  if (!child->ShowsNothing()) child->InvalidateSubtree();
 }
 
 void CElement::MoveChildToBottom(CElement* child) {
   if (child->parent_ != this || child == firstChild_) return;
   const Ref<CElement> unlinked = UnlinkChild(child);
   LinkChild(unlinked, firstChild_);
-  child->InvalidateSubtree();
+  if (!child->ShowsNothing()) child->InvalidateSubtree();
 }
 
 void CElement::BringToFront() {

@@ -252,6 +252,11 @@ class CElement final : public RefCounted {
   void MarkContentDirty();
   void InvalidateCache() { cacheValid_ = false; }
   void ReleaseSurfaces();
+  // Where the subtree lies on the screen now, and what of that its ancestors' clips leave.
+  kit::IntRect GetWholeSubtreeArea() const { return GetSubtreeArea(); }
+  kit::IntRect GetShownSubtreeArea() const { return ClipToAncestors(GetSubtreeArea()); }
+  // Set while the paint manager holds the area that the subtree showed in at the last composite.
+  void SetAreaHeld(bool held) { areaHeld_ = held; }
   // A hidden or off-screen element is culled, and gives up the surfaces of its subtree.
   bool IsCulled();
   // Repaints the dirty elements of the subtree that reach into `shown`, the part of the screen that its ancestors'
@@ -357,10 +362,14 @@ class CElement final : public RefCounted {
   }
   void SetPaintPass(bool& pass, bool draw);
   void InvalidateSubtree();
+  // For a change of the element's visibility: false when it has to be invalidated as any other change.
+  bool HoldShownArea();
   void InvalidateAncestorCaches();
   kit::IntRect WithRotation(const kit::IntRect& area) const;
   kit::IntRect GetOwnArea() const;
   kit::IntRect GetSubtreeArea() const;
+  // Nothing in the subtree has drawn anything, or it is all hidden or clear.
+  bool ShowsNothing() const;
   kit::IntRect ClipToAncestors(kit::IntRect area) const;
   void Repaint();
   void DrawContent(kit::Canvas& canvas, const kit::IntRect& area, uint8_t alpha);
@@ -434,6 +443,7 @@ class CElement final : public RefCounted {
   bool dirty_ = false;
   bool cacheValid_ = false;
   bool subtreeHasSurfaces_ = false;  // spares each render a walk through the hidden pages
+  bool areaHeld_ = false;            // see SetAreaHeld
   bool isOriginOfOthers_ = false;    // some element that is not a child moves with this one
   bool wasInFocusOrder_ = false;     // spares the navigator a search for each new row
   bool layingOut_ = false;

@@ -82,10 +82,13 @@ void CElement::MoveTo(int x, int y) {
   // Elements that move with this one may be anywhere in the tree.
   CElement* moved = this;
   while (isOriginOfOthers_ && moved->parent_) moved = moved->parent_;
-  moved->InvalidateSubtree();
+  // A page that was just shown, and now goes to where its slide starts, has its area held already.
+  const bool held = moved->areaHeld_;
+  if (held && moved->parent_) moved->parent_->InvalidateAncestorCaches();
+  if (!held) moved->InvalidateSubtree();
   UpdateAbsolutePosition();
   if (moved != this) moved->UpdateAbsolutePosition();
-  moved->InvalidateSubtree();
+  if (!held) moved->InvalidateSubtree();
 }
 
 void CElement::UpdateAbsolutePosition() {

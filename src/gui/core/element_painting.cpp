@@ -17,7 +17,11 @@ kit::Point ToPoint(int x, int y) { return {static_cast<float>(x), static_cast<fl
 }  // namespace
 
 void CElement::SetVisible(bool visible) {
-  if (visible != visible_) SetAndInvalidate(visible_, visible);
+  if (visible != visible_ && HoldShownArea()) {
+    visible_ = visible;
+  } else if (visible != visible_) {
+    SetAndInvalidate(visible_, visible);
+  }
   MarkDirty();
   Relayout();
   if (parent_) parent_->RunLayout();
@@ -126,8 +130,21 @@ void CElement::Invalidate() { GetPaintManager().InvalidateElement(this); }
 
 // Children may reach beyond an element that does not clip them, and they move, fade and hide with it.
 void CElement::InvalidateSubtree() {
-  GetPaintManager().InvalidateArea(ClipToAncestors(GetSubtreeArea()));
   if (parent_) parent_->InvalidateAncestorCaches();
+  // Whatever changes within a subtree whose area is held shows within that area, as it was or as it will be.
+  for (const CElement* element = this; element; element = element->parent_) {
+    if (element->areaHeld_) return GetPaintManager().MarkHeldAreaChanged(element);
+  }
+  GetPaintManager().InvalidateArea(ClipToAncestors(GetSubtreeArea()));
+}
+
+// A page that is hidden and shown again before the next composite, or one that is shown and then moved out of sight,
+// changes only what differs between where it showed then and where it shows at the composite. Moves of an element
+// whose area is held are taken in too.
+bool CElement::HoldShownArea() {
+  if (!areaHeld_ && !GetPaintManager().HoldArea(this)) return false;
+  if (parent_) parent_->InvalidateAncestorCaches();
+  return true;
 }
 
 void CElement::InvalidateAncestorCaches() {
@@ -216,16 +233,19 @@ void CElement::Render(const kit::IntRect& shown) {
 void CElement::Repaint() {
   const kit::Bitmap* image = drawImage_ ? image_ : nullptr;
   const bool wasBlank = !surface_ || surface_->IsBlank();
+  bool changed = true;
   if (surface_ || listener_ || image || backgroundColor_ != kit::TRANSPARENT) {
+    changed = !surface_;
     if (!surface_) surface_ = std::make_unique<CSurface>(width_, height_);
     surface_->BeginRepaint({backgroundColor_, image, scale_, opaque_, keepContent_});
     if (listener_) listener_->Paint(*surface_);
     surface_->EndRepaint();
+    changed = changed || surface_->LookChanged();
   }
   dirty_ = false;
 
-  // Containers are marked dirty all the time, and most show nothing of their own.
-  if (wasBlank && (!surface_ || surface_->IsBlank())) return;
+  // Containers are marked dirty all the time, and most show nothing of their own; a page's flat ground stays as it was.
+  if (!changed || (wasBlank && (!surface_ || surface_->IsBlank()))) return;
   Invalidate();
   InvalidateAncestorCaches();
 }
@@ -237,6 +257,15 @@ bool CElement::Covers(const kit::IntRect& area) const {
     if (child->Covers(area)) return true;
   }
   return false;
+}
+
+bool CElement::ShowsNothing() const {
+  if (!visible_ || alpha_ == 0) return true;
+  if (blurBehind_ || (surface_ && !surface_->IsBlank())) return false;
+  for (const CElement* child : Children()) {
+    if (!child->ShowsNothing()) return false;
+  }
+  return true;
 }
 
 bool CElement::ShowsBlurBehind() const {

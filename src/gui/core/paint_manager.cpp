@@ -28,6 +28,7 @@ bool CPaintManager::AttachScreen(CElement* screen, CElement* cursor, CElement* t
 }
 
 void CPaintManager::DetachScreen() {
+  InvalidateHeldAreas();
   screen_ = cursor_ = tooltip_ = keyFallback_ = nullptr;
   canvas_.reset();
   bitmap_ = {};
@@ -47,6 +48,37 @@ void CPaintManager::InvalidateArea(const kit::IntRect& area) {
   if (renderDeferred_ && !rendering_) GetApplication().RequestAppEvent(APP_EVENT_RENDER);
 }
 
+bool CPaintManager::HoldArea(CElement* element) {
+  if (heldCount_ == HELD_AREAS || !screen_) return false;
+  held_[heldCount_++] = {element, element->GetWholeSubtreeArea(), element->GetShownSubtreeArea(), false};
+  element->SetAreaHeld(true);
+  GetApplication().RequestAppEvent(APP_EVENT_COMPOSITE);
+  if (renderDeferred_ && !rendering_) GetApplication().RequestAppEvent(APP_EVENT_RENDER);
+  return true;
+}
+
+void CPaintManager::MarkHeldAreaChanged(const CElement* element) {
+  for (size_t index = 0; index < heldCount_; ++index) {
+    if (held_[index].element == element) held_[index].changed = true;
+  }
+}
+
+void CPaintManager::InvalidateHeldAreas() {
+  for (HeldArea& held : std::span(held_).first(heldCount_)) {
+    CElement* element = held.element;
+    const kit::IntRect shown = element ? element->GetShownSubtreeArea() : kit::IntRect{};
+    const kit::IntRect whole = element ? element->GetWholeSubtreeArea() : kit::IntRect{};
+    if (element) element->SetAreaHeld(false);
+    if (held.changed || shown != held.shown || whole != held.whole) {
+      dirty_.Add(held.shown, GetScreenRect());
+      dirty_.Add(shown, GetScreenRect());
+      if (renderDeferred_ && !rendering_) GetApplication().RequestAppEvent(APP_EVENT_RENDER);
+    }
+    held.element = nullptr;
+  }
+  heldCount_ = 0;
+}
+
 void CPaintManager::OnAppEvent(AppEvent event, uint32_t /*parameter*/) {
   if (!screen_) return;
   if (event == APP_EVENT_RENDER) Render();
@@ -56,11 +88,13 @@ void CPaintManager::OnAppEvent(AppEvent event, uint32_t /*parameter*/) {
 void CPaintManager::Render() {
   rendering_ = true;
   renderDeferred_ = false;
+  InvalidateHeldAreas();
   screen_->Render(GetScreenRect());
   rendering_ = false;
 }
 
 void CPaintManager::Composite() {
+  InvalidateHeldAreas();
   // A blur takes in all that lies beneath it, and its going away uncovers as much.
   const bool blurs = screen_->ShowsBlurBehind();
   if (std::exchange(blurred_, blurs) || blurs) dirty_.Add(GetScreenRect(), GetScreenRect());

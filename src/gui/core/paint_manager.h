@@ -2,6 +2,7 @@
 // dirty elements, and compositing draws the tree into the dirty areas of the screen bitmap and copies just those.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "gui/core/dirty_region.h"
@@ -27,7 +28,11 @@ class CPaintManager final : public CAppEventHandler {
   kit::IntRect GetScreenRect() const { return bitmap_.Bounds(); }
   // What the display shows, as of the last composite.
   const kit::Bitmap& GetScreenBitmap() const { return bitmap_; }
-  std::span<const kit::IntRect> GetDirtyAreas() const { return dirty_.Areas(); }
+  // What the next composite draws.
+  std::span<const kit::IntRect> GetDirtyAreas() {
+    InvalidateHeldAreas();
+    return dirty_.Areas();
+  }
 
   void RequestRender(CElement* element);
   void InvalidateElement(const CElement* element) { InvalidateArea(element->GetVisibleArea()); }
@@ -36,12 +41,26 @@ class CPaintManager final : public CAppEventHandler {
   void DeferRender() { renderDeferred_ = true; }
   // For when something else has drawn on the display.
   void InvalidateScreen() { InvalidateArea(GetScreenRect()); }
+  // Keeps the area where an element's subtree shows now, before its place or visibility changes, instead of
+  // invalidating at once. At the next render or composite, that area and the one where it shows then are invalidated,
+  // but not when the subtree lies where it lay and nothing else in it changed. False when no more can be held.
+  bool HoldArea(CElement* element);
+  void MarkHeldAreaChanged(const CElement* element);
 
   void OnAppEvent(AppEvent event, uint32_t parameter) override;
 
  private:
+  struct HeldArea {
+    WeakElement element;
+    kit::IntRect whole;  // unclipped, so that a move within a clip counts
+    kit::IntRect shown;
+    bool changed = false;
+  };
+  static constexpr size_t HELD_AREAS = 32;
+
   void Render();
   void Composite();
+  void InvalidateHeldAreas();
 
   WeakElement screen_;
   WeakElement cursor_;
@@ -50,6 +69,8 @@ class CPaintManager final : public CAppEventHandler {
   kit::Bitmap bitmap_;
   std::optional<kit::Canvas> canvas_;
   DirtyRegion dirty_;
+  std::array<HeldArea, HELD_AREAS> held_;
+  size_t heldCount_ = 0;
   bool rendering_ = false;
   bool renderDeferred_ = false;
   bool blurred_ = false;

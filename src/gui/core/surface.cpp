@@ -1,16 +1,21 @@
 #include "gui/core/surface.h"
 
+#include "kit/pixel_rows.h"
+
 kit::Canvas& CSurface::GetCanvas() {
   const bool isNew = pixels_ == nullptr;
   if (isNew) pixels_ = std::make_unique<Pixels>(width_, height_);
   if (isNew || (repainting_ && !drawnOn_)) PaintBackdrop(isNew);
   drawnOn_ = true;
+  if (!repainting_) drawnArea_ = pixels_->bitmap.Bounds();
   return pixels_->canvas;
 }
 
 std::span<kit::Pixel> CSurface::GetPixels() { return GetCanvas().Target().Pixels(); }
 
 void CSurface::BeginRepaint(const Backdrop& backdrop) {
+  flatBefore_ = !pixels_ && !backdrop_.image;
+  colorBefore_ = backdrop_.color;
   backdrop_ = backdrop;
   if (backdrop.image && backdrop.image->IsEmpty()) backdrop_.image = nullptr;
   repainting_ = true;
@@ -22,10 +27,12 @@ void CSurface::EndRepaint() {
     // Drops whatever transform and clip the control left behind.
     kit::Canvas& canvas = GetCanvas();
     canvas = kit::Canvas(canvas.Target());
+    FindDrawnArea();
   } else {
     pixels_.reset();
   }
   repainting_ = false;
+  lookChanged_ = !flatBefore_ || pixels_ || backdrop_.image || backdrop_.color != colorBefore_;
 }
 
 bool CSurface::NeedsPixels() const {
@@ -53,6 +60,21 @@ void CSurface::PaintBackdrop(bool isClear) {
                    (image && image->IsOpaque() && backdrop_.scale >= 1));
 }
 
+void CSurface::FindDrawnArea() {
+  const kit::Bitmap& bitmap = pixels_->bitmap;
+  drawnArea_ = bitmap.Bounds();
+  if (bitmap.IsOpaque()) return;
+  kit::IntRect found;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const kit::Pixel* row = bitmap.Row(y);
+    const int left = kit::ClearAtStart(row, bitmap.Width());
+    if (left == bitmap.Width()) continue;
+    const int right = bitmap.Width() - kit::ClearAtEnd(row + left, bitmap.Width() - left);
+    found = found.Union({left, y, right, y + 1});
+  }
+  drawnArea_ = found;
+}
+
 bool CSurface::IsBlank() const { return !pixels_ && !backdrop_.image && backdrop_.color == kit::TRANSPARENT; }
 
 bool CSurface::IsOpaque() const {
@@ -66,7 +88,11 @@ void CSurface::Composite(kit::Canvas& canvas, int x, int y, const kit::Paint& pa
   if (paint.colorMatrix && !backdrop_.image) GetCanvas();
 
   const kit::Rect place = kit::ToRect(kit::IntRect::FromSize(x, y, width_, height_));
-  if (const kit::Bitmap* bitmap = pixels_ ? &pixels_->bitmap : backdrop_.image) {
+  if (pixels_ && !paint.colorMatrix && canvas.IsTranslation()) {
+    // Clear pixels leave what is beneath as it is, at any alpha.
+    const kit::IntRect drawn = drawnArea_.Intersection(pixels_->bitmap.Bounds());
+    if (!drawn.IsEmpty()) canvas.DrawBitmapRect(pixels_->bitmap, drawn, kit::ToRect(drawn.Moved(x, y)), paint);
+  } else if (const kit::Bitmap* bitmap = pixels_ ? &pixels_->bitmap : backdrop_.image) {
     canvas.DrawBitmap(*bitmap, {place.left, place.top}, paint);
   } else {
     const int alpha = kit::AlphaOf(backdrop_.color) * kit::AlphaOf(paint.color) / 255;

@@ -33,6 +33,8 @@ class CSurface {
   // The element brackets its control's Paint with these.
   void BeginRepaint(const Backdrop& backdrop);
   void EndRepaint();
+  // After a repaint: false only when it was one flat colour before and is the same colour now.
+  bool LookChanged() const { return lookChanged_; }
 
   bool IsBlank() const;
   // Whether compositing at full alpha hides all that is beneath.
@@ -49,6 +51,7 @@ class CSurface {
   };
 
   bool NeedsPixels() const;
+  void FindDrawnArea();
   void PaintBackdrop(bool isClear);
 
   int width_;
@@ -56,5 +59,11 @@ class CSurface {
   Backdrop backdrop_;
   bool repainting_ = false;
   bool drawnOn_ = false;
+  bool lookChanged_ = true;
+  kit::Color colorBefore_ = kit::TRANSPARENT;
+  bool flatBefore_ = false;
   std::unique_ptr<Pixels> pixels_;
+  // Where the pixels are not all clear, as of the last repaint; all of them once somebody draws outside one. A label's
+  // text fills a small part of its row, and compositing the rest would only read clear pixels.
+  kit::IntRect drawnArea_;
 };

@@ -122,6 +122,60 @@ TEST_F(PaintingTest, HiddenAndRemovedElementsLeaveTheScreen) {
   EXPECT_EQ(Pixel(65, 15), GROUND);
 }
 
+// A page that is hidden and shown again, or shown and sent out of sight, before the next composite copies nothing;
+// whatever changed within it meanwhile shows.
+TEST_F(PaintingTest, AnElementHiddenAndShownInOnePassCostsOnlyWhatChangedInIt) {
+  CElement* shown = AddBox(page, {10, 10, 110, 110}, RED);
+  CElement* child = AddBox(shown, {10, 10, 30, 30}, GREEN);
+  CElement* hidden = AddBox(page, {200, 10, 300, 110}, RED);
+  hidden->SetVisible(false);
+  Settle();
+
+  shown->SetVisible(false);
+  shown->SetVisible(true);
+  hidden->SetVisible(true);
+  hidden->SetX(2000);
+  EXPECT_EQ(BltsOfNextPasses(), 0u);
+
+  // Moved while hidden, back in sight elsewhere: both places are copied.
+  shown->SetVisible(false);
+  shown->SetX(500);
+  shown->SetVisible(true);
+  EXPECT_EQ(Pixel(15, 15), GROUND);
+  EXPECT_EQ(Pixel(525, 25), 0x00FF00u);
+  shown->SetX(10);
+  Settle();
+
+  // A change inside while it was hidden, and the element taken away while its area was held.
+  shown->SetVisible(false);
+  child->SetAlpha(0);
+  shown->SetVisible(true);
+  EXPECT_EQ(Pixel(25, 25), 0xFF0000u);
+  shown->SetVisible(false);
+  shown->RemoveFromParent();
+  EXPECT_EQ(Pixel(15, 15), GROUND);
+}
+
+// Repainting an element that is one flat colour, and the same, or raising a layer that shows nothing, copies nothing.
+TEST_F(PaintingTest, WhatLooksTheSameIsNotCopiedAgain) {
+  CElement* flat = AddBox(page, {10, 10, 110, 110}, RED);
+  CElement* shield = AddBox(page, {0, 0, 1024, 768});
+  CElement* above = AddBox(page, {50, 50, 150, 150}, GREEN);
+  Settle();
+  flat->MarkDirty();
+  shield->SendToBack();
+  shield->BringToFront();
+  EXPECT_EQ(BltsOfNextPasses(), 0u);
+
+  // A new colour, or a layer that does show, is copied.
+  flat->SetBackgroundColor(0xFF0000FF);
+  EXPECT_EQ(Pixel(15, 15), 0x0000FFu);
+  flat->BringToFront();
+  EXPECT_EQ(Pixel(60, 60), 0x0000FFu);
+  above->BringToFront();
+  EXPECT_EQ(Pixel(60, 60), 0x00FF00u);
+}
+
 TEST_F(PaintingTest, PixelsAreKeptOnlyForWhatIsDrawnAndOnScreen) {
   const size_t before = machine.Pool().Usage().bytes;
   Place<CWidget>(page, 0, 0, 1024, 768, {{ATTR_BACKGROUND, 0x80000000}});
@@ -280,6 +334,50 @@ TEST_F(PaintingTest, CallersPixelsAreShownScaledOrKept) {
   box->SetKeepContent(false);
   box->MarkDirty();
   EXPECT_EQ(Pixel(0, 0), GROUND);
+}
+
+// Draws a dot of its colour at each of its points, translucent or not.
+class Dots : public CControl {
+ public:
+  explicit Dots(CElement& parent) : CControl(parent) { GetElement()->SetNeedsRender(true); }
+  void Paint(CSurface& surface) override {
+    for (const kit::IntRect& dot : dots) surface.GetCanvas().DrawRect(kit::ToRect(dot), {.color = color});
+  }
+  std::vector<kit::IntRect> dots;
+  kit::Color color = RED;
+};
+
+// Only the part of a surface that holds drawing is composited: what lies at its very edges still shows, at any alpha,
+// turned, and wherever somebody draws on it outside a repaint.
+TEST_F(PaintingTest, TheClearPartsOfASurfaceAreSkippedButNothingDrawnIs) {
+  page->SetBackgroundColor(kit::BLACK);
+  auto* dots = page->Add<Dots>();
+  CElement* element = dots->GetElement();
+  element->SetBounds(100, 100, 50, 40);
+  dots->dots = {{0, 0, 1, 1}, {49, 39, 50, 40}, {20, 10, 22, 11}};
+  dots->color = 0x80FF0000;
+  element->MarkDirty();
+  EXPECT_EQ(Pixel(100, 100), 0x800000u);
+  EXPECT_EQ(Pixel(149, 139), 0x800000u);
+  EXPECT_EQ(Pixel(121, 110), 0x800000u);
+  EXPECT_EQ(Pixel(101, 100), 0u);
+
+  element->SetAlpha(128);
+  EXPECT_EQ(Pixel(149, 139), 0x400000u);
+  element->SetAlpha(255);
+  dots->dots = {{30, 20, 31, 21}};
+  element->MarkDirty();
+  EXPECT_EQ(Pixel(100, 100), 0u);
+  EXPECT_EQ(Pixel(130, 120), 0x800000u);
+
+  element->EnsureSurfacePixels()[0] = GREEN;
+  element->Invalidate();
+  EXPECT_EQ(Pixel(100, 100), 0x00FF00u);
+
+  element->SetPivotX(25);
+  element->SetPivotY(20);
+  element->SetRotation(180);
+  EXPECT_EQ(Pixel(149, 139), 0x00FF00u);
 }
 
 }  // namespace

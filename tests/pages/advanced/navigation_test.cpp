@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/setup_data/setup_data.h"
+#include "gui/core/application.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/advanced/page_content.h"
 #include "pages/advanced/page_history.h"
@@ -58,6 +59,26 @@ TEST_F(Navigation, TheFirstFrameOfATabSwitchShowsTheEnteringFormAtItsStart) {
   Settle();
   EXPECT_EQ(Form(), FORM_TUNING);
   EXPECT_NE(rowPixels(), before);
+}
+
+// Frame by frame, a slide between tabs and back looks as its pictures in tests/pages/reference: what a frame leaves
+// as it was, and what it draws anew, must be what the whole slide showed when every frame drew all that it touched.
+TEST_F(Navigation, EveryFrameOfATabSlideLooksAsItsPicture) {
+  constexpr uint64_t FRAME_MS = 20;
+  constexpr int FRAMES = 20, PICTURE_EVERY = 5;
+  for (const bool toTheRight : {true, false}) {
+    machine.Press(toTheRight ? key::RIGHT : key::LEFT);
+    for (int step = 0; step < FRAMES; ++step) {
+      const int frame = step + (toTheRight ? 0 : FRAMES);
+      if (frame % PICTURE_EVERY == 0) {
+        const std::string name = "slide_" + std::to_string(frame);
+        EXPECT_EQ(machine.Screen().CompareWith(SOURCE_ROOT "/tests/pages/reference/" + name + ".png", name), "");
+      }
+      machine.Clock().Advance(FRAME_MS);
+      GetApplication().RunPass();
+    }
+    Settle();
+  }
 }
 
 TEST_F(Navigation, ASubPageIsKeptByItsTabAndLeadsBackToItsLink) {
