@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "gui/files/builtin_font.h"
 #include "gui/files/kit_file.h"
 #include "gui/text/font_table.h"
@@ -79,6 +82,44 @@ TEST_F(FontsTest, NothingOfTheFilesOutlivesSetup) {
   }
   kit::ReleaseSystemTypefaces();
   EXPECT_EQ(machine.Pool().Usage(), before);
+}
+
+struct GlyphPrint {
+  int32_t advance, leftDelta, rightDelta;
+  kit::IntRect bounds;
+  std::vector<uint8_t> coverage;
+  bool operator==(const GlyphPrint&) const = default;
+};
+
+GlyphPrint PrintOf(char32_t character, float textSize) {
+  const kit::Glyph& glyph = kit::FindGlyph(character, {.textSize = textSize});
+  GlyphPrint print = {glyph.advance, glyph.leftDelta, glyph.rightDelta, glyph.mask.Bounds(), {}};
+  const kit::IntRect& bounds = glyph.mask.Bounds();
+  for (int y = bounds.top; y < bounds.bottom; ++y) {
+    print.coverage.insert(print.coverage.end(), glyph.mask.At(bounds.left, y),
+                          glyph.mask.At(bounds.left, y) + bounds.Width());
+  }
+  return print;
+}
+
+// Each size of a face hints with a state of its own, so the order in which sizes are drawn changes no glyph.
+TEST_F(FontsTest, GlyphsOfSizesDrawnInTurnMatchThoseOfEachSizeAlone) {
+  LoadGuiResources();
+  const std::u32string characters = U"Hamgw0%\u00e9\u65e5\ud55c";
+  const float sizes[] = {13, 16, 13.5f};
+  std::vector<std::vector<GlyphPrint>> alone;
+  for (const float size : sizes) {
+    kit::PurgeGlyphCache();
+    alone.emplace_back();
+    for (const char32_t character : characters) alone.back().push_back(PrintOf(character, size));
+  }
+  kit::PurgeGlyphCache();
+  for (size_t i = 0; i < characters.size(); ++i) {
+    for (size_t s = 0; s < std::size(sizes); ++s) {
+      EXPECT_EQ(PrintOf(characters[i], sizes[s]), alone[s][i]) << "character " << i << " at size " << sizes[s];
+    }
+  }
+  EXPECT_NE(alone[0][0], alone[1][0]) << "the sizes differ";
 }
 
 TEST_F(FontsTest, FamiliesWithoutAFileGetTheBuiltInFace) {
