@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/firmware.h"
 #include "platform/hardware.h"
@@ -84,6 +85,33 @@ TEST(Sandbox, PoolCountsTheDriversMemoryOnly) {
   EXPECT_EQ(machine.Pool().Usage(), (PoolUsage{before.blocks + 2, before.bytes + 120}));
   onFibre.reset();
   direct.reset();
+  EXPECT_EQ(machine.Pool().Usage(), before);
+}
+
+// Enough blocks that the table of blocks grows several times, freed out of order so that entries move within it.
+TEST(Sandbox, PoolKeepsEveryBlockThroughManyAllocationsAndFreesInAnyOrder) {
+  constexpr size_t BLOCKS = 5000;
+  Machine machine;
+  std::vector<void*> blocks;
+  blocks.reserve(BLOCKS);
+  const PoolUsage before = machine.Pool().Usage();
+  size_t bytes = 0;
+  for (size_t i = 0; i < BLOCKS; ++i) {
+    blocks.push_back(AllocateBootPool(i % 61 + 1));
+    bytes += i % 61 + 1;
+  }
+  EXPECT_EQ(machine.Pool().Usage(), (PoolUsage{before.blocks + BLOCKS, before.bytes + bytes}));
+  size_t freed = 0;
+  for (size_t i = BLOCKS; i-- > 0;) {
+    if (i % 3 != 0) continue;
+    FreeBootPool(blocks[i]);
+    bytes -= i % 61 + 1;
+    ++freed;
+  }
+  EXPECT_EQ(machine.Pool().Usage(), (PoolUsage{before.blocks + BLOCKS - freed, before.bytes + bytes}));
+  for (size_t i = 0; i < BLOCKS; ++i) {
+    if (i % 3 != 0) FreeBootPool(blocks[i]);
+  }
   EXPECT_EQ(machine.Pool().Usage(), before);
 }
 

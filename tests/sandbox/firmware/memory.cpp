@@ -3,10 +3,11 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <unordered_map>
+#include <utility>
 
 #include "platform/heap.h"
 #include "sandbox/host/fail.h"
@@ -29,22 +30,103 @@ struct Block {
   Kind kind;
 };
 
-// The table of blocks is consulted by `delete`, so it cannot live on `new`.
-template <typename T>
-struct MallocAllocator {
-  using value_type = T;
-  MallocAllocator() = default;
-  template <typename Other>
-  MallocAllocator(const MallocAllocator<Other>&) {}
-  T* allocate(size_t count) { return static_cast<T*>(std::malloc(count * sizeof(T))); }
-  void deallocate(T* block, size_t) { std::free(block); }
-  bool operator==(const MallocAllocator&) const = default;
+// The blocks by address. Every allocation and every `delete` consults it, so it is one flat array probed in order
+// rather than a node per block; it lives on malloc, because `delete` consults it.
+class BlockTable {
+ public:
+  struct Entry {
+    void* address;
+    Block block;
+  };
+
+  ~BlockTable() { std::free(slots_); }
+
+  // The block at that address; null when there is none.
+  Block* Find(void* address) {
+    if (count_ == 0) return nullptr;
+    for (size_t at = Home(address);; at = Next(at)) {
+      if (slots_[at].address == address) return &slots_[at].block;
+      if (slots_[at].address == nullptr) return nullptr;
+    }
+  }
+
+  void Put(void* address, const Block& block) {
+    if (Block* found = Find(address)) {
+      *found = block;
+      return;
+    }
+    if ((count_ + 1) * 2 > capacity_) Grow();
+    size_t at = Home(address);
+    while (slots_[at].address != nullptr) at = Next(at);
+    slots_[at] = {address, block};
+    ++count_;
+  }
+
+  // Takes the block out of the table; false when there is none at that address.
+  bool Remove(void* address, Block& removed) {
+    if (count_ == 0) return false;
+    size_t hole = Home(address);
+    while (slots_[hole].address != address) {
+      if (slots_[hole].address == nullptr) return false;
+      hole = Next(hole);
+    }
+    removed = slots_[hole].block;
+    --count_;
+    // Moves back each later entry of the run that its home allows, so that no search stops at the hole.
+    for (size_t at = Next(hole); slots_[at].address != nullptr; at = Next(at)) {
+      const size_t home = Home(slots_[at].address);
+      if (((at - home) & Mask()) >= ((at - hole) & Mask())) {
+        slots_[hole] = slots_[at];
+        hole = at;
+      }
+    }
+    slots_[hole] = {};
+    return true;
+  }
+
+  void Clear() {
+    if (slots_ != nullptr) std::fill_n(slots_, capacity_, Entry{});
+    count_ = 0;
+  }
+
+  size_t size() const { return count_; }
+
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (size_t at = 0; at < capacity_; ++at) {
+      if (slots_[at].address != nullptr) visit(slots_[at].address, slots_[at].block);
+    }
+  }
+
+ private:
+  static constexpr size_t FIRST_CAPACITY = 1024;
+  static constexpr uint64_t GOLDEN = 0x9E37'79B9'7F4A'7C15;
+
+  size_t Mask() const { return capacity_ - 1; }
+  size_t Next(size_t at) const { return (at + 1) & Mask(); }
+  size_t Home(const void* address) const { return (reinterpret_cast<uintptr_t>(address) * GOLDEN) >> shift_; }
+
+  void Grow() {
+    Entry* old = std::exchange(slots_, nullptr);
+    const size_t oldCapacity = std::exchange(capacity_, capacity_ == 0 ? FIRST_CAPACITY : capacity_ * 2);
+    shift_ = 64 - std::countr_zero(capacity_);
+    slots_ = static_cast<Entry*>(std::calloc(capacity_, sizeof(Entry)));
+    if (slots_ == nullptr) Fail("the sandbox has no memory for its table of blocks");
+    count_ = 0;
+    for (size_t at = 0; at < oldCapacity; ++at) {
+      if (old[at].address != nullptr) Put(old[at].address, old[at].block);
+    }
+    std::free(old);
+  }
+
+  Entry* slots_ = nullptr;
+  size_t capacity_ = 0;
+  size_t count_ = 0;
+  int shift_ = 64;
 };
 
-auto& Blocks() {
-  static std::unordered_map<void*, Block, std::hash<void*>, std::equal_to<>,
-                            MallocAllocator<std::pair<void* const, Block>>>
-      blocks;
+BlockTable& Blocks() {
+  static BlockTable blocks;
   return blocks;
 }
 
@@ -68,14 +150,15 @@ constinit thread_local bool countingNew = false;
 constinit bool hostMemory = false;
 
 void* Track(void* address, size_t size, Kind kind) {
-  Blocks()[address] = {size, accounts.allocations, kind};
+  Blocks().Put(address, {size, accounts.allocations, kind});
   accounts.bytes += size;
   accounts.peak = std::max(accounts.peak, accounts.bytes);
   return address;
 }
 
 void Untrack(void* address) {
-  if (const auto node = Blocks().extract(address)) accounts.bytes -= node.mapped().size;
+  Block removed;
+  if (Blocks().Remove(address, removed)) accounts.bytes -= removed.size;
 }
 
 bool Grant(size_t size) {
@@ -118,12 +201,13 @@ EFI_STATUS AllocatePages(EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE, size_t pages, 
 }
 
 EFI_STATUS FreePages(EFI_PHYSICAL_ADDRESS address, size_t pages) {
-  const auto found = Blocks().find(reinterpret_cast<void*>(address));
-  if (found == Blocks().end() || found->second.kind != Kind::PAGES || found->second.size != pages * EFI_PAGE_SIZE) {
+  void* memory = reinterpret_cast<void*>(address);
+  const Block* found = Blocks().Find(memory);
+  if (found == nullptr || found->kind != Kind::PAGES || found->size != pages * EFI_PAGE_SIZE) {
     Fail("FreePages: these %zu pages were not allocated as one block", pages);
   }
-  munmap(found->first, found->second.size);
-  Untrack(found->first);
+  munmap(memory, found->size);
+  Untrack(memory);
   return EFI_SUCCESS;
 }
 
@@ -134,7 +218,7 @@ void* New(size_t size) {
     return Track(std::calloc(1, size), size, Kind::NEW);
   }
   void* block = HeapAllocate(size);
-  if (!IsHeapReserveBlock(block)) Blocks().at(block).kind = Kind::NEW;
+  if (!IsHeapReserveBlock(block)) Blocks().Find(block)->kind = Kind::NEW;
   return block;
 }
 
@@ -148,11 +232,11 @@ void Delete(void* block) {
 
 void InitMemory(EFI_BOOT_SERVICES& services) {
   // What came from `new` is only forgotten: it may belong to the test.
-  for (const auto& [address, block] : Blocks()) {
+  Blocks().ForEach([](void* address, const Block& block) {
     if (block.kind == Kind::POOL) std::free(address);
     if (block.kind == Kind::PAGES) munmap(address, block.size);
-  }
-  Blocks().clear();
+  });
+  Blocks().Clear();
   accounts = {};
   countingNew = true;
   Bind<AllocatePool>(services.AllocatePool);
@@ -171,8 +255,8 @@ void* PoolAllocate(size_t size) {
 }
 
 void PoolFree(void* block) {
-  const auto found = Blocks().find(block);
-  if (found == Blocks().end() || found->second.kind == Kind::PAGES) {
+  const Block* found = Blocks().Find(block);
+  if (found == nullptr || found->kind == Kind::PAGES) {
     if (__asan_describe_address) __asan_describe_address(block);
     Fail("FreePool: %p is not a pool block", block);
   }
@@ -203,11 +287,11 @@ void Pool::StopFailing() { accounts.faults = {}; }
 uint64_t Pool::Failures() const { return accounts.failures; }
 
 void Pool::DescribeBlocksSince(uint64_t allocations) const {
-  for (const auto& [address, block] : Blocks()) {
-    if (block.serial <= allocations) continue;
+  Blocks().ForEach([&](void* address, const Block& block) {
+    if (block.serial <= allocations) return;
     std::fprintf(stderr, "live: %zu bytes at %p\n", block.size, address);
     if (__asan_describe_address) __asan_describe_address(address);
-  }
+  });
 }
 
 }  // namespace sandbox
