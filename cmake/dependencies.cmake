@@ -43,10 +43,13 @@ add_third_party(zlib ROOT zlib
   SOURCES adler32 compress crc32 deflate inffast inflate inftrees trees uncompr zutil
   INCLUDES .)
 
+# With the SSE2 forms of the row filters, which every x86-64 processor runs and which undo a filter exactly as the
+# plain ones do.
 add_third_party(png ROOT libpng1.6
   SOURCES png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset pngtrans pngwio pngwrite
-          pngwtran pngwutil
-  INCLUDES .)
+          pngwtran pngwutil intel/intel_init intel/filter_sse2_intrinsics
+  INCLUDES .
+  PRIVATE_DEFINES PNG_INTEL_SSE)
 target_link_libraries(png PUBLIC zlib)
 
 # libpng's stock configuration, less files, clocks and floating point.
