@@ -1,5 +1,7 @@
 #include <png.h>
 
+#include <bit>
+
 #include "kit/decode/image_decoder.h"
 #include "platform/byte_reader.h"
 
@@ -20,7 +22,7 @@ class PngReader {
   PngReader(const PngReader&) = delete;
   PngReader& operator=(const PngReader&) = delete;
 
-  // Also asks for rows of blue, green, red and alpha bytes, whatever the file holds.
+  // Also asks for rows of red, green, blue and alpha bytes, whatever the file holds.
   bool ReadHeader() {
     if (info_ == nullptr) return false;
     if (setjmp(png_jmpbuf(png_)) != 0) return false;
@@ -31,7 +33,6 @@ class PngReader {
     png_set_expand(png_);
     png_set_strip_16(png_);
     png_set_gray_to_rgb(png_);
-    png_set_bgr(png_);
     png_set_add_alpha(png_, 0xFF, PNG_FILLER_AFTER);
     passes_ = png_set_interlace_handling(png_);
     png_read_update_info(png_, info_);
@@ -67,11 +68,17 @@ class PngReader {
   int passes_ = 1;
 };
 
-void PremultiplyAll(Bitmap& bitmap) {
+// Red and blue change places here rather than in libpng, so that each pixel is visited once.
+void ToPremultipliedPixels(Bitmap& bitmap) {
   bool opaque = true;
   for (Pixel& pixel : bitmap.Pixels()) {
-    if (AlphaOf(pixel) == 255) continue;
-    pixel = AlphaOf(pixel) == 0 ? 0 : Premultiply(pixel);
+    // Alpha, blue, green and red from the top byte down become alpha, red, green and blue.
+    const Color color = std::rotr(__builtin_bswap32(pixel), 8);
+    if (AlphaOf(color) == 255) {
+      pixel = color;
+      continue;
+    }
+    pixel = AlphaOf(color) == 0 ? 0 : Premultiply(color);
     opaque = false;
   }
   bitmap.SetOpaque(opaque);
@@ -84,7 +91,7 @@ Bitmap DecodePngToBitmap(ByteSpan file) {
   if (!reader.ReadHeader()) return {};
   Bitmap bitmap(reader.Width(), reader.Height());
   if (bitmap.IsEmpty() || !reader.ReadRows(bitmap)) return {};
-  PremultiplyAll(bitmap);
+  ToPremultipliedPixels(bitmap);
   return bitmap;
 }
 
