@@ -90,7 +90,7 @@ Glyph RenderGlyph(char32_t codePoint, const Paint& paint) {
   return {.advance = static_cast<int32_t>(slot->advance.x * ((1 << 16) / SUBPIXELS)),
           .leftDelta = static_cast<int32_t>(slot->lsb_delta),
           .rightDelta = static_cast<int32_t>(slot->rsb_delta),
-          .mask = PathOf(slot).ToMask(MAX_GLYPH_BOUNDS)};
+          .mask = Path::FlippedOutlineToMask(slot->outline, MAX_GLYPH_BOUNDS)};
 }
 
 }  // namespace

@@ -101,10 +101,17 @@ class BlockTable {
  private:
   static constexpr size_t FIRST_CAPACITY = 1024;
   static constexpr uint64_t GOLDEN = 0x9E37'79B9'7F4A'7C15;
+  static constexpr int PAGE_SHIFT = 12, GRAIN_SHIFT = 4;
+  static constexpr uintptr_t GRAINS_PER_PAGE = (uintptr_t{1} << (PAGE_SHIFT - GRAIN_SHIFT)) - 1;
 
   size_t Mask() const { return capacity_ - 1; }
   size_t Next(size_t at) const { return (at + 1) & Mask(); }
-  size_t Home(const void* address) const { return (reinterpret_cast<uintptr_t>(address) * GOLDEN) >> shift_; }
+  // Pages are scattered over the table, but the blocks of one page lie near each other in it, as blocks allocated
+  // one after another mostly do in memory: a run of allocations touches few lines of the table.
+  size_t Home(const void* address) const {
+    const uintptr_t value = reinterpret_cast<uintptr_t>(address);
+    return (((value >> PAGE_SHIFT) * GOLDEN >> shift_) + (value >> GRAIN_SHIFT & GRAINS_PER_PAGE)) & Mask();
+  }
 
   void Grow() {
     Entry* old = std::exchange(slots_, nullptr);
