@@ -121,22 +121,29 @@ StringTable ParseStringPackage(std::span<const uint8_t> package) {
   }
 }
 
+// Every export builds these anew, so the package is sized once and written in place.
 Bytes MakeStringPackage(const StringTable& table) {
+  constexpr size_t GAP_SIZE = 1 + sizeof(uint16_t);
   const auto headerSize = static_cast<uint32_t>(LANGUAGES_AT + table.languages.size() + 1);
-  Bytes body;
-  Append(body, BytesOf(StringHeader{headerSize, headerSize, {}, 1}));
-  Append(body, BytesAt(table.languages.c_str(), table.languages.size() + 1));
+  size_t size = headerSize + 1;
+  for (const auto& [id, text] : table.strings) size += GAP_SIZE + 1 + (text.size() + 1) * sizeof(char16_t);
+  Bytes package(sizeof(EFI_HII_PACKAGE_HEADER));
+  package.reserve(size);
+  Append(package, BytesOf(StringHeader{headerSize, headerSize, {}, 1}));
+  Append(package, BytesAt(table.languages.c_str(), table.languages.size() + 1));
   EFI_STRING_ID previous = 0;
   for (const auto& [id, text] : table.strings) {
     if (const uint16_t gap = id - std::exchange(previous, id) - 1) {
-      body.push_back(SKIP2);
-      Append(body, BytesOf(gap));
+      package.push_back(SKIP2);
+      Append(package, BytesOf(gap));
     }
-    body.push_back(UCS2);
-    Append(body, BytesAt(text.c_str(), (text.size() + 1) * sizeof(char16_t)));
+    package.push_back(UCS2);
+    Append(package, BytesAt(text.c_str(), (text.size() + 1) * sizeof(char16_t)));
   }
-  body.push_back(END);
-  return MakePackage(EFI_HII_PACKAGE_STRINGS, body);
+  package.push_back(END);
+  const EFI_HII_PACKAGE_HEADER header = {static_cast<uint32_t>(package.size()), EFI_HII_PACKAGE_STRINGS};
+  std::memcpy(package.data(), &header, sizeof header);
+  return package;
 }
 
 }  // namespace sandbox
