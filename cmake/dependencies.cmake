@@ -59,6 +59,14 @@ list(JOIN png_options "\n" png_options)
 file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/third_party/pnglibconf.h" CONTENT "${png_options}\n")
 target_include_directories(png SYSTEM PUBLIC "${PROJECT_BINARY_DIR}/third_party")
 
+# Setup waits on these when it opens: the bytecode interpreter, inflating and undoing the row filters. They are built
+# for speed; the rest keeps to -O2, to spare the flash chip.
+set_source_files_properties(
+  "${THIRD_PARTY_SOURCES}/freetype/src/truetype/truetype.c" "${THIRD_PARTY_SOURCES}/zlib/inflate.c"
+  "${THIRD_PARTY_SOURCES}/zlib/inffast.c" "${THIRD_PARTY_SOURCES}/zlib/adler32.c"
+  "${THIRD_PARTY_SOURCES}/libpng1.6/pngrutil.c"
+  PROPERTIES COMPILE_OPTIONS -O3)
+
 add_third_party(lzma ROOT xz-utils/src/liblzma
   SOURCES common/alone_decoder common/alone_encoder common/common common/filter_common common/filter_decoder
           common/filter_encoder check/crc32_fast check/crc32_table lz/lz_decoder lz/lz_encoder lz/lz_encoder_mf
