@@ -1,3 +1,4 @@
+#include <emmintrin.h>
 #include <png.h>
 
 #include <bit>
@@ -68,19 +69,35 @@ class PngReader {
   int passes_ = 1;
 };
 
-// Red and blue change places here rather than in libpng, so that each pixel is visited once.
+// Alpha, blue, green and red from the top byte down become alpha, red, green and blue, premultiplied.
+Pixel ToPixel(uint32_t rgba, bool& opaque) {
+  const Color color = std::rotr(__builtin_bswap32(rgba), 8);
+  if (AlphaOf(color) == 255) return color;
+  opaque = false;
+  return AlphaOf(color) == 0 ? 0 : Premultiply(color);
+}
+
+// Red and blue change places here rather than in libpng, so that each pixel is visited once; four at a time where all
+// four are opaque, as most are.
 void ToPremultipliedPixels(Bitmap& bitmap) {
+  constexpr size_t GROUP = sizeof(__m128i) / sizeof(Pixel);
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000)), green = _mm_set1_epi32(0x0000FF00);
+  const __m128i low = _mm_set1_epi32(0xFF);
+  const std::span<Pixel> pixels = bitmap.Pixels();
   bool opaque = true;
-  for (Pixel& pixel : bitmap.Pixels()) {
-    // Alpha, blue, green and red from the top byte down become alpha, red, green and blue.
-    const Color color = std::rotr(__builtin_bswap32(pixel), 8);
-    if (AlphaOf(color) == 255) {
-      pixel = color;
+  size_t at = 0;
+  for (; at + GROUP <= pixels.size(); at += GROUP) {
+    auto* group = reinterpret_cast<__m128i*>(&pixels[at]);
+    const __m128i rgba = _mm_loadu_si128(group);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(rgba, alpha), alpha)) == 0xFFFF) {
+      const __m128i red = _mm_slli_epi32(_mm_and_si128(rgba, low), 16);
+      const __m128i blue = _mm_and_si128(_mm_srli_epi32(rgba, 16), low);
+      _mm_storeu_si128(group, _mm_or_si128(_mm_or_si128(_mm_and_si128(rgba, _mm_or_si128(alpha, green)), red), blue));
       continue;
     }
-    pixel = AlphaOf(color) == 0 ? 0 : Premultiply(color);
-    opaque = false;
+    for (size_t i = at; i < at + GROUP; ++i) pixels[i] = ToPixel(pixels[i], opaque);
   }
+  for (; at < pixels.size(); ++at) pixels[at] = ToPixel(pixels[at], opaque);
   bitmap.SetOpaque(opaque);
 }
 
