@@ -88,7 +88,7 @@ TEST(Sandbox, PoolCountsTheDriversMemoryOnly) {
   EXPECT_EQ(machine.Pool().Usage(), before);
 }
 
-// Enough blocks that the table of blocks grows several times, freed out of order so that entries move within it.
+// Many blocks, freed in an order unlike that of their allocation, so that they leave the middle of the chain.
 TEST(Sandbox, PoolKeepsEveryBlockThroughManyAllocationsAndFreesInAnyOrder) {
   constexpr size_t BLOCKS = 5000;
   Machine machine;
