@@ -3,10 +3,10 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/heap.h"
@@ -30,109 +30,22 @@ struct Block {
   Kind kind;
 };
 
-// The page blocks by address, in one flat array probed in order. It lives on malloc, because `delete` consults it.
-class BlockTable {
- public:
-  struct Entry {
-    void* address;
-    Block block;
-  };
-
-  ~BlockTable() { std::free(slots_); }
-
-  // The block at that address; null when there is none.
-  Block* Find(void* address) {
-    if (count_ == 0) return nullptr;
-    for (size_t at = Home(address);; at = Next(at)) {
-      if (slots_[at].address == address) return &slots_[at].block;
-      if (slots_[at].address == nullptr) return nullptr;
-    }
-  }
-
-  void Put(void* address, const Block& block) {
-    if (Block* found = Find(address)) {
-      *found = block;
-      return;
-    }
-    if ((count_ + 1) * 2 > capacity_) Grow();
-    size_t at = Home(address);
-    while (slots_[at].address != nullptr) at = Next(at);
-    slots_[at] = {address, block};
-    ++count_;
-  }
-
-  // Takes the block out of the table; false when there is none at that address.
-  bool Remove(void* address, Block& removed) {
-    if (count_ == 0) return false;
-    size_t hole = Home(address);
-    while (slots_[hole].address != address) {
-      if (slots_[hole].address == nullptr) return false;
-      hole = Next(hole);
-    }
-    removed = slots_[hole].block;
-    --count_;
-    // Moves back each later entry of the run that its home allows, so that no search stops at the hole.
-    for (size_t at = Next(hole); slots_[at].address != nullptr; at = Next(at)) {
-      const size_t home = Home(slots_[at].address);
-      if (((at - home) & Mask()) >= ((at - hole) & Mask())) {
-        slots_[hole] = slots_[at];
-        hole = at;
-      }
-    }
-    slots_[hole] = {};
-    return true;
-  }
-
-  void Clear() {
-    if (slots_ != nullptr) std::fill_n(slots_, capacity_, Entry{});
-    count_ = 0;
-  }
-
-  size_t size() const { return count_; }
-
-  template <typename Visit>
-  void ForEach(Visit visit) const {
-    for (size_t at = 0; at < capacity_; ++at) {
-      if (slots_[at].address != nullptr) visit(slots_[at].address, slots_[at].block);
-    }
-  }
-
- private:
-  static constexpr size_t FIRST_CAPACITY = 1024;
-  static constexpr uint64_t GOLDEN = 0x9E37'79B9'7F4A'7C15;
-  static constexpr int PAGE_SHIFT = 12, GRAIN_SHIFT = 4;
-  static constexpr uintptr_t GRAINS_PER_PAGE = (uintptr_t{1} << (PAGE_SHIFT - GRAIN_SHIFT)) - 1;
-
-  size_t Mask() const { return capacity_ - 1; }
-  size_t Next(size_t at) const { return (at + 1) & Mask(); }
-  // Pages are scattered over the table, but the blocks of one page lie near each other in it, as blocks allocated
-  // one after another mostly do in memory: a run of allocations touches few lines of the table.
-  size_t Home(const void* address) const {
-    const uintptr_t value = reinterpret_cast<uintptr_t>(address);
-    return (((value >> PAGE_SHIFT) * GOLDEN >> shift_) + (value >> GRAIN_SHIFT & GRAINS_PER_PAGE)) & Mask();
-  }
-
-  void Grow() {
-    Entry* old = std::exchange(slots_, nullptr);
-    const size_t oldCapacity = std::exchange(capacity_, capacity_ == 0 ? FIRST_CAPACITY : capacity_ * 2);
-    shift_ = 64 - std::countr_zero(capacity_);
-    slots_ = static_cast<Entry*>(std::calloc(capacity_, sizeof(Entry)));
-    if (slots_ == nullptr) Fail("the sandbox has no memory for its table of blocks");
-    count_ = 0;
-    for (size_t at = 0; at < oldCapacity; ++at) {
-      if (old[at].address != nullptr) Put(old[at].address, old[at].block);
-    }
-    std::free(old);
-  }
-
-  Entry* slots_ = nullptr;
-  size_t capacity_ = 0;
-  size_t count_ = 0;
-  int shift_ = 64;
+// The table of page blocks is consulted by `delete`, so it cannot live on `new`.
+template <typename T>
+struct MallocAllocator {
+  using value_type = T;
+  MallocAllocator() = default;
+  template <typename Other>
+  MallocAllocator(const MallocAllocator<Other>&) {}
+  T* allocate(size_t count) { return static_cast<T*>(std::malloc(count * sizeof(T))); }
+  void deallocate(T* block, size_t) { std::free(block); }
+  bool operator==(const MallocAllocator&) const = default;
 };
 
-BlockTable& PageBlocks() {
-  static BlockTable blocks;
+auto& PageBlocks() {
+  static std::unordered_map<void*, Block, std::hash<void*>, std::equal_to<>,
+                            MallocAllocator<std::pair<void* const, Block>>>
+      blocks;
   return blocks;
 }
 
@@ -254,15 +167,14 @@ template <typename Visit>
 
 // Pages only: the other blocks are chained.
 void* TrackPages(void* address, size_t size) {
-  PageBlocks().Put(address, {size, accounts.allocations, Kind::PAGES});
+  PageBlocks()[address] = {size, accounts.allocations, Kind::PAGES};
   accounts.bytes += size;
   accounts.peak = std::max(accounts.peak, accounts.bytes);
   return address;
 }
 
 void UntrackPages(void* address) {
-  Block removed;
-  if (PageBlocks().Remove(address, removed)) accounts.bytes -= removed.size;
+  if (const auto node = PageBlocks().extract(address)) accounts.bytes -= node.mapped().size;
 }
 
 // A block of malloc with a header; null when malloc has no room.
@@ -321,11 +233,11 @@ EFI_STATUS AllocatePages(EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE, size_t pages, 
 
 EFI_STATUS FreePages(EFI_PHYSICAL_ADDRESS address, size_t pages) {
   void* memory = reinterpret_cast<void*>(address);
-  const Block* found = PageBlocks().Find(memory);
-  if (found == nullptr || found->size != pages * EFI_PAGE_SIZE) {
+  const auto found = PageBlocks().find(memory);
+  if (found == PageBlocks().end() || found->second.size != pages * EFI_PAGE_SIZE) {
     Fail("FreePages: these %zu pages were not allocated as one block", pages);
   }
-  munmap(memory, found->size);
+  munmap(memory, found->second.size);
   UntrackPages(memory);
   return EFI_SUCCESS;
 }
@@ -355,8 +267,8 @@ void Delete(void* block) {
 void InitMemory(EFI_BOOT_SERVICES& services) {
   // What came from `new` is only forgotten: it may belong to the test.
   ForgetChained();
-  PageBlocks().ForEach([](void* address, const Block& block) { munmap(address, block.size); });
-  PageBlocks().Clear();
+  for (const auto& [address, block] : PageBlocks()) munmap(address, block.size);
+  PageBlocks().clear();
   accounts = {};
   countingNew = true;
   Bind<AllocatePool>(services.AllocatePool);
@@ -375,7 +287,7 @@ void* PoolAllocate(size_t size) {
 }
 
 void PoolFree(void* block) {
-  if (PageBlocks().Find(block) != nullptr || KeyOf(block) != LIVE_KEY) {
+  if (PageBlocks().contains(block) || KeyOf(block) != LIVE_KEY) {
     if (__asan_describe_address) __asan_describe_address(block);
     Fail("FreePool: %p is not a pool block", block);
   }
@@ -411,7 +323,7 @@ void Pool::DescribeBlocksSince(uint64_t allocations) const {
     if (__asan_describe_address) __asan_describe_address(address);
   };
   ForEachChained(describe);
-  PageBlocks().ForEach(describe);
+  for (const auto& [address, block] : PageBlocks()) describe(address, block);
 }
 
 }  // namespace sandbox
