@@ -14,6 +14,7 @@ struct StringTable {
   std::string languages;  // The primary one, then any secondary ones, separated by semicolons.
   std::map<EFI_STRING_ID, std::u16string> strings = {};
   EFI_STRING_ID lastId = 0;
+  mutable size_t packageSize = 0;  // when the package was last made: room to reserve when it is made again
 };
 
 struct PackageList {

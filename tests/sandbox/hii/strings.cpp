@@ -121,14 +121,18 @@ StringTable ParseStringPackage(std::span<const uint8_t> package) {
   }
 }
 
-// Every export builds these anew, so the package is sized once and written in place.
+// Every export builds these anew, so the package is written in place, in room for what it held the last time or, the
+// first time, for what it can hold at most.
 Bytes MakeStringPackage(const StringTable& table) {
-  constexpr size_t GAP_SIZE = 1 + sizeof(uint16_t);
   const auto headerSize = static_cast<uint32_t>(LANGUAGES_AT + table.languages.size() + 1);
-  size_t size = headerSize + 1;
-  for (const auto& [id, text] : table.strings) size += GAP_SIZE + 1 + (text.size() + 1) * sizeof(char16_t);
+  if (table.packageSize == 0) {
+    constexpr size_t GAP_SIZE = 1 + sizeof(uint16_t);
+    table.packageSize = headerSize + 1;
+    for (const auto& [id, text] : table.strings)
+      table.packageSize += GAP_SIZE + 1 + (text.size() + 1) * sizeof(char16_t);
+  }
   Bytes package(sizeof(EFI_HII_PACKAGE_HEADER));
-  package.reserve(size);
+  package.reserve(table.packageSize);
   Append(package, BytesOf(StringHeader{headerSize, headerSize, {}, 1}));
   Append(package, BytesAt(table.languages.c_str(), table.languages.size() + 1));
   EFI_STRING_ID previous = 0;
@@ -141,6 +145,7 @@ Bytes MakeStringPackage(const StringTable& table) {
     Append(package, BytesAt(text.c_str(), (text.size() + 1) * sizeof(char16_t)));
   }
   package.push_back(END);
+  table.packageSize = package.size();
   const EFI_HII_PACKAGE_HEADER header = {static_cast<uint32_t>(package.size()), EFI_HII_PACKAGE_STRINGS};
   std::memcpy(package.data(), &header, sizeof header);
   return package;
