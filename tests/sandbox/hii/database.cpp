@@ -48,13 +48,10 @@ std::vector<Bytes> SplitPackages(const void* list) {
 
 using PackageSpans = std::vector<std::span<const uint8_t>>;
 
-// Forms come before strings, as the stock firmware exports them. The string packages are made into `made`; the others
-// are the list's own.
-PackageSpans ExportOrder(const PackageList& list, std::vector<Bytes>& made) {
-  made.clear();
-  for (const StringTable& table : list.stringTables) made.push_back(MakeStringPackage(table));
+// Forms come before strings, as the stock firmware exports them.
+PackageSpans ExportOrder(const PackageList& list) {
   PackageSpans packages(list.packages.begin(), list.packages.end());
-  packages.insert(packages.end(), made.begin(), made.end());
+  for (const StringTable& table : list.stringTables) packages.emplace_back(StringPackageOf(table));
   std::ranges::stable_sort(packages, {}, [](std::span<const uint8_t> package) { return PackageType(package); });
   return packages;
 }
@@ -135,10 +132,9 @@ EFI_STATUS ExportPackageLists(EFI_HII_HANDLE handle, size_t* size, void* buffer)
   if (!size || (*size && !buffer)) return EFI_INVALID_PARAMETER;
   if (handle && !FindPackageList(handle)) return EFI_NOT_FOUND;
   Bytes exported;
-  std::vector<Bytes> made;
   for (const PackageList& list : lists) {
     if (handle && list.handle != handle) continue;
-    const PackageSpans packages = ExportOrder(list, made);
+    const PackageSpans packages = ExportOrder(list);
     AppendPackageList(exported, list.guid, packages);
     if (exported.size() > *size) continue;
     for (const std::span<const uint8_t> package : packages) Notify(list, package, EFI_HII_DATABASE_NOTIFY_EXPORT_PACK);
