@@ -43,10 +43,13 @@ add_third_party(zlib ROOT zlib
   SOURCES adler32 compress crc32 deflate inffast inflate inftrees trees uncompr zutil
   INCLUDES .)
 
+# With the SSE2 forms of the row filters, which every x86-64 processor runs and which undo a filter exactly as the
+# plain ones do.
 add_third_party(png ROOT libpng1.6
   SOURCES png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset pngtrans pngwio pngwrite
-          pngwtran pngwutil
-  INCLUDES .)
+          pngwtran pngwutil intel/intel_init intel/filter_sse2_intrinsics
+  INCLUDES .
+  PRIVATE_DEFINES PNG_INTEL_SSE)
 target_link_libraries(png PUBLIC zlib)
 
 # libpng's stock configuration, less files, clocks and floating point.
@@ -55,6 +58,14 @@ list(FILTER png_options EXCLUDE REGEX "STDIO|CONSOLE_IO|CONVERT_tIME|FLOATING_")
 list(JOIN png_options "\n" png_options)
 file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/third_party/pnglibconf.h" CONTENT "${png_options}\n")
 target_include_directories(png SYSTEM PUBLIC "${PROJECT_BINARY_DIR}/third_party")
+
+# Setup waits on these when it opens: the bytecode interpreter, inflating and undoing the row filters. They are built
+# for speed; the rest keeps to -O2, to spare the flash chip.
+set_source_files_properties(
+  "${THIRD_PARTY_SOURCES}/freetype/src/truetype/truetype.c" "${THIRD_PARTY_SOURCES}/zlib/inflate.c"
+  "${THIRD_PARTY_SOURCES}/zlib/inffast.c" "${THIRD_PARTY_SOURCES}/zlib/adler32.c"
+  "${THIRD_PARTY_SOURCES}/libpng1.6/pngrutil.c"
+  PROPERTIES COMPILE_OPTIONS -O3)
 
 add_third_party(lzma ROOT xz-utils/src/liblzma
   SOURCES common/alone_decoder common/alone_encoder common/common common/filter_common common/filter_decoder

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/font_engine.h"
+#include FT_SIZES_H
 #include "kit/path.h"
 #include "kit/typeface.h"
 
@@ -32,6 +33,14 @@ struct Strike {
 // The one used last comes first.
 std::vector<std::unique_ptr<Strike>> strikes;
 
+// Each face keeps a size object for every size it draws at, because setting a size reruns the font's hinting program.
+struct FaceSize {
+  FT_Face face = nullptr;
+  int size = 0;  // in 1/64 pixel
+  FT_Size ftSize = nullptr;
+};
+std::vector<FaceSize> faceSizes;
+
 Typeface* FaceOf(const Paint& paint) { return paint.typeface != nullptr ? paint.typeface : DefaultTypeface(); }
 
 int SizeOf(const Paint& paint) {
@@ -47,14 +56,27 @@ Strike& FindStrike(const Paint& paint) {
   return *strikes.front();
 }
 
+// Makes the face's size object for that size the active one, setting it up on first use.
+bool ActivateSize(FT_Face face, int size) {
+  const auto found =
+      std::ranges::find_if(faceSizes, [&](const FaceSize& s) { return s.face == face && s.size == size; });
+  if (found != faceSizes.end()) return FT_Activate_Size(found->ftSize) == 0;
+  FT_Size ftSize = nullptr;
+  if (FT_New_Size(face, &ftSize) != 0) return false;
+  if (FT_Activate_Size(ftSize) != 0 || FT_Set_Char_Size(face, 0, size, 0, 0) != 0) {
+    FT_Done_Size(ftSize);
+    return false;
+  }
+  faceSizes.push_back({face, size, ftSize});
+  return true;
+}
+
 // Valid until the face loads another glyph. Null on failure.
 FT_GlyphSlot LoadGlyph(char32_t codePoint, const Paint& paint, FT_Int32 flags) {
   Typeface* wanted = FaceOf(paint);
   if (wanted == nullptr) return nullptr;
   const FT_Face face = TypefaceForCharacter(*wanted, codePoint).Face();
-  // Setting a size reruns the font's hinting program, even when it is the same one.
-  const int size = SizeOf(paint);
-  if (face->size->metrics.y_ppem * SUBPIXELS != size && FT_Set_Char_Size(face, 0, size, 0, 0) != 0) return nullptr;
+  if (!ActivateSize(face, SizeOf(paint))) return nullptr;
   if (FT_Load_Char(face, codePoint, flags | FT_LOAD_NO_BITMAP) != 0) return nullptr;
   return face->glyph->format == FT_GLYPH_FORMAT_OUTLINE ? face->glyph : nullptr;
 }
@@ -68,7 +90,7 @@ Glyph RenderGlyph(char32_t codePoint, const Paint& paint) {
   return {.advance = static_cast<int32_t>(slot->advance.x * ((1 << 16) / SUBPIXELS)),
           .leftDelta = static_cast<int32_t>(slot->lsb_delta),
           .rightDelta = static_cast<int32_t>(slot->rsb_delta),
-          .mask = PathOf(slot).ToMask(MAX_GLYPH_BOUNDS)};
+          .mask = Path::FlippedOutlineToMask(slot->outline, MAX_GLYPH_BOUNDS)};
 }
 
 }  // namespace
@@ -98,7 +120,12 @@ Path GetGlyphPath(char32_t codePoint, const Paint& paint) {
   return slot != nullptr ? PathOf(slot) : Path{};
 }
 
-void PurgeGlyphCache() { strikes = std::vector<std::unique_ptr<Strike>>(); }
+// Purging comes before a face is destroyed, so that its size objects are still there to free.
+void PurgeGlyphCache() {
+  strikes = std::vector<std::unique_ptr<Strike>>();
+  for (const FaceSize& size : faceSizes) FT_Done_Size(size.ftSize);
+  faceSizes = std::vector<FaceSize>();
+}
 
 char32_t TakeCodePoint(std::u16string_view& text) {
   constexpr char32_t HIGH_SURROGATE = 0xD800, LOW_SURROGATE = 0xDC00, SURROGATE_MASK = 0xFC00;

@@ -104,6 +104,36 @@ Path Path::FromOutline(const FT_Outline& outline) {
   return path;
 }
 
+Mask Path::FlippedOutlineToMask(FT_Outline& outline, const IntRect& clip) {
+  const std::span points(outline.points, static_cast<size_t>(std::max<short>(outline.n_points, 0)));
+  for (FT_Vector& point : points) point.y = -point.y;
+  IntRect bounds;
+  if (!points.empty()) {
+    const auto [left, right] = std::ranges::minmax(points, {}, &FT_Vector::x);
+    const auto [top, bottom] = std::ranges::minmax(points, {}, &FT_Vector::y);
+    const auto pixels = [](FT_Pos subpixels) { return static_cast<float>(subpixels) / SUBPIXELS; };
+    bounds = RoundOut({pixels(left.x), pixels(top.y), pixels(right.x), pixels(bottom.y)});
+  }
+  Mask mask(clip.Intersection(bounds));
+  const IntRect area = mask.Bounds().Intersection(bounds);
+  if (area.IsEmpty()) return mask;
+  constexpr FT_Pos LIMIT = static_cast<FT_Pos>(COORDINATE_LIMIT * SUBPIXELS);
+  for (FT_Vector& point : points) point = {std::clamp(point.x, -LIMIT, LIMIT), std::clamp(point.y, -LIMIT, LIMIT)};
+  // Filled by the non-zero rule, as a path is, whatever the font asks for.
+  FT_Outline filled = outline;
+  filled.flags = FT_OUTLINE_NONE;
+  FT_Raster_Params parameters = {};
+  parameters.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+  parameters.gray_spans = [](int y, int count, const FT_Span* spans, void* target) {
+    Mask& covered = *static_cast<Mask*>(target);
+    for (const FT_Span& span : std::span(spans, count)) std::fill_n(covered.At(span.x, y), span.len, span.coverage);
+  };
+  parameters.user = &mask;
+  parameters.clip_box = {area.left, area.top, area.right, area.bottom};
+  FT_Outline_Render(FontEngine(), &filled, &parameters);
+  return mask;
+}
+
 Path Path::Transformed(const Matrix& matrix) const {
   Path path = *this;
   for (Point& point : path.points_) point = matrix.Map(point);

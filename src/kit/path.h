@@ -20,6 +20,9 @@ class Path {
   static Path Polyline(std::span<const Point> points);
   static Path RoundRect(const Rect& rect, float radius);
   static Path FromOutline(const FT_Outline_& outline);
+  // What FromOutline(outline).Transformed(Matrix::Scaling(1, -1)).ToMask(clip) gives, with no path in between: a
+  // font's outline has its y axis pointing up. The outline is turned upside down in place.
+  static Mask FlippedOutlineToMask(FT_Outline_& outline, const IntRect& clip);
 
   Path Transformed(const Matrix& matrix) const;
   // The area that a pen of that width covers.

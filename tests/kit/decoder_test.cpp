@@ -30,9 +30,10 @@ EFI_STATUS Convert(const SamplePicture& sample, ByteSpan file, BltPicture& pictu
 // Our JPEG decoder truncates in its transform, has colour factors that are two percent off, and repeats chroma samples
 // where Pillow interpolates.
 constexpr std::pair<std::string_view, int> TOLERANCES[] = {
-    {"1.bmp", 0},   {"4.bmp", 0},       {"8.bmp", 0},          {"24.bmp", 0},  {"32.bmp", 0},
-    {"444.jpg", 9}, {"detail.jpg", 7},  {"420.jpg", 14},       {"rgb.png", 0}, {"rgba.png", 0},
-    {"1.png", 0},   {"palette.png", 0}, {"grey_alpha.png", 0},
+    {"1.bmp", 0},        {"4.bmp", 0},       {"8.bmp", 0},          {"24.bmp", 0},   {"32.bmp", 0},
+    {"444.jpg", 9},      {"detail.jpg", 7},  {"420.jpg", 14},       {"rgb.png", 0},  {"rgba.png", 0},
+    {"1.png", 0},        {"palette.png", 0}, {"grey_alpha.png", 0}, {"grey.png", 0}, {"palette8.png", 0},
+    {"palette2.png", 0}, {"grey16.png", 0},
 };
 
 TEST_F(DecoderTest, BitmapsMatchAnIndependentDecoder) {

@@ -68,10 +68,22 @@ def samples():
     yield "grey_alpha.png", encode(rgba.convert("LA"), "png")
     yield "palette.png", encode(rgb.quantize(16), "png", transparency=3)
     yield "1.png", encode(rgb.convert("1"), "png")
+    yield "grey.png", encode(rgb.convert("L"), "png")
+    yield "palette8.png", encode(rgb.quantize(200), "png")
+    yield "palette2.png", encode(rgb.quantize(4), "png", bits=2)
+    grey = rgb.convert("L")
+    yield "grey16.png", encode(sixteen_bit(grey), "png"), grey
 
 
-def row(name, data):
-    image = Image.open(io.BytesIO(data)).convert("RGBA")
+def sixteen_bit(grey):
+    """Each level twice over, so that the high byte is the level; Pillow reads these back clipped, not scaled."""
+    image = Image.new("I;16", grey.size)
+    image.putdata([level * 257 for level in grey.getdata()])
+    return image
+
+
+def row(name, data, expected=None):
+    image = (expected or Image.open(io.BytesIO(data))).convert("RGBA")
     colors = ",".join(f"0x{a:02X}{r:02X}{g:02X}{b:02X}" for r, g, b, a in image.getdata())
     return f'{{"{name}", {{{",".join(map(str, data))}}}, {image.width}, {image.height}, {{{colors}}}}},\n'
 

@@ -3,12 +3,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/firmware.h"
 #include "platform/hardware.h"
 #include "platform/heap.h"
 #include "platform/pool.h"
 #include "platform/uefi/graphics_output.h"
+#include "platform/uefi/hii_database.h"
+#include "platform/uefi/hii_string.h"
 #include "sandbox/machine.h"
 
 namespace sandbox {
@@ -85,6 +88,66 @@ TEST(Sandbox, PoolCountsTheDriversMemoryOnly) {
   onFibre.reset();
   direct.reset();
   EXPECT_EQ(machine.Pool().Usage(), before);
+}
+
+// Many blocks, freed in an order unlike that of their allocation, so that they leave the middle of the chain.
+TEST(Sandbox, PoolKeepsEveryBlockThroughManyAllocationsAndFreesInAnyOrder) {
+  constexpr size_t BLOCKS = 5000;
+  Machine machine;
+  std::vector<void*> blocks;
+  blocks.reserve(BLOCKS);
+  const PoolUsage before = machine.Pool().Usage();
+  size_t bytes = 0;
+  for (size_t i = 0; i < BLOCKS; ++i) {
+    blocks.push_back(AllocateBootPool(i % 61 + 1));
+    bytes += i % 61 + 1;
+  }
+  EXPECT_EQ(machine.Pool().Usage(), (PoolUsage{before.blocks + BLOCKS, before.bytes + bytes}));
+  size_t freed = 0;
+  for (size_t i = BLOCKS; i-- > 0;) {
+    if (i % 3 != 0) continue;
+    FreeBootPool(blocks[i]);
+    bytes -= i % 61 + 1;
+    ++freed;
+  }
+  EXPECT_EQ(machine.Pool().Usage(), (PoolUsage{before.blocks + BLOCKS - freed, before.bytes + bytes}));
+  for (size_t i = 0; i < BLOCKS; ++i) {
+    if (i % 3 != 0) FreeBootPool(blocks[i]);
+  }
+  EXPECT_EQ(machine.Pool().Usage(), before);
+}
+
+// The database keeps each string package from one export to the next, as long as its strings stay as they are.
+TEST(Sandbox, AnExportShowsTheStringsAsTheyAreNow) {
+  Machine machine;
+  EFI_HII_HANDLE handle = machine.AddPackageList(TEST_GUID, {Machine::StringPackage("en-US", {u"Before"})});
+  EFI_HII_DATABASE_PROTOCOL* database = nullptr;
+  EFI_HII_STRING_PROTOCOL* strings = nullptr;
+  ASSERT_EQ(
+      BootServices()->LocateProtocol(&EFI_HII_DATABASE_PROTOCOL::GUID, nullptr, reinterpret_cast<void**>(&database)),
+      EFI_SUCCESS);
+  ASSERT_EQ(BootServices()->LocateProtocol(&EFI_HII_STRING_PROTOCOL::GUID, nullptr, reinterpret_cast<void**>(&strings)),
+            EFI_SUCCESS);
+  const auto exported = [&] {
+    UINTN size = 0;
+    EXPECT_EQ(database->ExportPackageLists(database, handle, &size, nullptr), EFI_BUFFER_TOO_SMALL);
+    Bytes list(size);
+    EXPECT_EQ(database->ExportPackageLists(database, handle, &size,
+                                           reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(list.data())),
+              EFI_SUCCESS);
+    return list;
+  };
+  const auto holds = [](const Bytes& list, std::u16string_view text) {
+    const auto bytes = BytesAt(text.data(), text.size() * sizeof(char16_t));
+    return !std::ranges::search(list, bytes).empty();
+  };
+  EXPECT_TRUE(holds(exported(), u"Before"));
+  ASSERT_EQ(strings->SetString(strings, handle, 1, "en-US", u"After", nullptr), EFI_SUCCESS);
+  EXPECT_TRUE(holds(exported(), u"After"));
+  EXPECT_FALSE(holds(exported(), u"Before"));
+  EFI_STRING_ID added = 0;
+  ASSERT_EQ(strings->NewString(strings, handle, &added, "en-US", nullptr, u"Added", nullptr), EFI_SUCCESS);
+  EXPECT_TRUE(holds(exported(), u"Added"));
 }
 
 TEST(Sandbox, FailedAllocationsDrawOnTheReserveAndThenStopTheMachine) {

@@ -1,4 +1,7 @@
+#include <emmintrin.h>
 #include <png.h>
+
+#include <bit>
 
 #include "kit/decode/image_decoder.h"
 #include "platform/byte_reader.h"
@@ -20,7 +23,7 @@ class PngReader {
   PngReader(const PngReader&) = delete;
   PngReader& operator=(const PngReader&) = delete;
 
-  // Also asks for rows of blue, green, red and alpha bytes, whatever the file holds.
+  // Also asks for rows of red, green, blue and alpha bytes, whatever the file holds.
   bool ReadHeader() {
     if (info_ == nullptr) return false;
     if (setjmp(png_jmpbuf(png_)) != 0) return false;
@@ -31,7 +34,6 @@ class PngReader {
     png_set_expand(png_);
     png_set_strip_16(png_);
     png_set_gray_to_rgb(png_);
-    png_set_bgr(png_);
     png_set_add_alpha(png_, 0xFF, PNG_FILLER_AFTER);
     passes_ = png_set_interlace_handling(png_);
     png_read_update_info(png_, info_);
@@ -67,13 +69,35 @@ class PngReader {
   int passes_ = 1;
 };
 
-void PremultiplyAll(Bitmap& bitmap) {
+// Alpha, blue, green and red from the top byte down become alpha, red, green and blue, premultiplied.
+Pixel ToPixel(uint32_t rgba, bool& opaque) {
+  const Color color = std::rotr(__builtin_bswap32(rgba), 8);
+  if (AlphaOf(color) == 255) return color;
+  opaque = false;
+  return AlphaOf(color) == 0 ? 0 : Premultiply(color);
+}
+
+// Red and blue change places here rather than in libpng, so that each pixel is visited once; four at a time where all
+// four are opaque, as most are.
+void ToPremultipliedPixels(Bitmap& bitmap) {
+  constexpr size_t GROUP = sizeof(__m128i) / sizeof(Pixel);
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000)), green = _mm_set1_epi32(0x0000FF00);
+  const __m128i low = _mm_set1_epi32(0xFF);
+  const std::span<Pixel> pixels = bitmap.Pixels();
   bool opaque = true;
-  for (Pixel& pixel : bitmap.Pixels()) {
-    if (AlphaOf(pixel) == 255) continue;
-    pixel = AlphaOf(pixel) == 0 ? 0 : Premultiply(pixel);
-    opaque = false;
+  size_t at = 0;
+  for (; at + GROUP <= pixels.size(); at += GROUP) {
+    auto* group = reinterpret_cast<__m128i*>(&pixels[at]);
+    const __m128i rgba = _mm_loadu_si128(group);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(rgba, alpha), alpha)) == 0xFFFF) {
+      const __m128i red = _mm_slli_epi32(_mm_and_si128(rgba, low), 16);
+      const __m128i blue = _mm_and_si128(_mm_srli_epi32(rgba, 16), low);
+      _mm_storeu_si128(group, _mm_or_si128(_mm_or_si128(_mm_and_si128(rgba, _mm_or_si128(alpha, green)), red), blue));
+      continue;
+    }
+    for (size_t i = at; i < at + GROUP; ++i) pixels[i] = ToPixel(pixels[i], opaque);
   }
+  for (; at < pixels.size(); ++at) pixels[at] = ToPixel(pixels[at], opaque);
   bitmap.SetOpaque(opaque);
 }
 
@@ -84,7 +108,7 @@ Bitmap DecodePngToBitmap(ByteSpan file) {
   if (!reader.ReadHeader()) return {};
   Bitmap bitmap(reader.Width(), reader.Height());
   if (bitmap.IsEmpty() || !reader.ReadRows(bitmap)) return {};
-  PremultiplyAll(bitmap);
+  ToPremultipliedPixels(bitmap);
   return bitmap;
 }
 

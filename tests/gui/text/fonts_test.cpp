@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "gui/files/builtin_font.h"
 #include "gui/files/kit_file.h"
 #include "gui/text/font_table.h"
 #include "kit/canvas.h"
+#include "kit/font_engine.h"
 #include "kit/glyph_cache.h"
+#include "kit/path.h"
 #include "kit/pixel_checks.h"
+#include "kit/typeface.h"
 #include "platform/uefi/firmware_volume.h"
 #include "sandbox/machine.h"
 
@@ -79,6 +85,67 @@ TEST_F(FontsTest, NothingOfTheFilesOutlivesSetup) {
   }
   kit::ReleaseSystemTypefaces();
   EXPECT_EQ(machine.Pool().Usage(), before);
+}
+
+std::vector<uint8_t> CoverageOf(const kit::Mask& mask) {
+  std::vector<uint8_t> coverage;
+  const kit::IntRect& bounds = mask.Bounds();
+  for (int y = bounds.top; y < bounds.bottom; ++y) {
+    coverage.insert(coverage.end(), mask.At(bounds.left, y), mask.At(bounds.left, y) + bounds.Width());
+  }
+  return coverage;
+}
+
+struct GlyphPrint {
+  int32_t advance, leftDelta, rightDelta;
+  kit::IntRect bounds;
+  std::vector<uint8_t> coverage;
+  bool operator==(const GlyphPrint&) const = default;
+};
+
+GlyphPrint PrintOf(char32_t character, float textSize) {
+  const kit::Glyph& glyph = kit::FindGlyph(character, {.textSize = textSize});
+  return {glyph.advance, glyph.leftDelta, glyph.rightDelta, glyph.mask.Bounds(), CoverageOf(glyph.mask)};
+}
+
+// Each size of a face hints with a state of its own, so the order in which sizes are drawn changes no glyph.
+TEST_F(FontsTest, GlyphsOfSizesDrawnInTurnMatchThoseOfEachSizeAlone) {
+  LoadGuiResources();
+  const std::u32string characters = U"Hamgw0%\u00e9\u65e5\ud55c";
+  const float sizes[] = {13, 16, 13.5f};
+  std::vector<std::vector<GlyphPrint>> alone;
+  for (const float size : sizes) {
+    kit::PurgeGlyphCache();
+    alone.emplace_back();
+    for (const char32_t character : characters) alone.back().push_back(PrintOf(character, size));
+  }
+  kit::PurgeGlyphCache();
+  for (size_t i = 0; i < characters.size(); ++i) {
+    for (size_t s = 0; s < std::size(sizes); ++s) {
+      EXPECT_EQ(PrintOf(characters[i], sizes[s]), alone[s][i]) << "character " << i << " at size " << sizes[s];
+    }
+  }
+  EXPECT_NE(alone[0][0], alone[1][0]) << "the sizes differ";
+}
+
+// Glyphs are rasterised straight from the font's outline; a path made from it gives the very same mask.
+TEST_F(FontsTest, AGlyphsMaskIsThatOfItsOutlineAsAPath) {
+  const FT_Face face = kit::DefaultTypeface()->Face();
+  for (const int size : {11, 16, 40}) {
+    ASSERT_EQ(FT_Set_Char_Size(face, 0, size * 64, 0, 0), 0);
+    for (const char32_t character : std::u32string_view(U"g@ W")) {
+      for (const kit::IntRect clip : {kit::IntRect{-100, -100, 100, 100}, kit::IntRect{2, -5, 6, 1}}) {
+        SCOPED_TRACE(testing::Message() << "character " << static_cast<uint32_t>(character) << " at " << size
+                                        << " clipped " << clip.left);
+        ASSERT_EQ(FT_Load_Char(face, character, FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_BITMAP), 0);
+        const kit::Mask expected =
+            kit::Path::FromOutline(face->glyph->outline).Transformed(kit::Matrix::Scaling(1, -1)).ToMask(clip);
+        const kit::Mask mask = kit::Path::FlippedOutlineToMask(face->glyph->outline, clip);
+        EXPECT_EQ(mask.Bounds(), expected.Bounds());
+        EXPECT_EQ(CoverageOf(mask), CoverageOf(expected));
+      }
+    }
+  }
 }
 
 TEST_F(FontsTest, FamiliesWithoutAFileGetTheBuiltInFace) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/heap.h"
 #include "sandbox/host/fail.h"
@@ -29,7 +30,7 @@ struct Block {
   Kind kind;
 };
 
-// The table of blocks is consulted by `delete`, so it cannot live on `new`.
+// The table of page blocks is consulted by `delete`, so it cannot live on `new`.
 template <typename T>
 struct MallocAllocator {
   using value_type = T;
@@ -41,7 +42,7 @@ struct MallocAllocator {
   bool operator==(const MallocAllocator&) const = default;
 };
 
-auto& Blocks() {
+auto& PageBlocks() {
   static std::unordered_map<void*, Block, std::hash<void*>, std::equal_to<>,
                             MallocAllocator<std::pair<void* const, Block>>>
       blocks;
@@ -67,15 +68,128 @@ constinit Accounts accounts;
 constinit thread_local bool countingNew = false;
 constinit bool hostMemory = false;
 
-void* Track(void* address, size_t size, Kind kind) {
-  Blocks()[address] = {size, accounts.allocations, kind};
+// Pool blocks and counted `new` blocks come from malloc with a header before them, which holds what the table would:
+// allocating or freeing one then touches no memory but its own. The headers are poisoned for AddressSanitizer, so that
+// a driver that writes before its block is still caught, and only the functions below, which it does not watch, reach
+// them. They are chained, so that all can be visited.
+struct Header {
+  uintptr_t check;  // the block's address under one of the keys below
+  Block block;
+  Header* previous;
+  Header* next;
+};
+constexpr size_t HEADER_SIZE = 48;
+static_assert(sizeof(Header) <= HEADER_SIZE && HEADER_SIZE % alignof(std::max_align_t) == 0);
+// Counted and live; counted once, but forgotten since; never counted, because the sandbox or the test allocated it.
+constexpr uintptr_t LIVE_KEY = 0x6C69'7665'B10C'5EED, FORGOTTEN_KEY = 0x666F'7267'B10C'5EED,
+                    HOST_KEY = 0x686F'7374'B10C'5EED;
+
+struct Chain {
+  Header* first = nullptr;
+  size_t count = 0;
+};
+constinit Chain chain;
+
+// Null for the block of the host, which is not chained.
+[[gnu::no_sanitize_address]] void* Attach(void* memory, const Block* block) {
+  auto* header = static_cast<Header*>(memory);
+  void* address = static_cast<uint8_t*>(memory) + HEADER_SIZE;
+  *header = {reinterpret_cast<uintptr_t>(address) ^ (block != nullptr ? LIVE_KEY : HOST_KEY), {}, nullptr, nullptr};
+  if (block != nullptr) {
+    header->block = *block;
+    header->next = chain.first;
+    if (chain.first != nullptr) chain.first->previous = header;
+    chain.first = header;
+    ++chain.count;
+  }
+  if (__asan_poison_memory_region) __asan_poison_memory_region(memory, HEADER_SIZE);
+  return address;
+}
+
+// The key under which the header before the block holds its address; any other value when there is no header. With
+// AddressSanitizer, foreign memory is not read to find out.
+[[gnu::no_sanitize_address]] uintptr_t KeyOf(const void* address) {
+  const uintptr_t value = reinterpret_cast<uintptr_t>(address);
+  if (value < HEADER_SIZE) return 0;
+  const auto* header = reinterpret_cast<const volatile Header*>(value - HEADER_SIZE);
+  if (__sanitizer_get_ownership && !__sanitizer_get_ownership(const_cast<const Header*>(header))) return 0;
+  return header->check ^ value;
+}
+
+[[gnu::no_sanitize_address]] Header* HeaderOf(void* address) {
+  return reinterpret_cast<Header*>(static_cast<uint8_t*>(address) - HEADER_SIZE);
+}
+
+// Gives the memory that malloc handed out for a block that is not chained.
+[[gnu::no_sanitize_address]] void* Unheader(void* address) {
+  Header* header = HeaderOf(address);
+  header->check = 0;
+  if (__asan_unpoison_memory_region) __asan_unpoison_memory_region(header, HEADER_SIZE);
+  return header;
+}
+
+[[gnu::no_sanitize_address]] void MarkAsNew(void* address) { HeaderOf(address)->block.kind = Kind::NEW; }
+
+// Takes a live block out of the chain; gives the memory that malloc handed out.
+[[gnu::no_sanitize_address]] void* Detach(void* address) {
+  Header* header = HeaderOf(address);
+  (header->previous != nullptr ? header->previous->next : chain.first) = header->next;
+  if (header->next != nullptr) header->next->previous = header->previous;
+  --chain.count;
+  accounts.bytes -= header->block.size;
+  header->check = 0;
+  if (__asan_unpoison_memory_region) __asan_unpoison_memory_region(header, HEADER_SIZE);
+  return header;
+}
+
+template <typename Visit>
+[[gnu::no_sanitize_address]] void ForEachChained(Visit visit) {
+  for (Header* header = chain.first; header != nullptr; header = header->next) {
+    const Block block = header->block;
+    visit(reinterpret_cast<uint8_t*>(header) + HEADER_SIZE, block);
+  }
+}
+
+// Frees the pool blocks and forgets the `new` blocks, which may belong to the test and may still be deleted.
+[[gnu::no_sanitize_address]] void ForgetChained() {
+  for (Header* header = chain.first; header != nullptr;) {
+    Header* next = header->next;
+    void* address = reinterpret_cast<uint8_t*>(header) + HEADER_SIZE;
+    if (header->block.kind == Kind::NEW) {
+      header->check = reinterpret_cast<uintptr_t>(address) ^ FORGOTTEN_KEY;
+    } else {
+      std::free(Unheader(address));
+    }
+    header = next;
+  }
+  chain = {};
+}
+
+// Pages only: the other blocks are chained.
+void* TrackPages(void* address, size_t size) {
+  PageBlocks()[address] = {size, accounts.allocations, Kind::PAGES};
   accounts.bytes += size;
   accounts.peak = std::max(accounts.peak, accounts.bytes);
   return address;
 }
 
-void Untrack(void* address) {
-  if (const auto node = Blocks().extract(address)) accounts.bytes -= node.mapped().size;
+void UntrackPages(void* address) {
+  if (const auto node = PageBlocks().extract(address)) accounts.bytes -= node.mapped().size;
+}
+
+// A block of malloc with a header; null when malloc has no room.
+void* AllocateChained(size_t size, Kind kind, bool zeroed) {
+  void* memory = zeroed ? std::calloc(1, HEADER_SIZE + size) : std::malloc(HEADER_SIZE + size);
+  if (memory == nullptr) return nullptr;
+  accounts.bytes += size;
+  accounts.peak = std::max(accounts.peak, accounts.bytes);
+  const Block block = {size, accounts.allocations, kind};
+  return Attach(memory, &block);
+}
+
+void* AllocateForHost(size_t size) {
+  void* memory = std::calloc(1, HEADER_SIZE + size);
+  return memory != nullptr ? Attach(memory, nullptr) : nullptr;
 }
 
 bool Grant(size_t size) {
@@ -113,46 +227,48 @@ EFI_STATUS AllocatePages(EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE, size_t pages, 
   if (!Grant(size)) return EFI_OUT_OF_RESOURCES;
   void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
   if (memory == MAP_FAILED) return EFI_OUT_OF_RESOURCES;
-  *address = reinterpret_cast<uintptr_t>(Track(std::memset(memory, GARBAGE, size), size, Kind::PAGES));
+  *address = reinterpret_cast<uintptr_t>(TrackPages(std::memset(memory, GARBAGE, size), size));
   return EFI_SUCCESS;
 }
 
 EFI_STATUS FreePages(EFI_PHYSICAL_ADDRESS address, size_t pages) {
-  const auto found = Blocks().find(reinterpret_cast<void*>(address));
-  if (found == Blocks().end() || found->second.kind != Kind::PAGES || found->second.size != pages * EFI_PAGE_SIZE) {
+  void* memory = reinterpret_cast<void*>(address);
+  const auto found = PageBlocks().find(memory);
+  if (found == PageBlocks().end() || found->second.size != pages * EFI_PAGE_SIZE) {
     Fail("FreePages: these %zu pages were not allocated as one block", pages);
   }
-  munmap(found->first, found->second.size);
-  Untrack(found->first);
+  munmap(memory, found->second.size);
+  UntrackPages(memory);
   return EFI_SUCCESS;
 }
 
 void* New(size_t size) {
-  if (!countingNew || hostMemory) return std::calloc(1, size);
+  if (!countingNew || hostMemory) return AllocateForHost(size);
   if (!OnFibre()) {
     ++accounts.allocations;
-    return Track(std::calloc(1, size), size, Kind::NEW);
+    return AllocateChained(size, Kind::NEW, true);
   }
   void* block = HeapAllocate(size);
-  if (!IsHeapReserveBlock(block)) Blocks().at(block).kind = Kind::NEW;
+  if (!IsHeapReserveBlock(block)) MarkAsNew(block);
   return block;
 }
 
 void Delete(void* block) {
+  if (block == nullptr) return;
   if (IsHeapReserveBlock(block)) return HeapFree(block);
-  if (countingNew) Untrack(block);
-  std::free(block);
+  const uintptr_t key = KeyOf(block);
+  if (key == LIVE_KEY) return std::free(Detach(block));
+  if (key != FORGOTTEN_KEY && key != HOST_KEY) Fail("delete: %p did not come from new", block);
+  std::free(Unheader(block));
 }
 
 }  // namespace
 
 void InitMemory(EFI_BOOT_SERVICES& services) {
   // What came from `new` is only forgotten: it may belong to the test.
-  for (const auto& [address, block] : Blocks()) {
-    if (block.kind == Kind::POOL) std::free(address);
-    if (block.kind == Kind::PAGES) munmap(address, block.size);
-  }
-  Blocks().clear();
+  ForgetChained();
+  for (const auto& [address, block] : PageBlocks()) munmap(address, block.size);
+  PageBlocks().clear();
   accounts = {};
   countingNew = true;
   Bind<AllocatePool>(services.AllocatePool);
@@ -164,20 +280,18 @@ void InitMemory(EFI_BOOT_SERVICES& services) {
 
 void* PoolAllocate(size_t size) {
   if (!Grant(size)) return nullptr;
-  void* block = std::malloc(size);
+  void* block = AllocateChained(size, Kind::POOL, false);
   // Pool memory is not zeroed; the benchmarks, which run without ASan, should not pay for proving it.
-  if (__asan_describe_address) std::memset(block, GARBAGE, size);
-  return Track(block, size, Kind::POOL);
+  if (block != nullptr && __asan_describe_address) std::memset(block, GARBAGE, size);
+  return block;
 }
 
 void PoolFree(void* block) {
-  const auto found = Blocks().find(block);
-  if (found == Blocks().end() || found->second.kind == Kind::PAGES) {
+  if (PageBlocks().contains(block) || KeyOf(block) != LIVE_KEY) {
     if (__asan_describe_address) __asan_describe_address(block);
     Fail("FreePool: %p is not a pool block", block);
   }
-  Untrack(block);
-  std::free(block);
+  std::free(Detach(block));
 }
 
 bool UseHostMemory(bool host) { return std::exchange(hostMemory, host); }
@@ -186,7 +300,7 @@ HostMemory::HostMemory() : wasHost_(UseHostMemory(true)) {}
 
 HostMemory::~HostMemory() { UseHostMemory(wasHost_); }
 
-PoolUsage Pool::Usage() const { return {Blocks().size(), accounts.bytes}; }
+PoolUsage Pool::Usage() const { return {chain.count + PageBlocks().size(), accounts.bytes}; }
 
 size_t Pool::PeakBytes() const { return accounts.peak; }
 
@@ -203,11 +317,13 @@ void Pool::StopFailing() { accounts.faults = {}; }
 uint64_t Pool::Failures() const { return accounts.failures; }
 
 void Pool::DescribeBlocksSince(uint64_t allocations) const {
-  for (const auto& [address, block] : Blocks()) {
-    if (block.serial <= allocations) continue;
+  const auto describe = [&](void* address, const Block& block) {
+    if (block.serial <= allocations) return;
     std::fprintf(stderr, "live: %zu bytes at %p\n", block.size, address);
     if (__asan_describe_address) __asan_describe_address(address);
-  }
+  };
+  ForEachChained(describe);
+  for (const auto& [address, block] : PageBlocks()) describe(address, block);
 }
 
 }  // namespace sandbox

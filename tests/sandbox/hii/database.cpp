@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstring>
+#include <span>
 
 #include "sandbox/firmware/device_paths.h"
 #include "sandbox/firmware/memory.h"
@@ -22,7 +24,7 @@ uintptr_t lastHandleNumber = 0xB0000000;
 EFI_HII_HANDLE reusedHandle = nullptr;
 EFI_HII_DATABASE_PROTOCOL protocol;
 
-void Notify(const PackageList& list, const Bytes& package, size_t notifyType) {
+void Notify(const PackageList& list, std::span<const uint8_t> package, size_t notifyType) {
   const uint8_t type = PackageType(package);
   for (const Listener& listener : std::list(listeners)) {
     if (listener.packageType != type || listener.notifyType != notifyType) continue;
@@ -45,7 +47,28 @@ std::vector<Bytes> SplitPackages(const void* list) {
   }
 }
 
+using PackageSpans = std::vector<std::span<const uint8_t>>;
+
 // Forms come before strings, as the stock firmware exports them.
+PackageSpans ExportOrder(const PackageList& list) {
+  PackageSpans packages(list.packages.begin(), list.packages.end());
+  for (const StringTable& table : list.stringTables) packages.emplace_back(StringPackageOf(table));
+  std::ranges::stable_sort(packages, {}, [](std::span<const uint8_t> package) { return PackageType(package); });
+  return packages;
+}
+
+void AppendPackageList(Bytes& to, const EFI_GUID& guid, const PackageSpans& packages) {
+  const size_t start = to.size();
+  size_t size = sizeof(EFI_HII_PACKAGE_LIST_HEADER) + sizeof(EFI_HII_PACKAGE_HEADER);
+  for (const std::span<const uint8_t> package : packages) size += package.size();
+  to.reserve(start + size);
+  to.resize(start + sizeof(EFI_HII_PACKAGE_LIST_HEADER));
+  for (const std::span<const uint8_t> package : packages) Append(to, package);
+  Append(to, BytesOf(EFI_HII_PACKAGE_HEADER{sizeof(EFI_HII_PACKAGE_HEADER), EFI_HII_PACKAGE_END}));
+  const EFI_HII_PACKAGE_LIST_HEADER header = {guid, static_cast<uint32_t>(size)};
+  std::memcpy(to.data() + start, &header, sizeof header);
+}
+
 std::vector<Bytes> AllPackages(const PackageList& list) {
   std::vector<Bytes> packages = list.packages;
   for (const StringTable& table : list.stringTables) packages.push_back(MakeStringPackage(table));
@@ -94,10 +117,10 @@ EFI_STATUS ExportPackageLists(EFI_HII_HANDLE handle, size_t* size, void* buffer)
   Bytes exported;
   for (const PackageList& list : lists) {
     if (handle && list.handle != handle) continue;
-    const std::vector<Bytes> packages = AllPackages(list);
-    Append(exported, MakePackageList(list.guid, packages));
+    const PackageSpans packages = ExportOrder(list);
+    AppendPackageList(exported, list.guid, packages);
     if (exported.size() > *size) continue;
-    for (const Bytes& package : packages) Notify(list, package, EFI_HII_DATABASE_NOTIFY_EXPORT_PACK);
+    for (const std::span<const uint8_t> package : packages) Notify(list, package, EFI_HII_DATABASE_NOTIFY_EXPORT_PACK);
   }
   return FillBuffer(exported, size, buffer);
 }
@@ -193,10 +216,8 @@ Bytes MakePackage(uint8_t type, std::span<const uint8_t> body) {
 }
 
 Bytes MakePackageList(const EFI_GUID& guid, const std::vector<Bytes>& packages) {
-  Bytes list(sizeof(EFI_HII_PACKAGE_LIST_HEADER));
-  for (const Bytes& package : packages) Append(list, package);
-  Append(list, MakePackage(EFI_HII_PACKAGE_END, {}));
-  std::ranges::copy(BytesOf(EFI_HII_PACKAGE_LIST_HEADER{guid, static_cast<uint32_t>(list.size())}), list.begin());
+  Bytes list;
+  AppendPackageList(list, guid, PackageSpans(packages.begin(), packages.end()));
   return list;
 }
 

@@ -12,8 +12,9 @@ namespace sandbox {
 
 struct StringTable {
   std::string languages;  // The primary one, then any secondary ones, separated by semicolons.
-  std::map<EFI_STRING_ID, std::u16string> strings = {};
+  std::map<EFI_STRING_ID, std::u16string> strings = {};  // a change of a table made before must go through Changed
   EFI_STRING_ID lastId = 0;
+  mutable Bytes package = {};  // as last made, until the table changes
 };
 
 struct PackageList {
@@ -43,5 +44,8 @@ Bytes MakePackage(uint8_t type, std::span<const uint8_t> body);
 Bytes MakePackageList(const EFI_GUID& guid, const std::vector<Bytes>& packages);
 StringTable ParseStringPackage(std::span<const uint8_t> package);
 Bytes MakeStringPackage(const StringTable& table);
+// The same, kept in the table until it changes.
+const Bytes& StringPackageOf(const StringTable& table);
+StringTable& Changed(StringTable& table);
 
 }  // namespace sandbox

@@ -46,7 +46,7 @@ EFI_STATUS NewString(EFI_HII_HANDLE handle, EFI_STRING_ID* id, const char* langu
   const EFI_STRING_ID last = std::ranges::max_element(list->stringTables, {}, &StringTable::lastId)->lastId;
   if (last == UINT16_MAX) return EFI_OUT_OF_RESOURCES;
   *id = last + 1;
-  for (StringTable& table : list->stringTables) table.strings[table.lastId = *id] = u"";
+  for (StringTable& table : list->stringTables) Changed(table).strings[table.lastId = *id] = u"";
   FindTable(*list, language)->strings[*id] = text;
   return EFI_SUCCESS;
 }
@@ -68,7 +68,7 @@ EFI_STATUS SetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const char* langua
   PackageList* list = FindPackageList(handle);
   StringTable* table = list ? FindTable(*list, language) : nullptr;
   if (!table || id > table->lastId) return EFI_NOT_FOUND;
-  table->strings[id] = text;
+  Changed(*table).strings[id] = text;
   return EFI_SUCCESS;
 }
 
@@ -126,22 +126,38 @@ StringTable ParseStringPackage(std::span<const uint8_t> package) {
   }
 }
 
-Bytes MakeStringPackage(const StringTable& table) {
+Bytes MakeStringPackage(const StringTable& table) { return StringPackageOf(table); }
+
+// Every export of the list needs the package, so it is made once for each state of the table, in place.
+const Bytes& StringPackageOf(const StringTable& table) {
+  Bytes& package = table.package;
+  if (!package.empty()) return package;
+  constexpr size_t GAP_SIZE = 1 + sizeof(uint16_t);
   const auto headerSize = static_cast<uint32_t>(LANGUAGES_AT + table.languages.size() + 1);
-  Bytes body;
-  Append(body, BytesOf(StringHeader{headerSize, headerSize, {}, 1}));
-  Append(body, BytesAt(table.languages.c_str(), table.languages.size() + 1));
+  size_t size = headerSize + 1;
+  for (const auto& [id, text] : table.strings) size += GAP_SIZE + 1 + (text.size() + 1) * sizeof(char16_t);
+  package.reserve(size);
+  package.resize(sizeof(EFI_HII_PACKAGE_HEADER));
+  Append(package, BytesOf(StringHeader{headerSize, headerSize, {}, 1}));
+  Append(package, BytesAt(table.languages.c_str(), table.languages.size() + 1));
   EFI_STRING_ID previous = 0;
   for (const auto& [id, text] : table.strings) {
     if (const uint16_t gap = id - std::exchange(previous, id) - 1) {
-      body.push_back(SKIP2);
-      Append(body, BytesOf(gap));
+      package.push_back(SKIP2);
+      Append(package, BytesOf(gap));
     }
-    body.push_back(UCS2);
-    Append(body, BytesAt(text.c_str(), (text.size() + 1) * sizeof(char16_t)));
+    package.push_back(UCS2);
+    Append(package, BytesAt(text.c_str(), (text.size() + 1) * sizeof(char16_t)));
   }
-  body.push_back(END);
-  return MakePackage(EFI_HII_PACKAGE_STRINGS, body);
+  package.push_back(END);
+  const EFI_HII_PACKAGE_HEADER header = {static_cast<uint32_t>(package.size()), EFI_HII_PACKAGE_STRINGS};
+  std::memcpy(package.data(), &header, sizeof header);
+  return package;
+}
+
+StringTable& Changed(StringTable& table) {
+  table.package = Bytes();
+  return table;
 }
 
 }  // namespace sandbox
