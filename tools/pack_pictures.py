@@ -7,6 +7,7 @@ import io
 import re
 import struct
 import subprocess
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -25,7 +26,7 @@ OPTIONS = {
     "frames": r"[1-9]\d*",
     "turn": r"-?\d+",
 }
-SAVE_OPTIONS = {"png": {}, "bmp": {}, "jpeg": {"quality": 95, "subsampling": 0}}
+SAVE_OPTIONS = {"bmp": {}, "jpeg": {"quality": 95, "subsampling": 0}}
 # Frames that are made by turning are rendered this much larger first, to stay sharp.
 TURN_OVERSAMPLING = 4
 MAX_ID = 0xFFFF
@@ -116,10 +117,28 @@ def render_frame(picture, frame):
     return strip.crop((frame * width, 0, (frame + 1) * width, strip.height))
 
 
+def png_chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+def encode_png(image):
+    """Rows without a filter, which setup unpacks fastest: drawn pictures are runs of one colour and rows that repeat,
+    which deflate finds as long matches. A picture without a translucent pixel leaves its alpha out."""
+    opaque = image.getextrema()[3][0] == 255
+    mode, color_type = ("RGB", 2) if opaque else ("RGBA", 6)
+    pixels = image.convert(mode).tobytes()
+    stride = image.width * len(mode)
+    rows = b"".join(b"\0" + pixels[at : at + stride] for at in range(0, len(pixels), stride))
+    header = struct.pack(">IIBBBBB", image.width, image.height, 8, color_type, 0, 0, 0)
+    signature = b"\x89PNG\r\n\x1a\n"
+    return signature + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(rows, 9)) + png_chunk(b"IEND", b"")
+
+
 def encode_frame(picture, frame):
     image, kind = render_frame(picture, frame), picture.options.get("format", "png")
-    if kind != "png":
-        image = Image.alpha_composite(Image.new("RGBA", image.size, "black"), image).convert("RGB")
+    if kind == "png":
+        return encode_png(image)
+    image = Image.alpha_composite(Image.new("RGBA", image.size, "black"), image).convert("RGB")
     output = io.BytesIO()
     image.save(output, kind, **SAVE_OPTIONS[kind])
     return output.getvalue()

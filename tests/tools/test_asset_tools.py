@@ -1,6 +1,7 @@
 """The picture packer and the font cutter."""
 
 import io
+import zlib
 
 import pytest
 from fontTools.ttLib import TTFont
@@ -47,6 +48,32 @@ def test_options_shape_the_picture(tmp_path, line, kind, size, lower_lefts):
     frames = render(tmp_path, line)
     assert {(frame.format, frame.size) for frame in frames} == {(kind, size)}
     assert [frame.getpixel((1, size[1] - 2))[:3] for frame in frames] == lower_lefts
+
+
+# A band over a gradient, on which a filter would pay; translucent where the gradient is.
+BANDED = """<svg xmlns="http://www.w3.org/2000/svg" width="24" height="8"><linearGradient id="g"><stop offset="0"
+  stop-color="#102030"/><stop offset="1" stop-color="#E5383B"/></linearGradient><rect width="24" height="8" fill="url(#g)"
+  fill-opacity="OPACITY"/><rect y="2" width="24" height="3" fill="white"/></svg>"""
+
+
+@pytest.mark.parametrize("opacity, mode", [("0.5", "RGBA"), ("1", "RGB")])
+def test_a_png_holds_the_rendered_pixels_in_rows_without_a_filter(tmp_path, opacity, mode):
+    svg = BANDED.replace("OPACITY", opacity)
+    (picture,) = pack_pictures.read_manifests([_manifest(tmp_path, "7 A a.svg", svg)])
+    pack_pictures.render(picture)
+    data = picture.encoded[0]
+    image = Image.open(io.BytesIO(data))
+    assert image.mode == mode
+    assert image.convert("RGBA").tobytes() == pack_pictures.render_frame(picture, 0).tobytes()
+    rows = zlib.decompress(data[data.index(b"IDAT") + 4 : data.index(b"IEND") - 8])
+    stride = 1 + image.width * len(mode)
+    assert {rows[at] for at in range(0, len(rows), stride)} == {0}
+
+
+def _manifest(folder, lines, svg):
+    (folder / "a.svg").write_text(svg)
+    (folder / "pictures.txt").write_text(lines)
+    return folder / "pictures.txt"
 
 
 def test_an_edited_drawing_is_not_served_from_the_cache(tmp_path):
