@@ -42,6 +42,7 @@ class CPaintManager final : public CAppEventHandler {
  private:
   void Render();
   void Composite();
+  void DrawArea(const kit::IntRect& area);
 
   WeakElement screen_;
   WeakElement cursor_;
