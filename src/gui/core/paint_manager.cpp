@@ -57,6 +57,7 @@ bool CPaintManager::AttachScreen(CElement* screen, CElement* cursor, CElement* t
   if (bitmap_.IsEmpty()) return false;
 
   canvas_.emplace(bitmap_);
+  kit::KeepFreedPixels(true);
   screen_ = screen;
   cursor_ = cursor;
   tooltip_ = tooltip;
@@ -70,6 +71,7 @@ void CPaintManager::DetachScreen() {
   canvas_.reset();
   bitmap_ = {};
   dirty_.Clear();
+  kit::KeepFreedPixels(false);
 }
 
 void CPaintManager::RequestRender(CElement* element) {
@@ -116,6 +118,8 @@ void CPaintManager::Composite() {
   }
   GetScreenBuffer().BlitRects(dirty_.Areas(), bitmap_);
   dirty_.Clear();
+  // What the old look freed had this frame's rendering to be taken up.
+  kit::ReleaseKeptPixels();
 }
 
 void CPaintManager::DrawArea(const kit::IntRect& area) {
