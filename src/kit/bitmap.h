@@ -20,6 +20,7 @@ class Bitmap {
   Bitmap(int width, int height);
   Bitmap(Bitmap&& other) noexcept;
   Bitmap& operator=(Bitmap&& other) noexcept;
+  ~Bitmap();
 
   bool IsEmpty() const { return pixels_ == nullptr; }
   int Width() const { return width_; }
@@ -46,5 +47,12 @@ class Bitmap {
   int height_ = 0;
   bool opaque_ = false;
 };
+
+// A page that is built anew frees about as many bitmaps as it then makes, mostly of the same sizes, and to the
+// firmware a large block costs far more to free and allocate again than to clear. While keeping is on, the pixels of
+// a freed bitmap wait for the next bitmap of their size, until they are released: the screen's owner keeps them from
+// one frame to the next. Turning it off releases them too.
+void KeepFreedPixels(bool keep);
+void ReleaseKeptPixels();
 
 }  // namespace kit

@@ -1,5 +1,6 @@
 // How quickly the Advanced Mode page opens and answers.
 #include <algorithm>
+#include <utility>
 
 #include "bench/bench.h"
 #include "engine/fixtures/forms_rig.h"
@@ -115,5 +116,23 @@ double SecondsToOpenForm(uint16_t count) {
 }
 
 const bench::Figure SCALING("form_scaling", 12, [] { return SecondsToOpenForm(5000) / SecondsToOpenForm(500); });
+
+// F6 from the Main tab to the first frame of the fan page, which is built anew at each opening.
+const bench::Figure FAN_PAGE_OPEN("fan_page_open_vs_pixman", 20, [] {
+  sandbox::Machine machine(Config());
+  machine.PowerOn();
+  PressDelete(machine);
+  machine.RunFor(SLIDE_OVER_MS);
+  bool shown = false;
+  const auto leave = [&] {
+    if (std::exchange(shown, false)) machine.Press(key::ESC);
+    machine.RunFor(SLIDE_OVER_MS);
+  };
+  const auto open = [&] {
+    machine.Press(key::F6);
+    shown = true;
+  };
+  return bench::Seconds(open, leave) / bench::PixmanSeconds();
+});
 
 }  // namespace

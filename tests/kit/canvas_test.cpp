@@ -343,5 +343,27 @@ TEST_F(CanvasTest, AbsurdGeometryAndEmptyBitmapsAreHarmless) {
   }
 }
 
+// While keeping is on, a freed bitmap's pixels serve the next bitmap of as many pixels, cleared; small ones come from
+// the pool, and nothing is held once they are released.
+TEST_F(CanvasTest, FreedPixelsWaitForTheNextBitmapOfTheirSize) {
+  const sandbox::PoolUsage before = machine.Pool().Usage();
+  KeepFreedPixels(true);
+  for (const auto& [width, height, fromPool] : {std::tuple{200, 100, 1}, {100, 200, 0}, {20, 10, 1}, {20, 10, 1}}) {
+    const uint64_t allocations = machine.Pool().Allocations();
+    {
+      Bitmap freed(200, 100);
+      freed.Clear(RED);
+    }
+    Bitmap next(width, height);
+    EXPECT_EQ(machine.Pool().Allocations() - allocations, fromPool) << width;
+    EXPECT_TRUE(std::ranges::all_of(next.Pixels(), [](Pixel pixel) { return pixel == 0; }));
+  }
+  Bitmap last(200, 100);
+  last = Bitmap();  // its pixels are kept
+  ReleaseKeptPixels();
+  KeepFreedPixels(false);
+  EXPECT_EQ(machine.Pool().Usage(), before);
+}
+
 }  // namespace
 }  // namespace kit

@@ -1,7 +1,45 @@
 #include "gui/core/paint_manager.h"
 
+#include <array>
+
 #include "gui/core/application.h"
 #include "gui/core/screen_buffer.h"
+
+namespace {
+
+// A page or dialog over another hides it behind a panel, but its shade lets the edges show, so the area that they
+// invalidate together is covered by no single element. Drawn apart, the covered part starts at the panel and skips
+// all beneath it. Only the elements this near the top of the tree are searched, and only a part that is a good share
+// of the area is worth the walks through the tree for the parts around it.
+constexpr int COVER_SEARCH_DEPTH = 3;
+constexpr int64_t SMALLEST_SHARE = 4;
+
+int64_t PixelsOf(const kit::IntRect& area) { return int64_t{area.Width()} * area.Height(); }
+
+// The largest part of `area`, short of all of it, that one element fills opaque by itself. An element that covers all
+// of the area is what drawing it whole starts at already, and the one to gain from is above it.
+kit::IntRect LargestCoveredPart(const CElement& element, const kit::IntRect& area, int depth) {
+  kit::IntRect best;
+  for (const CElement* child : element.Children()) {
+    const kit::IntRect part = child->IsVisible() ? child->GetScreenRect().Intersection(area) : kit::IntRect{};
+    if (part.IsEmpty()) continue;
+    kit::IntRect found = part != area && child->Covers(part) ? part : kit::IntRect{};
+    if (found.IsEmpty() && depth > 1) found = LargestCoveredPart(*child, area, depth - 1);
+    if (PixelsOf(found) > PixelsOf(best)) best = found;
+  }
+  return best;
+}
+
+// The covered part first, then the bands above and below it and the pieces at either side: together, the area.
+std::array<kit::IntRect, 5> SplitAround(const kit::IntRect& area, const kit::IntRect& part) {
+  return {part,
+          {area.left, area.top, area.right, part.top},
+          {area.left, part.bottom, area.right, area.bottom},
+          {area.left, part.top, part.left, part.bottom},
+          {part.right, part.top, area.right, part.bottom}};
+}
+
+}  // namespace
 
 CPaintManager& GetPaintManager() {
   static auto* const manager = new CPaintManager;
@@ -19,6 +57,7 @@ bool CPaintManager::AttachScreen(CElement* screen, CElement* cursor, CElement* t
   if (bitmap_.IsEmpty()) return false;
 
   canvas_.emplace(bitmap_);
+  kit::KeepFreedPixels(true);
   screen_ = screen;
   cursor_ = cursor;
   tooltip_ = tooltip;
@@ -33,6 +72,7 @@ void CPaintManager::DetachScreen() {
   canvas_.reset();
   bitmap_ = {};
   dirty_.Clear();
+  kit::KeepFreedPixels(false);
 }
 
 void CPaintManager::RequestRender(CElement* element) {
@@ -100,11 +140,25 @@ void CPaintManager::Composite() {
   if (std::exchange(blurred_, blurs) || blurs) dirty_.Add(GetScreenRect(), GetScreenRect());
 
   for (const kit::IntRect& area : dirty_.Areas()) {
-    const kit::CanvasScope scope(*canvas_);
-    canvas_->ClipRect(kit::ToRect(area));
-    if (!screen_->Covers(area)) canvas_->DrawPaint({.color = kit::BLACK});
-    screen_->Draw(*canvas_, area);
+    // A blur reads what lies beneath it across the whole screen, so the area is drawn in one piece.
+    const kit::IntRect covered = blurs ? kit::IntRect{} : LargestCoveredPart(*screen_, area, COVER_SEARCH_DEPTH);
+    if (PixelsOf(covered) * SMALLEST_SHARE < PixelsOf(area)) {
+      DrawArea(area);
+      continue;
+    }
+    for (const kit::IntRect& piece : SplitAround(area, covered)) {
+      if (!piece.IsEmpty()) DrawArea(piece);
+    }
   }
   GetScreenBuffer().BlitRects(dirty_.Areas(), bitmap_);
   dirty_.Clear();
+  // What the old look freed had this frame's rendering to be taken up.
+  kit::ReleaseKeptPixels();
+}
+
+void CPaintManager::DrawArea(const kit::IntRect& area) {
+  const kit::CanvasScope scope(*canvas_);
+  canvas_->ClipRect(kit::ToRect(area));
+  if (!screen_->Covers(area)) canvas_->DrawPaint({.color = kit::BLACK});
+  screen_->Draw(*canvas_, area);
 }

@@ -61,6 +61,7 @@ class CPaintManager final : public CAppEventHandler {
   void Render();
   void Composite();
   void InvalidateHeldAreas();
+  void DrawArea(const kit::IntRect& area);
 
   WeakElement screen_;
   WeakElement cursor_;

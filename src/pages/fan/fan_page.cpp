@@ -79,12 +79,16 @@ void MarkCurrentFanButton() {
 
 void UpdatePage() { UpdateNodeTree(*State().page); }
 
-void UpdateAndFocusProfile() {
-  UpdatePage();
+void FocusProfile() {
   // The pump has no profile buttons, and the controls stay inactive for as long as the focus is in the list of fans.
   MenuNode* button = Node(SLIDER).Find(ProfileButtonId(Editor().GetProfile()));
   const bool focused = button && Node(SLIDER).item->conditionState != WIDGET_HIDDEN && FocusNode(*button);
   if (!focused && !FocusNode(Node(DRIVE_SWITCH))) FocusNode(Node(EXIT));
+}
+
+void UpdateAndFocusProfile() {
+  UpdatePage();
+  FocusProfile();
 }
 
 // While the focus is in the list, the controls belong to another fan than the one that it is on.
@@ -236,8 +240,9 @@ void OpenVFanPage() {
     EditorOf(fan).SetPointWatcher(ShowPointTip);
   }
   MarkCurrentFanButton();
+  // Showing it refreshes the whole new tree.
   ShowNodePage(State().page.get(), nullptr);
-  UpdateAndFocusProfile();
+  FocusProfile();
 }
 
 void AttachVFanButton(MenuNode& button) { AttachToolTip(button.OnClick(OpenVFanPage), STR_FAN_TIP); }

@@ -381,3 +381,22 @@ TEST_F(PaintingTest, TheClearPartsOfASurfaceAreSkippedButNothingDrawnIs) {
 }
 
 }  // namespace
+
+// A shaded page whose panel hides the page beneath is drawn in parts: together they must be all that changed.
+TEST_F(PaintingTest, APanelOverAShadedPageShowsAsTheWholeSceneDrawnAtOnce) {
+  AddBox(page, {40, 30, 900, 740}, RED);
+  AddBox(page, {600, 10, 620, 760}, GREEN);
+  Settle();
+  CElement* shaded = AddBox(GetRootControl().GetPageLayer(), {0, 0, 1024, 768}, 0xB4000000);
+  AddBox(shaded, {0, 56, 1024, 712}, 0xFF17191E);
+  AddBox(shaded, {100, 40, 300, 80}, 0x8000FF00);  // across the panel's edge
+  AddBox(shaded, {990, 300, 1020, 320}, GREEN);
+  Settle();
+
+  kit::Bitmap whole(1024, 768);
+  kit::Canvas canvas(whole);
+  paint.GetScreenElement()->Draw(canvas, paint.GetScreenRect());
+  EXPECT_TRUE(std::ranges::equal(paint.GetScreenBitmap().Pixels(), whole.Pixels()));
+  EXPECT_EQ(Pixel(610, 20), 0x004B00u);
+  EXPECT_EQ(Pixel(610, 750), 0x004B00u);
+}
