@@ -212,6 +212,33 @@ TEST_F(PopupSelectTest, OpensOnTheChosenRowAndReportsAnother) {
   EXPECT_TRUE(GetApplication().IsLiveRefreshAllowed());
 }
 
+size_t CountElements(const CElement* element) {
+  size_t count = 1;
+  for (const CElement* child : element->Children()) count += CountElements(child);
+  return count;
+}
+
+// A closed list makes no rows, yet opens and steps with the options and the choice that it was given last.
+TEST_F(PopupSelectTest, LaysOutItsOptionsOnlyWhenTheyAreWanted) {
+  auto* popup = Make<CPopupSelect>(Numbered(3), 1);
+  const size_t closed = CountElements(popup->GetElement());
+  popup->SetValueData(OptionsData{Numbered(30)});
+  popup->SetValue(TypedValue::Number(27));
+  EXPECT_EQ(CountElements(popup->GetElement()), closed);
+  EXPECT_EQ(popup->GetLabel()->GetText(), u"Option 27");
+
+  machine.Press(u'+');
+  EXPECT_THAT(TakeChoices(), ElementsAre(28));
+  popup->SetValueData(OptionsData{Numbered(12)});
+  popup->SetValue(TypedValue::Number(10));
+  machine.Press(key::ENTER);
+  EXPECT_EQ(popup->GetList()->GetRowCount(), 12);
+  EXPECT_THAT(HighlightedRows(popup->GetList()), ElementsAre(10));
+  machine.Press(key::DOWN);
+  machine.Press(key::ENTER);
+  EXPECT_THAT(TakeChoices(), ElementsAre(11));
+}
+
 TEST_F(PopupSelectTest, EveryOtherWayOutReportsNothingAndKeepsTheChoice) {
   auto* popup = Make<CPopupSelect>(Numbered(5), 1);
   const std::function<void()> ways[] = {

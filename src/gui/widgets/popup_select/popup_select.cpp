@@ -137,13 +137,27 @@ void CPopupSelect::SetDataKind(DataKind kind) {
 
 void CPopupSelect::SetValueData(ValueData data) {
   CLeafWidget::SetValueData(data);
+  listBound_ = open_;
+  if (!open_) return;
   list_->SetValueData(std::move(data));
-  if (open_) PlaceList();
+  PlaceList();
+}
+
+void CPopupSelect::BindList() const {
+  if (std::exchange(listBound_, true)) return;
+  const OptionsData* data = GetValueData<OptionsData>();
+  list_->SetValueData(data ? ValueData(*data) : ValueData());
+  if (!GetValue().IsEmpty()) list_->SetValue(GetValue());
+}
+
+COptionList* CPopupSelect::GetList() const {
+  BindList();
+  return list_;
 }
 
 void CPopupSelect::SetValue(const TypedValue& value) {
   CLeafWidget::SetValue(value);
-  list_->SetValue(value);
+  if (listBound_) list_->SetValue(value);
   if (open_) list_->FocusSelectedRow();
 
   const size_t index = GetValueKind() == VALUE_ONE_OF ? static_cast<uint16_t>(value.AsNumber()) : 0;
@@ -230,6 +244,7 @@ void CPopupSelect::UpdateAppearance() {
 // ---- Opening and closing ----
 
 void CPopupSelect::Open() {
+  BindList();
   CElement* list = list_->GetElement();
   PlaceList();
   list->SetVisible(true);
@@ -331,7 +346,7 @@ bool CPopupSelect::OnKey(ActionCode action) {
   }
   // A question can be greyed while it has the focus.
   if (!IsActive()) return CLeafWidget::OnKey(action);
-  if (action == ACTION_PLUS || action == ACTION_MINUS) return list_->OnKey(action);
+  if (action == ACTION_PLUS || action == ACTION_MINUS) return GetList()->OnKey(action);
   if (action != ACTION_ENTER) return CLeafWidget::OnKey(action);
   Open();
   return true;

@@ -18,7 +18,8 @@ class CPopupSelect : public CLeafWidget {
   bool IsOpen() const { return open_; }
   CLabel* GetLabel() const { return label_; }
   CButton* GetButton() const { return button_; }
-  COptionList* GetList() const { return list_; }
+  // Lays out the options first if they are not yet.
+  COptionList* GetList() const;
 
   void ApplyAttributes(AttributeList attributes) override;
   void SetValueKind(ValueKind kind) override;
@@ -48,6 +49,7 @@ class CPopupSelect : public CLeafWidget {
   void UpdateFrameAndButton();
   Look ShownLook() const;
 
+  void BindList() const;
   void Open();
   void PlaceList();
   void HideList();
@@ -63,6 +65,9 @@ class CPopupSelect : public CLeafWidget {
   std::array<Appearance, LOOK_COUNT> savedColors_;
   Alignment labelAlignment_ = ALIGN_CENTER;
   bool open_ = false;
+  // The options wait to be laid out in the list until it is first needed: most drop-downs are never opened, and a
+  // list of languages would measure every name in its own script.
+  mutable bool listBound_ = true;
   bool statusMode_ = false;
   bool mayOpenUpward_ = true;
 };
