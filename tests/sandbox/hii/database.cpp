@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "sandbox/firmware/device_paths.h"
 #include "sandbox/firmware/memory.h"
@@ -57,10 +59,15 @@ PackageSpans ExportOrder(const PackageList& list) {
   return packages;
 }
 
-void AppendPackageList(Bytes& to, const EFI_GUID& guid, const PackageSpans& packages) {
-  const size_t start = to.size();
+size_t PackageListSize(const PackageSpans& packages) {
   size_t size = sizeof(EFI_HII_PACKAGE_LIST_HEADER) + sizeof(EFI_HII_PACKAGE_HEADER);
   for (const std::span<const uint8_t> package : packages) size += package.size();
+  return size;
+}
+
+void AppendPackageList(Bytes& to, const EFI_GUID& guid, const PackageSpans& packages) {
+  const size_t start = to.size();
+  const size_t size = PackageListSize(packages);
   to.reserve(start + size);
   to.resize(start + sizeof(EFI_HII_PACKAGE_LIST_HEADER));
   for (const std::span<const uint8_t> package : packages) Append(to, package);
@@ -114,13 +121,23 @@ EFI_STATUS ListPackageLists(uint8_t type, const EFI_GUID*, size_t* size, EFI_HII
 EFI_STATUS ExportPackageLists(EFI_HII_HANDLE handle, size_t* size, void* buffer) {
   if (!size || (*size && !buffer)) return EFI_INVALID_PARAMETER;
   if (handle && !FindPackageList(handle)) return EFI_NOT_FOUND;
-  Bytes exported;
+  std::vector<std::pair<const PackageList*, PackageSpans>> exports;
+  size_t needed = 0;
   for (const PackageList& list : lists) {
     if (handle && list.handle != handle) continue;
-    const PackageSpans packages = ExportOrder(list);
-    AppendPackageList(exported, list.guid, packages);
-    if (exported.size() > *size) continue;
-    for (const std::span<const uint8_t> package : packages) Notify(list, package, EFI_HII_DATABASE_NOTIFY_EXPORT_PACK);
+    exports.emplace_back(&list, ExportOrder(list));
+    needed += PackageListSize(exports.back().second);
+  }
+  // Asked for the size, the database gives it without copying anything, as the firmware's does.
+  if (needed > *size) {
+    *size = needed;
+    return EFI_BUFFER_TOO_SMALL;
+  }
+  Bytes exported;
+  exported.reserve(needed);
+  for (const auto& [list, packages] : exports) {
+    AppendPackageList(exported, list->guid, packages);
+    for (const std::span<const uint8_t> package : packages) Notify(*list, package, EFI_HII_DATABASE_NOTIFY_EXPORT_PACK);
   }
   return FillBuffer(exported, size, buffer);
 }

@@ -2,17 +2,59 @@
 #pragma once
 
 #include <list>
-#include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/uefi/hii_database.h"
 #include "sandbox/bytes.h"
 
 namespace sandbox {
 
+// The texts of one language by id, as a map would hold them. Ids are dense, so they lie in one array that a package
+// is made from in a single pass; a map of every string of every language cost the benchmarks more than setup did.
+class StringTexts {
+ public:
+  std::u16string& operator[](EFI_STRING_ID id) {
+    if (id >= texts_.size()) texts_.resize(id + 1);
+    if (!texts_[id]) texts_[id].emplace();
+    return *texts_[id];
+  }
+  bool contains(EFI_STRING_ID id) const { return id < texts_.size() && texts_[id]; }
+  const std::u16string& at(EFI_STRING_ID id) const { return texts_.at(id).value(); }
+
+  // Visits the ids that have a text, in order, as (id, text).
+  class Iterator {
+   public:
+    Iterator(const StringTexts& texts, size_t id) : texts_(&texts.texts_), id_(id) { Settle(); }
+    std::pair<EFI_STRING_ID, const std::u16string&> operator*() const {
+      return {static_cast<EFI_STRING_ID>(id_), *(*texts_)[id_]};
+    }
+    Iterator& operator++() {
+      ++id_;
+      Settle();
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return id_ == other.id_; }
+
+   private:
+    void Settle() {
+      while (id_ < texts_->size() && !(*texts_)[id_]) ++id_;
+    }
+    const std::vector<std::optional<std::u16string>>* texts_;
+    size_t id_;
+  };
+  Iterator begin() const { return {*this, 0}; }
+  Iterator end() const { return {*this, texts_.size()}; }
+
+ private:
+  std::vector<std::optional<std::u16string>> texts_;
+};
+
 struct StringTable {
-  std::string languages;  // The primary one, then any secondary ones, separated by semicolons.
-  std::map<EFI_STRING_ID, std::u16string> strings = {};  // a change of a table made before must go through Changed
+  std::string languages;     // The primary one, then any secondary ones, separated by semicolons.
+  StringTexts strings = {};  // a change of a table made before must go through Changed
   EFI_STRING_ID lastId = 0;
   mutable Bytes package = {};  // as last made, until the table changes
 };
