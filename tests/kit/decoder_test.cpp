@@ -120,6 +120,17 @@ TEST_F(DecoderTest, EveryTruncationFails) {
   }
 }
 
+// The inflated bytes carry no checksum that is read; the CRC of the chunk that holds them must catch a change.
+TEST_F(DecoderTest, AChangedByteOfAPictureFails) {
+  const Bytes& file = Sample("rgba.png").file;
+  const size_t data = std::ranges::search(file, Bytes{'I', 'D', 'A', 'T'}).begin() - file.begin() + 4;
+  for (const size_t at : {data, data + 5, data + 20}) {
+    Bytes changed = file;
+    changed[at] ^= 0x10;
+    EXPECT_TRUE(kit::DecodeImage(changed).IsEmpty()) << at;
+  }
+}
+
 TEST_F(DecoderTest, BadHeadersAreRefusedBeforeAnythingIsAllocated) {
   const size_t frame = FindMarker(Sample("444.jpg").file, 0xC0);
   const struct {

@@ -30,6 +30,8 @@ class PngReader {
     png_set_read_fn(png_, &bytes_, OnRead);
     png_set_user_limits(png_, MAX_PNG_SIDE, MAX_PNG_SIDE);
     png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, ALL_CHUNKS_BUT_PIXELS);
+    // Each chunk's CRC already guards the compressed bytes, so the inflated ones need no checksum of their own.
+    png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png_, info_);
     png_set_expand(png_);
     png_set_strip_16(png_);
@@ -78,7 +80,7 @@ Pixel ToPixel(uint32_t rgba, bool& opaque) {
 }
 
 // Red and blue change places here rather than in libpng, so that each pixel is visited once; four at a time where all
-// four are opaque, as most are.
+// four are opaque or all four clear, as most are.
 void ToPremultipliedPixels(Bitmap& bitmap) {
   constexpr size_t GROUP = sizeof(__m128i) / sizeof(Pixel);
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000)), green = _mm_set1_epi32(0x0000FF00);
@@ -89,7 +91,13 @@ void ToPremultipliedPixels(Bitmap& bitmap) {
   for (; at + GROUP <= pixels.size(); at += GROUP) {
     auto* group = reinterpret_cast<__m128i*>(&pixels[at]);
     const __m128i rgba = _mm_loadu_si128(group);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(rgba, alpha), alpha)) == 0xFFFF) {
+    const __m128i alphas = _mm_and_si128(rgba, alpha);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xFFFF) {
+      _mm_storeu_si128(group, _mm_setzero_si128());
+      opaque = false;
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alpha)) == 0xFFFF) {
       const __m128i red = _mm_slli_epi32(_mm_and_si128(rgba, low), 16);
       const __m128i blue = _mm_and_si128(_mm_srli_epi32(rgba, 16), low);
       _mm_storeu_si128(group, _mm_or_si128(_mm_or_si128(_mm_and_si128(rgba, _mm_or_si128(alpha, green)), red), blue));
