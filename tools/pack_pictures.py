@@ -122,14 +122,12 @@ def png_chunk(kind, body):
 
 
 def encode_png(image):
-    """Rows without a filter, which setup unpacks fastest: drawn pictures are runs of one colour and rows that repeat,
-    which deflate finds as long matches. A picture without a translucent pixel leaves its alpha out."""
-    opaque = image.getextrema()[3][0] == 255
-    mode, color_type = ("RGB", 2) if opaque else ("RGBA", 6)
-    pixels = image.convert(mode).tobytes()
-    stride = image.width * len(mode)
+    """Rows of red, green, blue and alpha without a filter, which setup unpacks fastest: drawn pictures are runs of one
+    colour and rows that repeat, which deflate finds as long matches, and nothing is left to undo or fill in."""
+    pixels = image.convert("RGBA").tobytes()
+    stride = image.width * 4
     rows = b"".join(b"\0" + pixels[at : at + stride] for at in range(0, len(pixels), stride))
-    header = struct.pack(">IIBBBBB", image.width, image.height, 8, color_type, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", image.width, image.height, 8, 6, 0, 0, 0)
     signature = b"\x89PNG\r\n\x1a\n"
     return signature + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(rows, 9)) + png_chunk(b"IEND", b"")
 

@@ -56,17 +56,17 @@ BANDED = """<svg xmlns="http://www.w3.org/2000/svg" width="24" height="8"><linea
   fill-opacity="OPACITY"/><rect y="2" width="24" height="3" fill="white"/></svg>"""
 
 
-@pytest.mark.parametrize("opacity, mode", [("0.5", "RGBA"), ("1", "RGB")])
-def test_a_png_holds_the_rendered_pixels_in_rows_without_a_filter(tmp_path, opacity, mode):
+@pytest.mark.parametrize("opacity", ["0.5", "1"])
+def test_a_png_holds_the_rendered_pixels_in_rows_without_a_filter(tmp_path, opacity):
     svg = BANDED.replace("OPACITY", opacity)
     (picture,) = pack_pictures.read_manifests([_manifest(tmp_path, "7 A a.svg", svg)])
     pack_pictures.render(picture)
     data = picture.encoded[0]
     image = Image.open(io.BytesIO(data))
-    assert image.mode == mode
+    assert image.mode == "RGBA"
     assert image.convert("RGBA").tobytes() == pack_pictures.render_frame(picture, 0).tobytes()
     rows = zlib.decompress(data[data.index(b"IDAT") + 4 : data.index(b"IEND") - 8])
-    stride = 1 + image.width * len(mode)
+    stride = 1 + image.width * 4
     assert {rows[at] for at in range(0, len(rows), stride)} == {0}
 
 
