@@ -23,12 +23,12 @@ void PressDelete(sandbox::Machine& machine) {
   machine.RunUntil([] { return Links.formPages != nullptr; });
 }
 
-const bench::Figure OPEN("setup_open_vs_pixman", 150, [] {
+const bench::Figure OPEN("setup_open_vs_pixman", 20, [] {
   sandbox::Machine machine(Config());
   return bench::Seconds([&] { PressDelete(machine); }, [&] { machine.PowerCycle(); }) / bench::PixmanSeconds();
 });
 
-const bench::Figure FOCUS("focus_move_vs_pixman", 2, [] {
+const bench::Figure FOCUS("focus_move_vs_pixman", 0.25, [] {
   sandbox::Machine machine(Config());
   machine.PowerOn();
   PressDelete(machine);
@@ -38,7 +38,7 @@ const bench::Figure FOCUS("focus_move_vs_pixman", 2, [] {
 });
 
 // The slowest key in Advanced Mode: the first frame of the slide to the Main tab, whose page is drawn anew.
-const bench::Figure TAB_SWITCH("tab_switch_vs_pixman", 20, [] {
+const bench::Figure TAB_SWITCH("tab_switch_vs_pixman", 3, [] {
   sandbox::Machine machine(Config());
   machine.PowerOn();
   PressDelete(machine);
@@ -51,7 +51,7 @@ const bench::Figure TAB_SWITCH("tab_switch_vs_pixman", 20, [] {
 });
 
 // Every tab switch either way, from a page at rest: a tab that becomes slow shows here even if it is not Main.
-const bench::Figure EVERY_TAB_SWITCH("slowest_tab_switch_vs_pixman", 20, [] {
+const bench::Figure EVERY_TAB_SWITCH("slowest_tab_switch_vs_pixman", 3, [] {
   constexpr int TABS = 8;
   sandbox::Machine machine(Config());
   machine.PowerOn();
