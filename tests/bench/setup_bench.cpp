@@ -37,7 +37,7 @@ const bench::Figure FOCUS("focus_move_vs_pixman", 0.25, [] {
   return bench::Seconds([&] { machine.Press(key::DOWN); }, [&] { machine.Press(key::UP); }) / bench::PixmanSeconds();
 });
 
-// The slowest key in Advanced Mode: the first frame of the slide to the Main tab, whose page is drawn anew.
+// The first frame of the slide to the Main tab, whose lists of languages and boot devices are checked on each visit.
 const bench::Figure TAB_SWITCH("tab_switch_vs_pixman", 3, [] {
   sandbox::Machine machine(Config());
   machine.PowerOn();
