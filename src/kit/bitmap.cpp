@@ -2,9 +2,17 @@
 
 #include <array>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "kit/pixel_rows.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
 
 namespace kit {
 namespace {
@@ -30,20 +38,30 @@ KeptPixels kept;
 PoolBuffer ZeroedPixels(size_t size) {
   for (size_t i = 0; i < kept.count; ++i) {
     if (kept.blocks[i].size != size) continue;
-    PoolBuffer buffer = PoolBuffer::Adopt(std::exchange(kept.blocks[i], kept.blocks[--kept.count]).block, size);
+    uint8_t* block = std::exchange(kept.blocks[i], kept.blocks[--kept.count]).block;
     kept.bytes -= size;
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+    PoolBuffer buffer = PoolBuffer::Adopt(block, size);
     std::memset(buffer.data(), 0, size);
     return buffer;
   }
-  return PoolBuffer::Zeroed(size);
+  PoolBuffer buffer = PoolBuffer::Zeroed(size);
+  // What is kept must never be what leaves a picture undrawn.
+  if (buffer.empty() && kept.count != 0) {
+    ReleaseKeptPixels();
+    buffer = PoolBuffer::Zeroed(size);
+  }
+  return buffer;
 }
 
-// What is not kept is freed as the buffer goes.
+// What is not kept is freed as the buffer goes. A kept block is out of bounds until it is taken again, so that a
+// stale pointer into the old bitmap is caught rather than writing into the next one.
 void Keep(PoolBuffer buffer) {
   const size_t size = buffer.size();
   if (!kept.on || size < SMALLEST_KEPT || kept.count == MOST_KEPT || kept.bytes + size > MOST_KEPT_BYTES) return;
   kept.bytes += size;
   kept.blocks[kept.count++] = {buffer.Release(), size};
+  ASAN_POISON_MEMORY_REGION(kept.blocks[kept.count - 1].block, size);
 }
 
 }  // namespace
@@ -53,9 +71,15 @@ void KeepFreedPixels(bool keep) {
   if (!keep) ReleaseKeptPixels();
 }
 
+// Freeing lets events run, which may make bitmaps: the list is emptied before the first block goes.
 void ReleaseKeptPixels() {
-  for (size_t i = 0; i < kept.count; ++i) FreeBootPool(kept.blocks[i].block);
-  kept.count = kept.bytes = 0;
+  const std::array<KeptBlock, MOST_KEPT> blocks = kept.blocks;
+  const size_t count = std::exchange(kept.count, 0);
+  kept.bytes = 0;
+  for (const auto& [block, size] : std::span(blocks).first(count)) {
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+    FreeBootPool(block);
+  }
 }
 
 Bitmap::Bitmap(int width, int height) {

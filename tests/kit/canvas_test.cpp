@@ -11,6 +11,7 @@
 #include "kit/pixel_checks.h"
 #include "kit/pixel_rows.h"
 #include "kit/typeface.h"
+#include "sandbox/host/sanitizer.h"
 #include "sandbox/machine.h"
 
 namespace kit {
@@ -363,6 +364,30 @@ TEST_F(CanvasTest, FreedPixelsWaitForTheNextBitmapOfTheirSize) {
   ReleaseKeptPixels();
   KeepFreedPixels(false);
   EXPECT_EQ(machine.Pool().Usage(), before);
+}
+
+// A refused allocation first gives back what is kept, so that keeping never leaves a picture undrawn.
+TEST_F(CanvasTest, KeptPixelsAreGivenBackWhenThePoolRefusesABitmap) {
+  KeepFreedPixels(true);
+  { Bitmap freed(200, 100); }
+  const size_t keptBlocks = machine.Pool().Usage().blocks;
+  machine.Pool().FailNth(1);
+  const Bitmap wanted(100, 100);
+  EXPECT_FALSE(wanted.IsEmpty());
+  EXPECT_EQ(machine.Pool().Usage().blocks, keptBlocks);  // the kept block went, the new one came
+  KeepFreedPixels(false);
+}
+
+TEST_F(CanvasTest, AStalePointerIntoKeptPixelsIsCaught) {
+  if (!__asan_describe_address) GTEST_SKIP() << "only AddressSanitizer can tell";
+  KeepFreedPixels(true);
+  Pixel* stale = nullptr;
+  {
+    Bitmap freed(200, 100);
+    stale = freed.Row(50);
+  }
+  EXPECT_DEATH(*static_cast<volatile Pixel*>(stale) = RED, "use-after-poison");
+  KeepFreedPixels(false);
 }
 
 }  // namespace

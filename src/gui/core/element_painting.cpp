@@ -131,11 +131,13 @@ void CElement::Invalidate() { GetPaintManager().InvalidateElement(this); }
 // Children may reach beyond an element that does not clip them, and they move, fade and hide with it.
 void CElement::InvalidateSubtree() {
   if (parent_) parent_->InvalidateAncestorCaches();
-  // Whatever changes within a subtree whose area is held shows within that area, as it was or as it will be.
-  for (const CElement* element = this; element; element = element->parent_) {
-    if (element->areaHeld_) return GetPaintManager().MarkHeldAreaChanged(element);
+  // Whatever changes within a subtree whose area is held shows within that area, as it was or as it will be. Most of
+  // the time nothing is held, and the walk up is spared.
+  CPaintManager& painter = GetPaintManager();
+  for (const CElement* element = painter.HoldsAreas() ? this : nullptr; element; element = element->parent_) {
+    if (element->areaHeld_) return painter.MarkHeldAreaChanged(element);
   }
-  GetPaintManager().InvalidateArea(ClipToAncestors(GetSubtreeArea()));
+  painter.InvalidateArea(ClipToAncestors(GetSubtreeArea()));
 }
 
 // A page that is hidden and shown again before the next composite, or one that is shown and then moved out of sight,

@@ -203,7 +203,12 @@ std::optional<std::vector<uint8_t>> ListRowSources(const QuestionRecord& listQue
   // drivers report at the time, so that neither outlives a visit.
   if (kind == SpecialKind::DriverHealth || kind == SpecialKind::ControllerHealth) return std::nullopt;
   // As a build would, so that the driver's pages stay under the form that showed them last.
-  if (kind == SpecialKind::DynamicPages) Links.dynamicPageParent = listQuestion.pageIndex;
+  if (kind == SpecialKind::DynamicPages) {
+    Links.dynamicPageParent = listQuestion.pageIndex;
+    for (PageRecord& page : CurrentTables().pages) {
+      if (IsListedDynamicPage(page)) page.parentIndex = listQuestion.pageIndex;
+    }
+  }
 
   ByteWriter sources;
   const uint16_t count = CountListEntries(special->variableIndex);

@@ -74,11 +74,14 @@ void WriteLanguages(ByteWriter& sources) {
   }
 }
 
-// Other drivers' pages are listed in the order of the tables, and take their titles from their packages.
+// Other drivers' pages are listed in the order of the tables, and take their titles from their packages; whether two
+// titles agree decides which rows show their adapter's address, and a driver may change a title with its strings alone.
 void WriteDynamicPages(ByteWriter& sources) {
   sources.Write(FormSetGeneration());
   for (const PageRecord& page : CurrentTables().pages) {
-    if (page.IsLive() && page.HasFlag(PAGE_FLAG_DYNAMIC)) sources.Write(page.pageIndex);
+    if (page.IsLive() && page.HasFlag(PAGE_FLAG_DYNAMIC)) {
+      sources.Write(page.pageIndex).WriteUcs2String(GetHiiString(page.hiiHandle, page.titleId));
+    }
   }
 }
 

@@ -189,4 +189,28 @@ TEST(KeptRows, AnotherDriversReplacedFormsShowOnTheFirstReturn) {
   EXPECT_TRUE(rig.Find(u"Adapter")) << "no other title is the same";
 }
 
+// A driver may rename its form with its strings alone, which replaces no form.
+TEST(KeptRows, AnotherDriversRenamedFormShowsOnTheFirstReturn) {
+  using namespace ifr;
+  RowsRig rig;
+  rig.machine.LoadDriver();
+  const auto forms = [](const EFI_GUID& guid) {
+    const List inside = {VarStore(1, guid, "Config", 1), Form(1, {Numeric({.id = 1, .offset = 0})})};
+    return Scope(Op(EFI_IFR_FORM_SET_OP, guid, FORM_SET_TITLE, u16(0), u8(1), EFI_HII_PLATFORM_SETUP_FORMSET_GUID),
+                 inside);
+  };
+  const std::vector<std::u16string> strings = {u"One", u"Adapter", u"Port"};
+  FakeFormDriver first(rig.machine, FIRST_GUID, forms(FIRST_GUID), strings, {0x52, 0x54, 0, 0, 0, 1});
+  FakeFormDriver second(rig.machine, SECOND_GUID, forms(SECOND_GUID), strings, {0x52, 0x54, 0, 0, 0, 2});
+  rig.StartSetup();
+  rig.OpenTab(u"Advanced");
+  EXPECT_TRUE(rig.Find(u"Adapter (52:54:00:00:00:02)"));
+  rig.OpenTab(u"Main");
+  SetHiiString(second.handle, FORM_SET_TITLE, "en-US", u"Bridge");
+  rig.Settle();
+  rig.OpenTab(u"Advanced");
+  EXPECT_TRUE(rig.Find(u"Bridge"));
+  EXPECT_TRUE(rig.Find(u"Adapter")) << "no other title is the same";
+}
+
 }  // namespace

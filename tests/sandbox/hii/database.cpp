@@ -135,9 +135,16 @@ EFI_STATUS ExportPackageLists(EFI_HII_HANDLE handle, size_t* size, void* buffer)
   }
   Bytes exported;
   exported.reserve(needed);
+  for (const auto& [list, packages] : exports) AppendPackageList(exported, list->guid, packages);
+  // Only once all is copied: a listener may change strings, and with them the packages that the spans point into.
+  size_t at = 0;
   for (const auto& [list, packages] : exports) {
-    AppendPackageList(exported, list->guid, packages);
-    for (const std::span<const uint8_t> package : packages) Notify(*list, package, EFI_HII_DATABASE_NOTIFY_EXPORT_PACK);
+    at += sizeof(EFI_HII_PACKAGE_LIST_HEADER);
+    for (const std::span<const uint8_t> package : packages) {
+      Notify(*list, std::span(exported).subspan(at, package.size()), EFI_HII_DATABASE_NOTIFY_EXPORT_PACK);
+      at += package.size();
+    }
+    at += sizeof(EFI_HII_PACKAGE_HEADER);
   }
   return FillBuffer(exported, size, buffer);
 }
