@@ -130,14 +130,15 @@ void CElement::Invalidate() { GetPaintManager().InvalidateElement(this); }
 
 // Children may reach beyond an element that does not clip them, and they move, fade and hide with it.
 void CElement::InvalidateSubtree() {
-  if (parent_) parent_->InvalidateAncestorCaches();
-  // Whatever changes within a subtree whose area is held shows within that area, as it was or as it will be. Most of
-  // the time nothing is held, and the walk up is spared.
-  CPaintManager& painter = GetPaintManager();
-  for (const CElement* element = painter.HoldsAreas() ? this : nullptr; element; element = element->parent_) {
-    if (element->areaHeld_) return painter.MarkHeldAreaChanged(element);
+  // One walk up serves both: the caches above are stale, and whatever changes within a subtree whose area is held
+  // shows within that area, as it was or as it will be.
+  const CElement* held = areaHeld_ ? this : nullptr;
+  for (CElement* element = parent_; element; element = element->parent_) {
+    element->cacheValid_ = false;
+    if (!held && element->areaHeld_) held = element;
   }
-  painter.InvalidateArea(ClipToAncestors(GetSubtreeArea()));
+  if (held) return GetPaintManager().MarkHeldAreaChanged(held);
+  GetPaintManager().InvalidateArea(ClipToAncestors(GetSubtreeArea()));
 }
 
 // A page that is hidden and shown again before the next composite, or one that is shown and then moved out of sight,

@@ -45,7 +45,6 @@ class CPaintManager final : public CAppEventHandler {
   // invalidating at once. At the next render or composite, that area and the one where it shows then are invalidated,
   // but not when the subtree lies where it lay and nothing else in it changed. False when no more can be held.
   bool HoldArea(CElement* element);
-  bool HoldsAreas() const { return heldCount_ != 0; }
   void MarkHeldAreaChanged(const CElement* element);
 
   void OnAppEvent(AppEvent event, uint32_t parameter) override;
