@@ -7,6 +7,7 @@
 
 #include "kit/font_engine.h"
 #include FT_SIZES_H
+#include "kit/glyph_masks.h"
 #include "kit/path.h"
 #include "kit/typeface.h"
 
@@ -41,6 +42,8 @@ struct FaceSize {
 };
 std::vector<FaceSize> faceSizes;
 
+OutlineObserver outlineObserver = nullptr;
+
 Typeface* FaceOf(const Paint& paint) { return paint.typeface != nullptr ? paint.typeface : DefaultTypeface(); }
 
 int SizeOf(const Paint& paint) {
@@ -71,11 +74,17 @@ bool ActivateSize(FT_Face face, int size) {
   return true;
 }
 
+// The face that draws the character for the paint; null when there is none at all.
+Typeface* DrawingFace(char32_t codePoint, const Paint& paint) {
+  Typeface* wanted = FaceOf(paint);
+  return wanted != nullptr ? &TypefaceForCharacter(*wanted, codePoint) : nullptr;
+}
+
 // Valid until the face loads another glyph. Null on failure.
 FT_GlyphSlot LoadGlyph(char32_t codePoint, const Paint& paint, FT_Int32 flags) {
-  Typeface* wanted = FaceOf(paint);
-  if (wanted == nullptr) return nullptr;
-  const FT_Face face = TypefaceForCharacter(*wanted, codePoint).Face();
+  const Typeface* drawing = DrawingFace(codePoint, paint);
+  if (drawing == nullptr) return nullptr;
+  const FT_Face face = drawing->Face();
   if (!ActivateSize(face, SizeOf(paint))) return nullptr;
   if (FT_Load_Char(face, codePoint, flags | FT_LOAD_NO_BITMAP) != 0) return nullptr;
   return face->glyph->format == FT_GLYPH_FORMAT_OUTLINE ? face->glyph : nullptr;
@@ -83,6 +92,19 @@ FT_GlyphSlot LoadGlyph(char32_t codePoint, const Paint& paint, FT_Int32 flags) {
 
 // A font's y axis points up.
 Path PathOf(FT_GlyphSlot slot) { return Path::FromOutline(slot->outline).Transformed(Matrix::Scaling(1, -1)); }
+
+// From the masks built for the face when it has them, else from the outline.
+Glyph MakeGlyph(char32_t codePoint, const Paint& paint) {
+  const Typeface* drawing = DrawingFace(codePoint, paint);
+  Glyph glyph;
+  if (drawing != nullptr && drawing->Masks() != nullptr && drawing->Masks()->Find(SizeOf(paint), codePoint, glyph)) {
+    return glyph;
+  }
+  if (outlineObserver != nullptr && drawing != nullptr) outlineObserver(*drawing, SizeOf(paint), codePoint);
+  return RenderGlyph(codePoint, paint);
+}
+
+}  // namespace
 
 Glyph RenderGlyph(char32_t codePoint, const Paint& paint) {
   const FT_GlyphSlot slot = LoadGlyph(codePoint, paint, FT_LOAD_TARGET_NORMAL);
@@ -93,7 +115,9 @@ Glyph RenderGlyph(char32_t codePoint, const Paint& paint) {
           .mask = Path::FlippedOutlineToMask(slot->outline, MAX_GLYPH_BOUNDS)};
 }
 
-}  // namespace
+int GlyphCacheSize(float textSize) { return SizeOf({.textSize = textSize}); }
+
+void ObserveOutlineGlyphs(OutlineObserver observer) { outlineObserver = observer; }
 
 FontMetrics GetFontMetrics(const Paint& paint) {
   const Typeface* typeface = FaceOf(paint);
@@ -111,7 +135,7 @@ const Glyph& FindGlyph(char32_t codePoint, const Paint& paint) {
   for (const CachedGlyph* cached = bucket.get(); cached != nullptr; cached = cached->next.get()) {
     if (cached->codePoint == codePoint) return cached->glyph;
   }
-  bucket = std::make_unique<CachedGlyph>(CachedGlyph{codePoint, RenderGlyph(codePoint, paint), std::move(bucket)});
+  bucket = std::make_unique<CachedGlyph>(CachedGlyph{codePoint, MakeGlyph(codePoint, paint), std::move(bucket)});
   return bucket->glyph;
 }
 

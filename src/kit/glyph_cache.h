@@ -33,6 +33,16 @@ Path GetGlyphPath(char32_t codePoint, const Paint& paint);
 
 void PurgeGlyphCache();
 
+// The glyph rasterised from the face's outline, as the cache makes it when no built mask has it.
+Glyph RenderGlyph(char32_t codePoint, const Paint& paint);
+// The size, in 1/64 pixel, under which the cache keeps a text size's glyphs.
+int GlyphCacheSize(float textSize);
+
+// Told of each glyph that the cache rasterises from an outline; null stops it. For tests that look for those.
+class Typeface;
+using OutlineObserver = void (*)(const Typeface& face, int size, char32_t codePoint);
+void ObserveOutlineGlyphs(OutlineObserver observer);
+
 // Removes the first character from UTF-16 text that is not empty. A high surrogate at the very end stands alone.
 char32_t TakeCodePoint(std::u16string_view& text);
 

@@ -8,6 +8,7 @@
 #include "kit/file_source.h"
 #include "kit/font_engine.h"
 #include "kit/glyph_cache.h"
+#include "kit/glyph_masks.h"
 
 namespace kit {
 namespace {
@@ -69,6 +70,12 @@ Typeface::~Typeface() {
   PurgeGlyphCache();
   FT_Done_Face(face_);
   --openFaces;
+}
+
+bool Typeface::UseGlyphMasks(PoolBuffer file) {
+  // A face reads its font from memory, so these are the bytes it draws from.
+  masks_ = GlyphMasks::Open(std::move(file), stream_->Contents());
+  return masks_ != nullptr;
 }
 
 std::string_view Typeface::FamilyName() const { return face_->family_name; }

@@ -12,6 +12,8 @@ struct FT_FaceRec_;
 
 namespace kit {
 
+class GlyphMasks;
+
 class Typeface {
  public:
   // Null when the stream holds no scalable font with a family name.
@@ -23,11 +25,17 @@ class Typeface {
   bool HasCharacter(char32_t codePoint) const;
   FT_FaceRec_* Face() const { return face_; }
 
+  // Glyphs made from this very font when the firmware was built (see glyph_masks.h). A file that was made from other
+  // bytes, or is damaged, is dropped; false then.
+  bool UseGlyphMasks(PoolBuffer file);
+  const GlyphMasks* Masks() const { return masks_.get(); }
+
  private:
   Typeface(std::unique_ptr<Stream> stream, FT_FaceRec_* face);
 
   std::unique_ptr<Stream> stream_;
   FT_FaceRec_* face_;
+  std::unique_ptr<GlyphMasks> masks_;
 };
 
 // Opens a face and appends it to the fallback chain, where it stays until it is destroyed.

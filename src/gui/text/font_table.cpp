@@ -10,10 +10,11 @@ namespace {
 
 struct FontFile {
   EFI_GUID guid;
-  std::string_view path;  // where a drive may hold it instead
+  std::string_view path;            // where a drive may hold it instead
+  const EFI_GUID* masks = nullptr;  // the file of its glyphs made at build time, in the firmware volumes
 };
 constexpr FontFile FONT_FILES[] = {
-    {GuiFontFile1Guid, "file://european.ttf"},
+    {GuiFontFile1Guid, "file://european.ttf", &GuiGlyphMasks1Guid},
     {GuiFontFile2Guid, "file://han.ttf"},
     {GuiFontFile3Guid, "file://hangul.ttf"},
 };
@@ -42,9 +43,14 @@ void LoadGuiResources() {
   for (const FontFile& font : FONT_FILES) {
     PoolBuffer data = ReadFontFile(font);
     if (data.empty()) continue;
-    if (auto typeface = kit::CreateTypefaceFromStream(std::make_unique<kit::MemoryStream>(std::move(data)))) {
-      GuiFontTable.push_back({font.guid, std::move(typeface)});
+    auto typeface = kit::CreateTypefaceFromStream(std::make_unique<kit::MemoryStream>(std::move(data)));
+    if (!typeface) continue;
+    // Without the file, or with one made from another font, the glyphs are rasterised as they are drawn.
+    PoolBuffer masks;
+    if (font.masks != nullptr && !IsError(ReadFvFileSection(*font.masks, masks))) {
+      typeface->UseGlyphMasks(std::move(masks));
     }
+    GuiFontTable.push_back({font.guid, std::move(typeface)});
   }
 }
 

@@ -9,9 +9,11 @@
 #include "kit/canvas.h"
 #include "kit/font_engine.h"
 #include "kit/glyph_cache.h"
+#include "kit/glyph_masks.h"
 #include "kit/path.h"
 #include "kit/pixel_checks.h"
 #include "kit/typeface.h"
+#include "platform/fv_file.h"
 #include "platform/uefi/firmware_volume.h"
 #include "sandbox/machine.h"
 
@@ -70,6 +72,36 @@ TEST_F(FontsTest, AFileThatNoVolumeHoldsIsReadFromADrive) {
   EXPECT_EQ(FindGuiTypeface(&GuiFontFile1Guid), FindGuiTypeface());
   EXPECT_EQ(FindGuiTypeface(&GuiFontFile2Guid), FindGuiTypeface()) << "a damaged file is skipped";
   EXPECT_EQ(FamilyFor(U'한', FindGuiTypeface()), "SetupFront Hangul");
+}
+
+// The built glyphs go with the one font they were made from, wherever it was read from, and with no other.
+TEST_F(FontsTest, BuiltGlyphsServeOnlyTheFontTheyWereMadeFrom) {
+  const auto masksOfFirstFont = [] {
+    LoadGuiResources();
+    const kit::GlyphMasks* masks = FindGuiTypeface(&GuiFontFile1Guid)->Masks();
+    EXPECT_EQ(FindGuiTypeface(&GuiFontFile2Guid)->Masks(), nullptr);
+    return masks != nullptr;
+  };
+  EXPECT_TRUE(masksOfFirstFont());
+
+  PoolBuffer font;
+  ASSERT_FALSE(IsError(ReadFvFileSection(GuiFontFile1Guid, font)));
+  sandbox::Drive& stick = machine.AddDrive(sandbox::Bus::USB);
+  stick.Write(u"\\european.ttf", sandbox::Bytes(font.begin(), font.end()));
+  machine.RemoveSections(GuiFontFile1Guid, EFI_SECTION_RAW);
+  EXPECT_TRUE(masksOfFirstFont()) << "the same bytes from a drive";
+
+  PoolBuffer other;
+  ASSERT_FALSE(IsError(ReadFvFileSection(GuiFontFile3Guid, other)));
+  stick.Write(u"\\european.ttf", sandbox::Bytes(other.begin(), other.end()));
+  EXPECT_FALSE(masksOfFirstFont()) << "another font";
+
+  stick.Write(u"\\european.ttf", sandbox::Bytes(font.begin(), font.end()));
+  PoolBuffer masks;
+  ASSERT_FALSE(IsError(ReadFvFileSection(GuiGlyphMasks1Guid, masks)));
+  machine.RemoveSections(GuiGlyphMasks1Guid, EFI_SECTION_RAW);
+  machine.AddSection(GuiGlyphMasks1Guid, EFI_SECTION_RAW, ByteSpan(masks).first(sizeof(kit::GlyphMaskHeader)));
+  EXPECT_FALSE(masksOfFirstFont()) << "a file cut short";
 }
 
 TEST_F(FontsTest, NothingOfTheFilesOutlivesSetup) {

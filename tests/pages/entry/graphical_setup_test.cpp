@@ -1,8 +1,14 @@
 #include "pages/entry/graphical_setup.h"
 
+#include <gmock/gmock.h>
+
+#include <cstdio>
+
 #include "engine/forms/form_sets.h"
 #include "engine/support/nvram.h"
 #include "gui/core/application.h"
+#include "gui/text/font_table.h"
+#include "kit/glyph_cache.h"
 #include "pages/advanced/advanced_mode.h"
 #include "pages/entry/graphical_setup.h"
 #include "pages/setup_rig.h"
@@ -19,6 +25,22 @@ namespace key = sandbox::key;
 void Quit(SetupRig& rig) {
   GetApplication().Quit();
   rig.machine.Finish();
+}
+
+// The sizes and characters of the first page are among the glyphs built with the firmware: none need hinting on the
+// way in. A text size of the theme that changes shows here, as do the glyphs of its first font that are missing.
+TEST(GraphicalSetup, OpeningRasterisesNoGlyphOfTheFirstFontFromItsOutline) {
+  static std::vector<std::string> rasterised;
+  SetupRig rig;
+  kit::ObserveOutlineGlyphs([](const kit::Typeface& face, int size, char32_t codePoint) {
+    char glyph[40];
+    std::snprintf(glyph, sizeof(glyph), "U+%04X at %g pixels", static_cast<unsigned>(codePoint), size / 64.0);
+    if (&face == FindGuiTypeface(&GuiFontFile1Guid)) rasterised.emplace_back(glyph);
+  });
+  rig.OpenSetup();
+  kit::ObserveOutlineGlyphs(nullptr);
+  EXPECT_TRUE(rig.Shows(u"Version 2.17.1246 (2019)"));
+  EXPECT_THAT(rasterised, testing::IsEmpty());
 }
 
 TEST(GraphicalSetup, AnEditSavedWithF10IsInNvramAfterTheReset) {

@@ -1,0 +1,114 @@
+#include "kit/glyph_masks.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gui/text/font_table.h"
+#include "kit/typeface.h"
+#include "platform/byte_reader.h"
+#include "platform/fv_file.h"
+#include "sandbox/machine.h"
+
+namespace kit {
+namespace {
+
+constexpr int LARGEST_SIZE = 64;            // in pixels, above any that the pages use
+constexpr char32_t LAST_CHARACTER = 0x2FF;  // past the Latin blocks
+
+std::vector<uint8_t> CoverageOf(const Mask& mask) {
+  std::vector<uint8_t> coverage;
+  const IntRect& bounds = mask.Bounds();
+  for (int y = bounds.top; y < bounds.bottom; ++y) {
+    coverage.insert(coverage.end(), mask.At(bounds.left, y), mask.At(bounds.left, y) + bounds.Width());
+  }
+  return coverage;
+}
+
+class GlyphMasksTest : public testing::Test {
+ protected:
+  GlyphMasksTest() {
+    EXPECT_FALSE(IsError(ReadFvFileSection(GuiFontFile1Guid, font)));
+    EXPECT_FALSE(IsError(ReadFvFileSection(GuiGlyphMasks1Guid, masks)));
+    face = Typeface::Open(std::make_unique<MemoryStream>(ByteSpan(font)));
+  }
+  ~GlyphMasksTest() override {
+    face.reset();
+    ReleaseSystemTypefaces();
+  }
+
+  // Every glyph of every size that the file holds, looked up; those found are handed on.
+  template <typename Check>
+  static size_t LookUpAll(const GlyphMasks& file, Check check) {
+    size_t found = 0;
+    for (int pixels = 1; pixels <= LARGEST_SIZE; ++pixels) {
+      for (char32_t codePoint = 0; codePoint <= LAST_CHARACTER; ++codePoint) {
+        Glyph glyph;
+        if (!file.Find(GlyphCacheSize(static_cast<float>(pixels)), codePoint, glyph)) continue;
+        ++found;
+        check(pixels, codePoint, glyph);
+      }
+    }
+    return found;
+  }
+
+  sandbox::Machine machine;
+  PoolBuffer font, masks;
+  std::unique_ptr<Typeface> face;
+};
+
+// Exactly what rasterising the outline at run time gives, down to each coverage byte.
+TEST_F(GlyphMasksTest, EveryBuiltGlyphIsTheOneRasterisedFromItsOutline) {
+  ASSERT_NE(face, nullptr);
+  ASSERT_TRUE(face->UseGlyphMasks(std::move(masks)));
+  const size_t found = LookUpAll(*face->Masks(), [&](int pixels, char32_t codePoint, const Glyph& built) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << +codePoint << std::dec << " at " << pixels << " pixels");
+    const Glyph outline = RenderGlyph(codePoint, {.typeface = face.get(), .textSize = static_cast<float>(pixels)});
+    EXPECT_EQ(built.advance, outline.advance);
+    EXPECT_EQ(built.leftDelta, outline.leftDelta);
+    EXPECT_EQ(built.rightDelta, outline.rightDelta);
+    EXPECT_EQ(built.mask.Bounds(), outline.mask.Bounds());
+    EXPECT_EQ(CoverageOf(built.mask), CoverageOf(outline.mask));
+  });
+  EXPECT_EQ(found, face->Masks()->GlyphCount()) << "each entry is found by its size and code point";
+  EXPECT_GT(found, 0u);
+}
+
+TEST_F(GlyphMasksTest, AFileMadeFromOtherFontBytesIsRefused) {
+  std::vector<uint8_t> changed(font.begin(), font.end());
+  changed[changed.size() / 2] ^= 1;
+  EXPECT_EQ(GlyphMasks::Open(PoolBuffer::CopyOf(masks), changed), nullptr) << "one bit";
+  EXPECT_EQ(GlyphMasks::Open(PoolBuffer::CopyOf(masks), ByteSpan(font).first(font.size() - 1)), nullptr) << "shorter";
+  EXPECT_NE(GlyphMasks::Open(PoolBuffer::CopyOf(masks), font), nullptr);
+}
+
+// A file cut short anywhere, or with any byte changed, loses glyphs but is never read out of bounds (as ASan sees).
+TEST_F(GlyphMasksTest, ACutOrGarbledFileIsReadWithinItsBounds) {
+  const size_t index =
+      sizeof(GlyphMaskHeader) + ReadAt<GlyphMaskHeader>(masks, 0).strikeCount * sizeof(GlyphMaskStrike);
+  for (size_t length = 0; length < index; ++length) {
+    EXPECT_EQ(GlyphMasks::Open(PoolBuffer::CopyOf(ByteSpan(masks).first(length)), font), nullptr) << length;
+  }
+  constexpr size_t CUTS = 40;
+  for (size_t cut = 0; cut < CUTS; ++cut) {
+    const size_t length = index + (masks.size() - index) * cut / CUTS;
+    const auto file = GlyphMasks::Open(PoolBuffer::CopyOf(ByteSpan(masks).first(length)), font);
+    ASSERT_NE(file, nullptr) << "the header and size table are whole";
+    EXPECT_LE(LookUpAll(*file, [](int, char32_t, const Glyph&) {}), file->GlyphCount());
+  }
+
+  uint32_t random = 12345;
+  const auto next = [&] { return random = random * 1103515245 + 12345; };
+  constexpr int GARBLINGS = 60;
+  for (int garbling = 0; garbling < GARBLINGS; ++garbling) {
+    PoolBuffer garbled = PoolBuffer::CopyOf(masks);
+    // Mostly within the tables, where a wrong number leads furthest.
+    const size_t span = garbling % 2 == 0 ? index + 4096 : garbled.size();
+    for (int byte = 0; byte < 4; ++byte) garbled[next() % span] = static_cast<uint8_t>(next() >> 16);
+    const auto file = GlyphMasks::Open(std::move(garbled), font);
+    if (file) LookUpAll(*file, [](int, char32_t, const Glyph& glyph) { (void)CoverageOf(glyph.mask); });
+  }
+}
+
+}  // namespace
+}  // namespace kit
