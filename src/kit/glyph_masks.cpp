@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/byte_reader.h"
 
@@ -9,15 +10,25 @@ namespace kit {
 namespace {
 
 constexpr uint32_t CRC_POLYNOMIAL = 0xEDB88320;  // reflected, as zip and UEFI use it
+constexpr size_t CRC_SLICES = 8;
 
-constexpr std::array<uint32_t, 256> CRC_TABLE = [] {
-  std::array<uint32_t, 256> table = {};
-  for (uint32_t index = 0; index < table.size(); ++index) {
+// Table n gives the remainder of a byte followed by n zero bytes, so that eight bytes are folded in at a time: the font
+// is checked at every opening of setup.
+using CrcTables = std::array<std::array<uint32_t, 256>, CRC_SLICES>;
+constexpr CrcTables CRC_TABLES = [] {
+  CrcTables tables = {};
+  for (uint32_t index = 0; index < 256; ++index) {
     uint32_t value = index;
     for (int bit = 0; bit < 8; ++bit) value = (value >> 1) ^ ((value & 1) != 0 ? CRC_POLYNOMIAL : 0);
-    table[index] = value;
+    tables[0][index] = value;
   }
-  return table;
+  for (size_t slice = 1; slice < CRC_SLICES; ++slice) {
+    for (uint32_t index = 0; index < 256; ++index) {
+      const uint32_t previous = tables[slice - 1][index];
+      tables[slice][index] = (previous >> 8) ^ tables[0][previous & 0xFF];
+    }
+  }
+  return tables;
 }();
 
 GlyphMaskEntry EntryAt(ByteSpan strike, size_t index) {
@@ -28,7 +39,16 @@ GlyphMaskEntry EntryAt(ByteSpan strike, size_t index) {
 
 uint32_t Crc32(ByteSpan bytes) {
   uint32_t crc = ~0u;
-  for (const uint8_t byte : bytes) crc = CRC_TABLE[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+  for (; bytes.size() >= CRC_SLICES; bytes = bytes.subspan(CRC_SLICES)) {
+    uint32_t low = 0, high = 0;
+    std::memcpy(&low, bytes.data(), sizeof(low));
+    std::memcpy(&high, bytes.data() + sizeof(low), sizeof(high));
+    low ^= crc;
+    crc = CRC_TABLES[7][low & 0xFF] ^ CRC_TABLES[6][(low >> 8) & 0xFF] ^ CRC_TABLES[5][(low >> 16) & 0xFF] ^
+          CRC_TABLES[4][low >> 24] ^ CRC_TABLES[3][high & 0xFF] ^ CRC_TABLES[2][(high >> 8) & 0xFF] ^
+          CRC_TABLES[1][(high >> 16) & 0xFF] ^ CRC_TABLES[0][high >> 24];
+  }
+  for (const uint8_t byte : bytes) crc = CRC_TABLES[0][(crc ^ byte) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
 
