@@ -1,5 +1,8 @@
 # The glyph masks of the european font at the pages' text sizes (see src/kit/glyph_masks.h), made by a host program
 # from the kit's glyph path and the same FreeType sources as the driver's, whatever the preset builds for.
+
+# In pixels: the theme's text sizes and the others that the pages use most, among them all that the Advanced Mode page
+# draws at 1024x768 (a test of setup's opening names each glyph of the font that is rasterised there all the same).
 set(GLYPH_MASK_SIZES 12 13 14 16 18 20 24 32)
 
 # The preset's own options, which may be those of firmware or of a sanitizer, give way to a plain host build.
