@@ -1,35 +1,13 @@
 #include "kit/glyph_masks.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
+
+#include <zlib.h>
 
 #include "platform/byte_reader.h"
 
 namespace kit {
 namespace {
-
-constexpr uint32_t CRC_POLYNOMIAL = 0xEDB88320;  // reflected, as zip and UEFI use it
-constexpr size_t CRC_SLICES = 8;
-
-// Table n gives the remainder of a byte followed by n zero bytes, so that eight bytes are folded in at a time: the font
-// is checked at every opening of setup.
-using CrcTables = std::array<std::array<uint32_t, 256>, CRC_SLICES>;
-constexpr CrcTables CRC_TABLES = [] {
-  CrcTables tables = {};
-  for (uint32_t index = 0; index < 256; ++index) {
-    uint32_t value = index;
-    for (int bit = 0; bit < 8; ++bit) value = (value >> 1) ^ ((value & 1) != 0 ? CRC_POLYNOMIAL : 0);
-    tables[0][index] = value;
-  }
-  for (size_t slice = 1; slice < CRC_SLICES; ++slice) {
-    for (uint32_t index = 0; index < 256; ++index) {
-      const uint32_t previous = tables[slice - 1][index];
-      tables[slice][index] = (previous >> 8) ^ tables[0][previous & 0xFF];
-    }
-  }
-  return tables;
-}();
 
 GlyphMaskEntry EntryAt(ByteSpan strike, size_t index) {
   return ReadAt<GlyphMaskEntry>(strike, index * sizeof(GlyphMaskEntry));
@@ -37,20 +15,8 @@ GlyphMaskEntry EntryAt(ByteSpan strike, size_t index) {
 
 }  // namespace
 
-uint32_t Crc32(ByteSpan bytes) {
-  uint32_t crc = ~0u;
-  for (; bytes.size() >= CRC_SLICES; bytes = bytes.subspan(CRC_SLICES)) {
-    uint32_t low = 0, high = 0;
-    std::memcpy(&low, bytes.data(), sizeof(low));
-    std::memcpy(&high, bytes.data() + sizeof(low), sizeof(high));
-    low ^= crc;
-    crc = CRC_TABLES[7][low & 0xFF] ^ CRC_TABLES[6][(low >> 8) & 0xFF] ^ CRC_TABLES[5][(low >> 16) & 0xFF] ^
-          CRC_TABLES[4][low >> 24] ^ CRC_TABLES[3][high & 0xFF] ^ CRC_TABLES[2][(high >> 8) & 0xFF] ^
-          CRC_TABLES[1][(high >> 16) & 0xFF] ^ CRC_TABLES[0][high >> 24];
-  }
-  for (const uint8_t byte : bytes) crc = CRC_TABLES[0][(crc ^ byte) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
+// zlib's, which the driver has for pictures anyway.
+uint32_t Crc32(ByteSpan bytes) { return static_cast<uint32_t>(crc32_z(0, bytes.data(), bytes.size())); }
 
 std::unique_ptr<GlyphMasks> GlyphMasks::Open(PoolBuffer file, ByteSpan font) {
   ByteReader reader(file);

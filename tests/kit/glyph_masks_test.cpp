@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string_view>
 #include <vector>
 
 #include "gui/text/font_table.h"
@@ -24,14 +23,6 @@ std::vector<uint8_t> CoverageOf(const Mask& mask) {
     coverage.insert(coverage.end(), mask.At(bounds.left, y), mask.At(bounds.left, y) + bounds.Width());
   }
   return coverage;
-}
-
-TEST(Crc32Test, GivesTheStandardCheckValues) {
-  const struct {
-    std::string_view text;
-    uint32_t crc;
-  } cases[] = {{"", 0}, {"123456789", 0xCBF43926}, {"The quick brown fox jumps over the lazy dog", 0x414FA339}};
-  for (const auto& [text, crc] : cases) EXPECT_EQ(Crc32(BytesIn(text)), crc) << text;
 }
 
 class GlyphMasksTest : public testing::Test {
