@@ -1,5 +1,6 @@
 #include "sandbox/firmware/memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ namespace {
 constexpr size_t MEMORY_SIZE = 512 << 20;
 constexpr uint64_t LOW_MEMORY_END = 0x7FFF'FFFF;
 constexpr uint8_t GARBAGE = 0xAF;
+// Room for the pixels of a 1024x768 screen; a larger block, such as a download, has a mapping of its own.
+constexpr int LARGEST_HEAP_BLOCK = 4 << 20;
 
 enum class Kind { POOL, NEW, PAGES };
 
@@ -262,9 +265,19 @@ void Delete(void* block) {
   std::free(Unheader(block));
 }
 
+// The board's memory is always there. Given back to the host's kernel whenever the top of malloc's heap is free, it
+// would come back as fresh zeroed pages, faulted in one by one at the next allocations: a cost that firmware never
+// pays, and one that turns on whichever block happens to lie last in the heap. So the heap keeps what it has. Setting
+// that stops malloc from raising its threshold for mappings as it sees large blocks freed, so the threshold is set too.
+void KeepHostHeap() {
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(MEMORY_SIZE));
+  mallopt(M_MMAP_THRESHOLD, LARGEST_HEAP_BLOCK);
+}
+
 }  // namespace
 
 void InitMemory(EFI_BOOT_SERVICES& services) {
+  KeepHostHeap();
   // What came from `new` is only forgotten: it may belong to the test.
   ForgetChained();
   for (const auto& [address, block] : PageBlocks()) munmap(address, block.size);
