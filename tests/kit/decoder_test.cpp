@@ -28,12 +28,14 @@ EFI_STATUS Convert(const SamplePicture& sample, ByteSpan file, BltPicture& pictu
 }
 
 // Our JPEG decoder truncates in its transform, has colour factors that are two percent off, and repeats chroma samples
-// where Pillow interpolates.
+// where Pillow interpolates. The raw PNGs, with unfiltered rows, are of the form that the build stores its pictures in,
+// which is inflated in one go; one of them has a filtered row, which sends it the general way after all.
 constexpr std::pair<std::string_view, int> TOLERANCES[] = {
-    {"1.bmp", 0},        {"4.bmp", 0},       {"8.bmp", 0},          {"24.bmp", 0},   {"32.bmp", 0},
-    {"444.jpg", 9},      {"detail.jpg", 7},  {"420.jpg", 14},       {"rgb.png", 0},  {"rgba.png", 0},
-    {"1.png", 0},        {"palette.png", 0}, {"grey_alpha.png", 0}, {"grey.png", 0}, {"palette8.png", 0},
-    {"palette2.png", 0}, {"grey16.png", 0},
+    {"1.bmp", 0},           {"4.bmp", 0},       {"8.bmp", 0},          {"24.bmp", 0},         {"32.bmp", 0},
+    {"444.jpg", 9},         {"detail.jpg", 7},  {"420.jpg", 14},       {"rgb.png", 0},        {"rgba.png", 0},
+    {"1.png", 0},           {"palette.png", 0}, {"grey_alpha.png", 0}, {"grey.png", 0},       {"palette8.png", 0},
+    {"palette2.png", 0},    {"grey16.png", 0},  {"raw.png", 0},        {"raw_opaque.png", 0}, {"raw_split.png", 0},
+    {"raw_one_sub.png", 0},
 };
 
 TEST_F(DecoderTest, BitmapsMatchAnIndependentDecoder) {
@@ -111,7 +113,8 @@ TEST_F(DecoderTest, FillBytesAndMarkersInsideASegmentArePassedOver) {
 
 TEST_F(DecoderTest, EveryTruncationFails) {
   // What follows the last pixel is not needed.
-  for (const auto& [name, trailer] : {std::pair{"1.bmp", 3}, {"420.jpg", 2}, {"palette.png", 12}}) {
+  for (const auto& [name, trailer] :
+       {std::pair{"1.bmp", 3}, {"420.jpg", 2}, {"palette.png", 12}, {"raw.png", 12}, {"raw_split.png", 12}}) {
     const Bytes& file = Sample(name).file;
     for (size_t size = 0; size < file.size() - trailer; ++size) {
       const Bytes cut(file.begin(), file.begin() + size);
@@ -120,15 +123,24 @@ TEST_F(DecoderTest, EveryTruncationFails) {
   }
 }
 
-// The inflated bytes carry no checksum that is read; the CRC of the chunk that holds them must catch a change.
+// The inflated bytes carry no checksum that is read; the CRC of the chunk that holds them must catch a change, also in
+// the header, and in the last of several chunks.
 TEST_F(DecoderTest, AChangedByteOfAPictureFails) {
-  const Bytes& file = Sample("rgba.png").file;
-  const size_t data = std::ranges::search(file, Bytes{'I', 'D', 'A', 'T'}).begin() - file.begin() + 4;
-  for (const size_t at : {data, data + 5, data + 20}) {
-    Bytes changed = file;
-    changed[at] ^= 0x10;
-    EXPECT_TRUE(kit::DecodeImage(changed).IsEmpty()) << at;
+  constexpr size_t LOW_BYTE_OF_WIDTH = 19, BEFORE_THE_LAST_CRC = 20;
+  for (const char* name : {"rgba.png", "raw.png", "raw_split.png"}) {
+    const Bytes& file = Sample(name).file;
+    const size_t data = std::ranges::search(file, Bytes{'I', 'D', 'A', 'T'}).begin() - file.begin() + 4;
+    for (const size_t at : {LOW_BYTE_OF_WIDTH, data, data + 5, data + 20, file.size() - BEFORE_THE_LAST_CRC}) {
+      Bytes changed = file;
+      changed[at] ^= 0x10;
+      EXPECT_TRUE(kit::DecodeImage(changed).IsEmpty()) << name << " at " << at;
+    }
   }
+}
+
+// Each chunk is whole and its CRC right, but the rows are one short: nothing of the picture may be shown.
+TEST_F(DecoderTest, APictureWhoseDataEndsEarlyFails) {
+  EXPECT_TRUE(kit::DecodeImage(Sample("raw_short.png").file).IsEmpty());
 }
 
 TEST_F(DecoderTest, BadHeadersAreRefusedBeforeAnythingIsAllocated) {
