@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <numbers>
@@ -50,6 +51,57 @@ TEST_F(DecoderTest, BitmapsMatchAnIndependentDecoder) {
     EXPECT_LE(Distance(bitmap.Pixels(), expected), tolerance);
     EXPECT_EQ(bitmap.IsOpaque(), std::ranges::min(expected) >= kit::BLACK);
   }
+}
+
+void AppendBigEndian(Bytes& to, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) to.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// A PNG of the form that the build stores: unfiltered rows of red, green, blue and alpha bytes.
+Bytes RawPng(uint32_t width, uint32_t height, const Bytes& pixels) {
+  Bytes rows;
+  for (size_t at = 0; at < pixels.size(); at += width * 4) {
+    rows.push_back(0);
+    rows.insert(rows.end(), pixels.begin() + at, pixels.begin() + at + width * 4);
+  }
+  uLongf size = compressBound(rows.size());
+  Bytes deflated(size);
+  EXPECT_EQ(compress(deflated.data(), &size, rows.data(), rows.size()), Z_OK);
+  deflated.resize(size);
+  Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto chunk = [&file](std::string_view type, const Bytes& body) {
+    AppendBigEndian(file, body.size());
+    const size_t start = file.size();
+    file.insert(file.end(), type.begin(), type.end());
+    file.insert(file.end(), body.begin(), body.end());
+    AppendBigEndian(file, crc32(0, &file[start], file.size() - start));
+  };
+  Bytes header;
+  AppendBigEndian(header, width);
+  AppendBigEndian(header, height);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  chunk("IHDR", header);
+  chunk("IDAT", deflated);
+  chunk("IEND", {});
+  return file;
+}
+
+// Every level of every channel under every alpha, four pixels at a time where they can be.
+TEST_F(DecoderTest, PremultiplyingKeepsToItsFormulaForEveryLevelAndAlpha) {
+  constexpr uint32_t SIDE = 256;
+  Bytes pixels;
+  std::vector<uint32_t> expected;
+  for (uint32_t alpha = 0; alpha < SIDE; ++alpha) {
+    for (uint32_t level = 0; level < SIDE; ++level) {
+      const uint8_t red = level, green = 255 - level, blue = level * 7;
+      pixels.insert(pixels.end(), {red, green, blue, static_cast<uint8_t>(alpha)});
+      expected.push_back(kit::Premultiply(kit::Argb(alpha, red, green, blue)));
+    }
+  }
+  const kit::Bitmap bitmap = kit::DecodeImage(RawPng(SIDE, SIDE, pixels));
+  ASSERT_EQ(bitmap.Width(), static_cast<int>(SIDE));
+  EXPECT_TRUE(std::ranges::equal(bitmap.Pixels(), expected));
+  EXPECT_FALSE(bitmap.IsOpaque());
 }
 
 TEST_F(DecoderTest, BltPicturesMatchAnIndependentDecoder) {

@@ -88,13 +88,33 @@ Pixel ToPixel(const uint8_t* rgba, bool& opaque) {
   return AlphaOf(color) == 0 ? 0 : Premultiply(color);
 }
 
-// Red and blue change places here rather than in libpng, so that each pixel is visited once; four at a time where all
-// four are opaque or all four clear, as most are. `from` may be `to`, or lie after it: each pixel is read before the
-// pixel that it lands on is written.
+// Four pixels of red, green, blue and alpha bytes premultiplied as Premultiply does: (c * a + 127) / 255, which for
+// every c and a is (x + 1 + (x >> 8)) >> 8 with x = c * a + 127. Alpha is scaled by 255, which keeps it.
+__m128i PremultipliedGroup(__m128i rgba) {
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0), full = _mm_set1_epi16(255);
+  const __m128i rounding = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+  const auto scale = [&](__m128i channels) {
+    constexpr int EACH_ALPHA = _MM_SHUFFLE(3, 3, 3, 3);
+    __m128i alphas = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, EACH_ALPHA), EACH_ALPHA);
+    alphas = _mm_or_si128(_mm_andnot_si128(alphaLanes, alphas), _mm_and_si128(alphaLanes, full));
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(channels, alphas), rounding);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  };
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_packus_epi16(scale(_mm_unpacklo_epi8(rgba, zero)), scale(_mm_unpackhi_epi8(rgba, zero)));
+}
+
+// Red and blue change places here rather than in libpng, so that each pixel is visited once; four at a time. `from` may
+// be `to`, or lie after it: each pixel is read before the pixel that it lands on is written.
 void ToPremultipliedPixels(const uint8_t* from, Pixel* to, size_t count, bool& opaque) {
   constexpr size_t GROUP = sizeof(__m128i) / sizeof(Pixel);
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000)), green = _mm_set1_epi32(0x0000FF00);
   const __m128i low = _mm_set1_epi32(0xFF);
+  const auto swapRedAndBlue = [&](__m128i rgba) {
+    const __m128i red = _mm_slli_epi32(_mm_and_si128(rgba, low), 16);
+    const __m128i blue = _mm_and_si128(_mm_srli_epi32(rgba, 16), low);
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(rgba, _mm_or_si128(alpha, green)), red), blue);
+  };
   size_t at = 0;
   for (; at + GROUP <= count; at += GROUP) {
     const __m128i rgba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at * sizeof(Pixel)));
@@ -103,15 +123,12 @@ void ToPremultipliedPixels(const uint8_t* from, Pixel* to, size_t count, bool& o
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xFFFF) {
       _mm_storeu_si128(group, _mm_setzero_si128());
       opaque = false;
-      continue;
+    } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alpha)) == 0xFFFF) {
+      _mm_storeu_si128(group, swapRedAndBlue(rgba));
+    } else {
+      _mm_storeu_si128(group, swapRedAndBlue(PremultipliedGroup(rgba)));
+      opaque = false;
     }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alpha)) == 0xFFFF) {
-      const __m128i red = _mm_slli_epi32(_mm_and_si128(rgba, low), 16);
-      const __m128i blue = _mm_and_si128(_mm_srli_epi32(rgba, 16), low);
-      _mm_storeu_si128(group, _mm_or_si128(_mm_or_si128(_mm_and_si128(rgba, _mm_or_si128(alpha, green)), red), blue));
-      continue;
-    }
-    for (size_t i = at; i < at + GROUP; ++i) to[i] = ToPixel(from + i * sizeof(Pixel), opaque);
   }
   for (; at < count; ++at) to[at] = ToPixel(from + at * sizeof(Pixel), opaque);
 }
