@@ -30,13 +30,14 @@ EFI_STATUS Convert(const SamplePicture& sample, ByteSpan file, BltPicture& pictu
 
 // Our JPEG decoder truncates in its transform, has colour factors that are two percent off, and repeats chroma samples
 // where Pillow interpolates. The raw PNGs, with unfiltered rows, are of the form that the build stores its pictures in,
-// which is inflated in one go; one of them has a filtered row, which sends it the general way after all.
+// which is inflated in one go; one of them has a filtered row, which sends it the general way after all. The interlaced
+// one is read in seven passes into a bitmap that was not cleared: together they must write every pixel.
 constexpr std::pair<std::string_view, int> TOLERANCES[] = {
-    {"1.bmp", 0},           {"4.bmp", 0},       {"8.bmp", 0},          {"24.bmp", 0},         {"32.bmp", 0},
-    {"444.jpg", 9},         {"detail.jpg", 7},  {"420.jpg", 14},       {"rgb.png", 0},        {"rgba.png", 0},
-    {"1.png", 0},           {"palette.png", 0}, {"grey_alpha.png", 0}, {"grey.png", 0},       {"palette8.png", 0},
-    {"palette2.png", 0},    {"grey16.png", 0},  {"raw.png", 0},        {"raw_opaque.png", 0}, {"raw_split.png", 0},
-    {"raw_one_sub.png", 0},
+    {"1.bmp", 0},           {"4.bmp", 0},          {"8.bmp", 0},          {"24.bmp", 0},         {"32.bmp", 0},
+    {"444.jpg", 9},         {"detail.jpg", 7},     {"420.jpg", 14},       {"rgb.png", 0},        {"rgba.png", 0},
+    {"1.png", 0},           {"palette.png", 0},    {"grey_alpha.png", 0}, {"grey.png", 0},       {"palette8.png", 0},
+    {"palette2.png", 0},    {"grey16.png", 0},     {"raw.png", 0},        {"raw_opaque.png", 0}, {"raw_split.png", 0},
+    {"raw_one_sub.png", 0}, {"interlaced.png", 0},
 };
 
 TEST_F(DecoderTest, BitmapsMatchAnIndependentDecoder) {

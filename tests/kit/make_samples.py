@@ -77,6 +77,7 @@ def samples():
     yield "raw_split.png", unfiltered_png(rgba, chunk=100)
     yield "raw_one_sub.png", unfiltered_png(rgba, filtered_row=7)
     yield "raw_short.png", unfiltered_png(rgba, rows_short=1), rgba
+    yield "interlaced.png", interlaced_png(rgba)
     grey = rgb.convert("L")
     yield "grey16.png", encode(sixteen_bit(grey), "png"), grey
 
@@ -102,6 +103,27 @@ def unfiltered_png(image, filtered_row=None, chunk=None, rows_short=0):
     header = struct.pack(">IIBBBBB", image.width, image.height, 8, 6, 0, 0, 0)
     idats = b"".join(png_chunk(b"IDAT", data[at : at + chunk]) for at in range(0, len(data), chunk))
     return b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + idats + png_chunk(b"IEND", b"")
+
+
+# Where each of the seven passes starts and how far it steps: x, y, step in x, step in y.
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+
+
+def interlaced_png(image):
+    """The seven passes of an interlaced PNG, unfiltered, which Pillow does not write."""
+    pixels = image.tobytes()
+    rows = b""
+    for left, top, across, down in ADAM7:
+        for y in range(top, image.height, down):
+            row = b"".join(pixels[(y * image.width + x) * 4 :][:4] for x in range(left, image.width, across))
+            rows += b"\0" + row if row else b""
+    header = struct.pack(">IIBBBBB", image.width, image.height, 8, 6, 0, 0, 1)
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + png_chunk(b"IHDR", header)
+        + png_chunk(b"IDAT", zlib.compress(rows, 9))
+        + png_chunk(b"IEND", b"")
+    )
 
 
 def sixteen_bit(grey):
