@@ -2,7 +2,9 @@
 """Renders the SVGs that assets/pictures/<area>/pictures.txt list. assets/pictures/README.md explains the format."""
 
 import argparse
+import bisect
 import hashlib
+import heapq
 import io
 import re
 import struct
@@ -121,15 +123,211 @@ def png_chunk(kind, body):
     return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
 
+# Deflate as setup inflates it fastest. zlib's own encoder copies a run of one colour from the pixel just before, and a
+# transparent run from the byte just before, and inflating such a copy waits on each byte that it has just written: the
+# Advanced Mode's header came out at a sixth, and its icons at a quarter, of the speed of copies that read only what
+# was written well before. Here a copy reaches back at least NEAREST_OVERLAP bytes, or no further than it is long; it
+# is found among the rows above, distances that double, and the places where its first bytes were seen before. One
+# block with codes of its own follows.
+MAX_MATCH, MIN_MATCH, WINDOW = 258, 3, 32768
+LENGTH_BASES = [3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195,
+                227, 258]
+DISTANCE_BASES = [1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073,
+                  4097, 6145, 8193, 12289, 16385, 24577]
+LENGTH_EXTRAS = [0] * 8 + [bits for bits in range(1, 6) for _ in range(4)] + [0]
+DISTANCE_EXTRAS = [0] * 4 + [bits for bits in range(1, 14) for _ in range(2)]
+CODE_LENGTH_ORDER = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15]
+END_OF_BLOCK, FIRST_LENGTH_CODE = 256, 257
+RECENT_PLACES = 16
+NEAREST_OVERLAP = 64
+
+
+def code_of(bases, extras, value):
+    """The index of the code for a length or distance, the value of its extra bits and their number."""
+    index = bisect.bisect_right(bases, value) - 1
+    return index, value - bases[index], extras[index]
+
+
+def common_length(data, at, back, limit):
+    """How many bytes from `at` equal those from `at - back`, up to `limit`: all of them, as in a run, or found by
+    halving."""
+    limit = min(limit, len(data) - at)
+    if data[at : at + limit] == data[at - back : at - back + limit]:
+        return limit
+    low, high = 0, limit - 1
+    while low < high:
+        middle = (low + high + 1) // 2
+        if data[at : at + middle] == data[at - back : at - back + middle]:
+            low = middle
+        else:
+            high = middle - 1
+    return low
+
+
+def far_matches(data, stride):
+    """Yields literals (ints) and copies (length, distance), the longest at each place, greedily."""
+    recent, at = {}, 0
+    doubling = [4 << shift for shift in range(WINDOW.bit_length()) if 4 << shift <= WINDOW]
+    while at < len(data):
+        start = data[at : at + MIN_MATCH]
+        best = (0, 0)
+        for back in sorted({stride, 2 * stride, *doubling, *(at - place for place in recent.get(start, ()))}):
+            if back > at or back > WINDOW or data[at - back : at - back + MIN_MATCH] != start:
+                continue
+            length = common_length(data, at, back, MAX_MATCH if back >= NEAREST_OVERLAP else min(MAX_MATCH, back))
+            if length > best[0]:
+                best = (length, back)
+            if length == MAX_MATCH:
+                break
+        step = best[0] if best[0] >= MIN_MATCH else 1
+        for place in range(at, at + step):
+            seen = recent.setdefault(data[place : place + MIN_MATCH], [])
+            seen.append(place)
+            if len(seen) > RECENT_PLACES:
+                del seen[0]
+        yield best if step > 1 else data[at]
+        at += step
+
+
+def huffman_lengths(counts, longest):
+    """Code lengths no longer than `longest` for symbols with these counts; halving the counts until they fit."""
+    while True:
+        heap = [(count, index, [index]) for index, count in enumerate(counts) if count]
+        lengths = [0] * len(counts)
+        if len(heap) == 1:
+            lengths[heap[0][1]] = 1
+            return lengths
+        heapq.heapify(heap)
+        while len(heap) > 1:
+            first, second = heapq.heappop(heap), heapq.heappop(heap)
+            for symbol in first[2] + second[2]:
+                lengths[symbol] += 1
+            heapq.heappush(heap, (first[0] + second[0], min(first[1], second[1]), first[2] + second[2]))
+        if max(lengths) <= longest:
+            return lengths
+        counts = [(count + 1) // 2 if count else 0 for count in counts]
+
+
+def canonical_codes(lengths):
+    codes, code = [0] * len(lengths), 0
+    for length in range(1, max(lengths) + 1):
+        for symbol, symbol_length in enumerate(lengths):
+            if symbol_length == length:
+                codes[symbol] = code
+                code += 1
+        code <<= 1
+    return codes
+
+
+class BitWriter:
+    def __init__(self):
+        self.bytes, self.value, self.count = bytearray(), 0, 0
+
+    def bits(self, value, count):
+        self.value |= value << self.count
+        self.count += count
+        while self.count >= 8:
+            self.bytes.append(self.value & 0xFF)
+            self.value >>= 8
+            self.count -= 8
+
+    def code(self, codes, lengths, symbol):
+        self.bits(int(f"{codes[symbol]:0{lengths[symbol]}b}"[::-1], 2), lengths[symbol])
+
+    def finish(self):
+        if self.count:
+            self.bytes.append(self.value)
+        return bytes(self.bytes)
+
+
+def run_length_coded(lengths):
+    """The code lengths as code-length symbols with their extra bits: 16 repeats the last, 17 and 18 give zeroes."""
+    symbols, at = [], 0
+    while at < len(lengths):
+        run = 1
+        while at + run < len(lengths) and lengths[at + run] == lengths[at]:
+            run += 1
+        if lengths[at] == 0 and run >= 3:
+            run = min(run, 138)
+            symbols.append((17, run - 3, 3) if run <= 10 else (18, run - 11, 7))
+        elif lengths[at] != 0 and run >= 4:
+            run = min(run, 7)
+            symbols += [(lengths[at], 0, 0), (16, run - 4, 2)]
+        else:
+            run = 1
+            symbols.append((lengths[at], 0, 0))
+        at += run
+    return symbols
+
+
+def far_deflate(data, stride):
+    """A zlib stream of `data`, whose rows are `stride` bytes long."""
+    tokens = list(far_matches(data, stride))
+    literal_counts, distance_counts = [0] * 286, [0] * 30
+    for token in tokens:
+        if isinstance(token, int):
+            literal_counts[token] += 1
+        else:
+            literal_counts[FIRST_LENGTH_CODE + code_of(LENGTH_BASES, LENGTH_EXTRAS, token[0])[0]] += 1
+            distance_counts[code_of(DISTANCE_BASES, DISTANCE_EXTRAS, token[1])[0]] += 1
+    literal_counts[END_OF_BLOCK] += 1
+    if not any(distance_counts):
+        distance_counts[0] = 1
+    literal_lengths, distance_lengths = huffman_lengths(literal_counts, 15), huffman_lengths(distance_counts, 15)
+    literal_codes, distance_codes = canonical_codes(literal_lengths), canonical_codes(distance_lengths)
+    literals = max(i for i, length in enumerate(literal_lengths) if length) + 1
+    distances = max(i for i, length in enumerate(distance_lengths) if length) + 1
+    header = run_length_coded(literal_lengths[:literals] + distance_lengths[:distances])
+    header_counts = [0] * 19
+    for symbol, _, _ in header:
+        header_counts[symbol] += 1
+    # A code of one symbol must still be complete for this kind of code.
+    if sum(1 for count in header_counts if count) == 1:
+        header_counts[header_counts.index(0)] = 1
+    header_lengths = huffman_lengths(header_counts, 7)
+    header_codes = canonical_codes(header_lengths)
+    header_sent = max(i for i, symbol in enumerate(CODE_LENGTH_ORDER) if header_lengths[symbol]) + 1
+
+    out = BitWriter()
+    out.bits(0b101, 3)  # the last block, with codes of its own
+    out.bits(literals - 257, 5)
+    out.bits(distances - 1, 5)
+    out.bits(max(header_sent, 4) - 4, 4)
+    for symbol in CODE_LENGTH_ORDER[: max(header_sent, 4)]:
+        out.bits(header_lengths[symbol], 3)
+    for symbol, extra, count in header:
+        out.code(header_codes, header_lengths, symbol)
+        out.bits(extra, count)
+    for token in tokens:
+        if isinstance(token, int):
+            out.code(literal_codes, literal_lengths, token)
+            continue
+        for bases, extras, codes, lengths, value, first in (
+            (LENGTH_BASES, LENGTH_EXTRAS, literal_codes, literal_lengths, token[0], FIRST_LENGTH_CODE),
+            (DISTANCE_BASES, DISTANCE_EXTRAS, distance_codes, distance_lengths, token[1], 0),
+        ):
+            index, extra, count = code_of(bases, extras, value)
+            out.code(codes, lengths, first + index)
+            out.bits(extra, count)
+    out.code(literal_codes, literal_lengths, END_OF_BLOCK)
+    stream = b"\x78\x01" + out.finish() + struct.pack(">I", zlib.adler32(data))
+    # The pixels must be the very ones that were rendered.
+    if zlib.decompress(stream) != data:
+        raise AssertionError("the deflated rows do not inflate to the picture")
+    return stream
+
+
 def encode_png(image):
     """Rows of red, green, blue and alpha without a filter, which setup unpacks fastest: drawn pictures are runs of one
-    colour and rows that repeat, which deflate finds as long matches, and nothing is left to undo or fill in."""
+    colour and rows that repeat, which deflate finds as long copies, and nothing is left to undo or fill in. Setup
+    inflates such a picture in one go, straight into its bitmap."""
     pixels = image.convert("RGBA").tobytes()
     stride = image.width * 4
     rows = b"".join(b"\0" + pixels[at : at + stride] for at in range(0, len(pixels), stride))
     header = struct.pack(">IIBBBBB", image.width, image.height, 8, 6, 0, 0, 0)
     signature = b"\x89PNG\r\n\x1a\n"
-    return signature + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(rows, 9)) + png_chunk(b"IEND", b"")
+    data = png_chunk(b"IDAT", far_deflate(rows, stride + 1))
+    return signature + png_chunk(b"IHDR", header) + data + png_chunk(b"IEND", b"")
 
 
 def encode_frame(picture, frame):

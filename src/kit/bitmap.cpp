@@ -35,21 +35,31 @@ struct KeptPixels {
 };
 KeptPixels kept;
 
-PoolBuffer ZeroedPixels(size_t size) {
+PoolBuffer TakeKept(size_t size) {
   for (size_t i = 0; i < kept.count; ++i) {
     if (kept.blocks[i].size != size) continue;
     uint8_t* block = std::exchange(kept.blocks[i], kept.blocks[--kept.count]).block;
     kept.bytes -= size;
     ASAN_UNPOISON_MEMORY_REGION(block, size);
-    PoolBuffer buffer = PoolBuffer::Adopt(block, size);
-    std::memset(buffer.data(), 0, size);
+    return PoolBuffer::Adopt(block, size);
+  }
+  return {};
+}
+
+PoolBuffer PixelBlock(size_t size, bool zeroed) {
+  PoolBuffer buffer = TakeKept(size);
+  if (!buffer.empty()) {
+    if (zeroed) std::memset(buffer.data(), 0, size);
     return buffer;
   }
-  PoolBuffer buffer = PoolBuffer::Zeroed(size);
+  const auto allocate = [&] {
+    return zeroed ? PoolBuffer::Zeroed(size) : PoolBuffer::Adopt(AllocateBootPool(size), size);
+  };
+  buffer = allocate();
   // What is kept must never be what leaves a picture undrawn.
   if (buffer.empty() && kept.count != 0) {
     ReleaseKeptPixels();
-    buffer = PoolBuffer::Zeroed(size);
+    buffer = allocate();
   }
   return buffer;
 }
@@ -82,9 +92,17 @@ void ReleaseKeptPixels() {
   }
 }
 
-Bitmap::Bitmap(int width, int height) {
+Bitmap::Bitmap(int width, int height) { Allocate(width, height, 0, true); }
+
+Bitmap Bitmap::Unfilled(int width, int height, size_t spare) {
+  Bitmap bitmap;
+  bitmap.Allocate(width, height, spare, false);
+  return bitmap;
+}
+
+void Bitmap::Allocate(int width, int height, size_t spare, bool zeroed) {
   if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return;
-  storage_ = ZeroedPixels(static_cast<size_t>(width) * height * sizeof(Pixel));
+  storage_ = PixelBlock(static_cast<size_t>(width) * height * sizeof(Pixel) + spare, zeroed);
   if (storage_.empty()) return;
   pixels_ = reinterpret_cast<Pixel*>(storage_.data());
   width_ = width;

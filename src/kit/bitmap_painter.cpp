@@ -33,6 +33,8 @@ class Sampler {
     const int64_t stepY = Round(toSource_.yx * FIXED_ONE);
     int64_t sourceX = ToFixed(start.x);
     int64_t sourceY = ToFixed(start.y);
+    if (stepY == 0 && ReadsWithin(sourceX, stepX, sourceY, pixels.size()))
+      return ReadRowRun(sourceX, stepX, sourceY, pixels);
     for (Pixel& pixel : pixels) {
       pixel = Sample(sourceX, sourceY);
       sourceX += stepX;
@@ -41,6 +43,32 @@ class Sampler {
   }
 
  private:
+  // Whether a run along a row reads only pixels of the source, and those on its right and below are there too.
+  bool ReadsWithin(int64_t fixedX, int64_t stepX, int64_t fixedY, size_t count) const {
+    const int64_t lastX = fixedX + stepX * static_cast<int64_t>(count - 1);
+    const int64_t top = fixedY >> 16;
+    return stepX >= 0 && fixedX >> 16 >= source_.left && (lastX >> 16) + 1 < source_.right && top >= source_.top &&
+           top + 1 < source_.bottom;
+  }
+
+  // The same samples as Sample gives, with the two rows found once.
+  void ReadRowRun(int64_t fixedX, int64_t stepX, int64_t fixedY, std::span<Pixel> pixels) const {
+    const int y = static_cast<int>(fixedY >> 16);
+    const uint32_t lowerWeight = fixedY >> 8 & 0xFF;
+    const Pixel* upper = bitmap_.Row(y);
+    const Pixel* lower = bitmap_.Row(y + 1);
+    for (Pixel& pixel : pixels) {
+      const auto x = static_cast<int>(fixedX >> 16);
+      const uint32_t rightWeight = fixedX >> 8 & 0xFF;
+      const auto mixRow = [&](const Pixel* row) {
+        return rightWeight == 0 ? row[x] | forcedAlpha_
+                                : Mixed(row[x] | forcedAlpha_, row[x + 1] | forcedAlpha_, rightWeight);
+      };
+      pixel = lowerWeight == 0 ? mixRow(upper) : Mixed(mixRow(upper), mixRow(lower), lowerWeight);
+      fixedX += stepX;
+    }
+  }
+
   Pixel At(int x, int y) const {
     if (source_.Contains(x, y)) return bitmap_.At(x, y) | forcedAlpha_;
     if (edge_ == Edge::Fade) return 0;

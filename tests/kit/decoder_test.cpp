@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <numbers>
@@ -28,12 +29,15 @@ EFI_STATUS Convert(const SamplePicture& sample, ByteSpan file, BltPicture& pictu
 }
 
 // Our JPEG decoder truncates in its transform, has colour factors that are two percent off, and repeats chroma samples
-// where Pillow interpolates.
+// where Pillow interpolates. The raw PNGs, with unfiltered rows, are of the form that the build stores its pictures in,
+// which is inflated in one go; one of them has a filtered row, which sends it the general way after all. The interlaced
+// one is read in seven passes into a bitmap that was not cleared: together they must write every pixel.
 constexpr std::pair<std::string_view, int> TOLERANCES[] = {
-    {"1.bmp", 0},        {"4.bmp", 0},       {"8.bmp", 0},          {"24.bmp", 0},   {"32.bmp", 0},
-    {"444.jpg", 9},      {"detail.jpg", 7},  {"420.jpg", 14},       {"rgb.png", 0},  {"rgba.png", 0},
-    {"1.png", 0},        {"palette.png", 0}, {"grey_alpha.png", 0}, {"grey.png", 0}, {"palette8.png", 0},
-    {"palette2.png", 0}, {"grey16.png", 0},
+    {"1.bmp", 0},           {"4.bmp", 0},          {"8.bmp", 0},          {"24.bmp", 0},         {"32.bmp", 0},
+    {"444.jpg", 9},         {"detail.jpg", 7},     {"420.jpg", 14},       {"rgb.png", 0},        {"rgba.png", 0},
+    {"1.png", 0},           {"palette.png", 0},    {"grey_alpha.png", 0}, {"grey.png", 0},       {"palette8.png", 0},
+    {"palette2.png", 0},    {"grey16.png", 0},     {"raw.png", 0},        {"raw_opaque.png", 0}, {"raw_split.png", 0},
+    {"raw_one_sub.png", 0}, {"interlaced.png", 0},
 };
 
 TEST_F(DecoderTest, BitmapsMatchAnIndependentDecoder) {
@@ -48,6 +52,57 @@ TEST_F(DecoderTest, BitmapsMatchAnIndependentDecoder) {
     EXPECT_LE(Distance(bitmap.Pixels(), expected), tolerance);
     EXPECT_EQ(bitmap.IsOpaque(), std::ranges::min(expected) >= kit::BLACK);
   }
+}
+
+void AppendBigEndian(Bytes& to, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) to.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// A PNG of the form that the build stores: unfiltered rows of red, green, blue and alpha bytes.
+Bytes RawPng(uint32_t width, uint32_t height, const Bytes& pixels) {
+  Bytes rows;
+  for (size_t at = 0; at < pixels.size(); at += width * 4) {
+    rows.push_back(0);
+    rows.insert(rows.end(), pixels.begin() + at, pixels.begin() + at + width * 4);
+  }
+  uLongf size = compressBound(rows.size());
+  Bytes deflated(size);
+  EXPECT_EQ(compress(deflated.data(), &size, rows.data(), rows.size()), Z_OK);
+  deflated.resize(size);
+  Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto chunk = [&file](std::string_view type, const Bytes& body) {
+    AppendBigEndian(file, body.size());
+    const size_t start = file.size();
+    file.insert(file.end(), type.begin(), type.end());
+    file.insert(file.end(), body.begin(), body.end());
+    AppendBigEndian(file, crc32(0, &file[start], file.size() - start));
+  };
+  Bytes header;
+  AppendBigEndian(header, width);
+  AppendBigEndian(header, height);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  chunk("IHDR", header);
+  chunk("IDAT", deflated);
+  chunk("IEND", {});
+  return file;
+}
+
+// Every level of every channel under every alpha, four pixels at a time where they can be.
+TEST_F(DecoderTest, PremultiplyingKeepsToItsFormulaForEveryLevelAndAlpha) {
+  constexpr uint32_t SIDE = 256;
+  Bytes pixels;
+  std::vector<uint32_t> expected;
+  for (uint32_t alpha = 0; alpha < SIDE; ++alpha) {
+    for (uint32_t level = 0; level < SIDE; ++level) {
+      const uint8_t red = level, green = 255 - level, blue = level * 7;
+      pixels.insert(pixels.end(), {red, green, blue, static_cast<uint8_t>(alpha)});
+      expected.push_back(kit::Premultiply(kit::Argb(alpha, red, green, blue)));
+    }
+  }
+  const kit::Bitmap bitmap = kit::DecodeImage(RawPng(SIDE, SIDE, pixels));
+  ASSERT_EQ(bitmap.Width(), static_cast<int>(SIDE));
+  EXPECT_TRUE(std::ranges::equal(bitmap.Pixels(), expected));
+  EXPECT_FALSE(bitmap.IsOpaque());
 }
 
 TEST_F(DecoderTest, BltPicturesMatchAnIndependentDecoder) {
@@ -111,7 +166,8 @@ TEST_F(DecoderTest, FillBytesAndMarkersInsideASegmentArePassedOver) {
 
 TEST_F(DecoderTest, EveryTruncationFails) {
   // What follows the last pixel is not needed.
-  for (const auto& [name, trailer] : {std::pair{"1.bmp", 3}, {"420.jpg", 2}, {"palette.png", 12}}) {
+  for (const auto& [name, trailer] :
+       {std::pair{"1.bmp", 3}, {"420.jpg", 2}, {"palette.png", 12}, {"raw.png", 12}, {"raw_split.png", 12}}) {
     const Bytes& file = Sample(name).file;
     for (size_t size = 0; size < file.size() - trailer; ++size) {
       const Bytes cut(file.begin(), file.begin() + size);
@@ -120,15 +176,24 @@ TEST_F(DecoderTest, EveryTruncationFails) {
   }
 }
 
-// The inflated bytes carry no checksum that is read; the CRC of the chunk that holds them must catch a change.
+// The inflated bytes carry no checksum that is read; the CRC of the chunk that holds them must catch a change, also in
+// the header, and in the last of several chunks.
 TEST_F(DecoderTest, AChangedByteOfAPictureFails) {
-  const Bytes& file = Sample("rgba.png").file;
-  const size_t data = std::ranges::search(file, Bytes{'I', 'D', 'A', 'T'}).begin() - file.begin() + 4;
-  for (const size_t at : {data, data + 5, data + 20}) {
-    Bytes changed = file;
-    changed[at] ^= 0x10;
-    EXPECT_TRUE(kit::DecodeImage(changed).IsEmpty()) << at;
+  constexpr size_t LOW_BYTE_OF_WIDTH = 19, BEFORE_THE_LAST_CRC = 20;
+  for (const char* name : {"rgba.png", "raw.png", "raw_split.png"}) {
+    const Bytes& file = Sample(name).file;
+    const size_t data = std::ranges::search(file, Bytes{'I', 'D', 'A', 'T'}).begin() - file.begin() + 4;
+    for (const size_t at : {LOW_BYTE_OF_WIDTH, data, data + 5, data + 20, file.size() - BEFORE_THE_LAST_CRC}) {
+      Bytes changed = file;
+      changed[at] ^= 0x10;
+      EXPECT_TRUE(kit::DecodeImage(changed).IsEmpty()) << name << " at " << at;
+    }
   }
+}
+
+// Each chunk is whole and its CRC right, but the rows are one short: nothing of the picture may be shown.
+TEST_F(DecoderTest, APictureWhoseDataEndsEarlyFails) {
+  EXPECT_TRUE(kit::DecodeImage(Sample("raw_short.png").file).IsEmpty());
 }
 
 TEST_F(DecoderTest, BadHeadersAreRefusedBeforeAnythingIsAllocated) {

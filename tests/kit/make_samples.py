@@ -4,6 +4,7 @@
 import io
 import struct
 import sys
+import zlib
 from pathlib import Path
 
 from PIL import Image
@@ -71,8 +72,58 @@ def samples():
     yield "grey.png", encode(rgb.convert("L"), "png")
     yield "palette8.png", encode(rgb.quantize(200), "png")
     yield "palette2.png", encode(rgb.quantize(4), "png", bits=2)
+    yield "raw.png", unfiltered_png(rgba)
+    yield "raw_opaque.png", unfiltered_png(rgb.convert("RGBA"))
+    yield "raw_split.png", unfiltered_png(rgba, chunk=100)
+    yield "raw_one_sub.png", unfiltered_png(rgba, filtered_row=7)
+    yield "raw_short.png", unfiltered_png(rgba, rows_short=1), rgba
+    yield "interlaced.png", interlaced_png(rgba)
     grey = rgb.convert("L")
     yield "grey16.png", encode(sixteen_bit(grey), "png"), grey
+
+
+def png_chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+def unfiltered_png(image, filtered_row=None, chunk=None, rows_short=0):
+    """Red, green, blue and alpha rows without a filter, as the build stores its pictures, which Pillow has no option
+    for. The row `filtered_row` takes the filter that subtracts the pixel on the left instead; `chunk` splits the data
+    into IDAT chunks of that many bytes; the stream may hold fewer rows than the header gives."""
+    stride = image.width * 4
+    pixels, rows = image.tobytes(), b""
+    for at in range(0, len(pixels) - rows_short * stride, stride):
+        row = pixels[at : at + stride]
+        if at == (filtered_row or -1) * stride:
+            rows += b"\1" + bytes((row[i] - (row[i - 4] if i >= 4 else 0)) % 256 for i in range(stride))
+        else:
+            rows += b"\0" + row
+    data = zlib.compress(rows, 9)
+    chunk = chunk or len(data)
+    header = struct.pack(">IIBBBBB", image.width, image.height, 8, 6, 0, 0, 0)
+    idats = b"".join(png_chunk(b"IDAT", data[at : at + chunk]) for at in range(0, len(data), chunk))
+    return b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + idats + png_chunk(b"IEND", b"")
+
+
+# Where each of the seven passes starts and how far it steps: x, y, step in x, step in y.
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+
+
+def interlaced_png(image):
+    """The seven passes of an interlaced PNG, unfiltered, which Pillow does not write."""
+    pixels = image.tobytes()
+    rows = b""
+    for left, top, across, down in ADAM7:
+        for y in range(top, image.height, down):
+            row = b"".join(pixels[(y * image.width + x) * 4 :][:4] for x in range(left, image.width, across))
+            rows += b"\0" + row if row else b""
+    header = struct.pack(">IIBBBBB", image.width, image.height, 8, 6, 0, 0, 1)
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + png_chunk(b"IHDR", header)
+        + png_chunk(b"IDAT", zlib.compress(rows, 9))
+        + png_chunk(b"IEND", b"")
+    )
 
 
 def sixteen_bit(grey):

@@ -70,6 +70,38 @@ def test_a_png_holds_the_rendered_pixels_in_rows_without_a_filter(tmp_path, opac
     assert {rows[at] for at in range(0, len(rows), stride)} == {0}
 
 
+@pytest.mark.parametrize(
+    "data, stride",
+    [
+        (b"\0" + bytes(4 * 300), 1 + 4 * 300),  # one transparent row
+        ((b"\0" + b"\x10\x20\x30\xff" * 70) * 90, 1 + 4 * 70),  # one colour over many rows, past the window
+        (bytes(range(256)) * 3 + bytes((x * 37 + x * x) % 251 for x in range(5000)), 97),  # little to copy
+        (b"".join(bytes([period]) * 3 + bytes(range(period)) * 9 for period in range(1, 90)), 33),  # short periods
+    ],
+)
+def test_deflated_rows_inflate_to_the_pixels_and_copy_only_what_was_written_well_before(data, stride):
+    assert zlib.decompress(pack_pictures.far_deflate(data, stride)) == data
+    copies = [token for token in pack_pictures.far_matches(data, stride) if isinstance(token, tuple)]
+    assert copies
+    assert all(distance >= pack_pictures.NEAREST_OVERLAP or length <= distance for length, distance in copies)
+
+
+def test_codes_stay_within_their_longest_length_and_are_complete():
+    fibonacci = [1, 1]
+    while len(fibonacci) < 30:
+        fibonacci.append(fibonacci[-1] + fibonacci[-2])
+    for longest in (7, 15):
+        lengths = pack_pictures.huffman_lengths(fibonacci + [0, 5], longest)
+        assert max(lengths) == longest and lengths[-2] == 0
+        assert sum(2.0 ** -length for length in lengths if length) == 1
+
+
+def test_a_run_of_one_colour_takes_few_copies():
+    row = b"\0" + b"\x10\x20\x30\xff" * 1024
+    tokens = list(pack_pictures.far_matches(row, len(row)))
+    assert len(tokens) < 4 + 4 * 1024 // 258 + 8
+
+
 def _manifest(folder, lines, svg):
     (folder / "a.svg").write_text(svg)
     (folder / "pictures.txt").write_text(lines)

@@ -21,9 +21,11 @@ PoolBuffer ExportPackageList(EFI_HII_HANDLE handle) {
   EFI_HII_PACKAGE_LIST_HEADER probe;
   UINTN size = 0;
   if (Hii().database->ExportPackageLists(Hii().database, handle, &size, &probe) != EFI_BUFFER_TOO_SMALL) return {};
-  PoolBuffer list = PoolBuffer::Zeroed(size);
+  // Not cleared: the export fills it, and the list is cut to what the export gave.
+  PoolBuffer list = PoolBuffer::Adopt(AllocateBootPool(size), size);
   auto* header = reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(list.data());
   if (!list || IsError(Hii().database->ExportPackageLists(Hii().database, handle, &size, header))) return {};
+  if (size > list.size() || !list.Resize(size)) return {};
   return list;
 }
 

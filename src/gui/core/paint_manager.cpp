@@ -53,7 +53,8 @@ CPaintManager::CPaintManager() {
 
 bool CPaintManager::AttachScreen(CElement* screen, CElement* cursor, CElement* tooltip) {
   DetachScreen();
-  bitmap_ = kit::Bitmap(screen->GetWidth(), screen->GetHeight());
+  // The whole screen is drawn at the first composite, before anything reads it, so it need not be cleared first.
+  bitmap_ = kit::Bitmap::Unfilled(screen->GetWidth(), screen->GetHeight());
   if (bitmap_.IsEmpty()) return false;
 
   canvas_.emplace(bitmap_);

@@ -65,15 +65,22 @@ size_t PackageListSize(const PackageSpans& packages) {
   return size;
 }
 
+// Writes the list at `to`, which has room for it, and returns its size.
+size_t WritePackageList(uint8_t* to, const EFI_GUID& guid, const PackageSpans& packages) {
+  const size_t size = PackageListSize(packages);
+  const auto put = [&to](std::span<const uint8_t> bytes) {
+    if (!bytes.empty()) to = static_cast<uint8_t*>(std::memcpy(to, bytes.data(), bytes.size())) + bytes.size();
+  };
+  put(BytesOf(EFI_HII_PACKAGE_LIST_HEADER{guid, static_cast<uint32_t>(size)}));
+  for (const std::span<const uint8_t> package : packages) put(package);
+  put(BytesOf(EFI_HII_PACKAGE_HEADER{sizeof(EFI_HII_PACKAGE_HEADER), EFI_HII_PACKAGE_END}));
+  return size;
+}
+
 void AppendPackageList(Bytes& to, const EFI_GUID& guid, const PackageSpans& packages) {
   const size_t start = to.size();
-  const size_t size = PackageListSize(packages);
-  to.reserve(start + size);
-  to.resize(start + sizeof(EFI_HII_PACKAGE_LIST_HEADER));
-  for (const std::span<const uint8_t> package : packages) Append(to, package);
-  Append(to, BytesOf(EFI_HII_PACKAGE_HEADER{sizeof(EFI_HII_PACKAGE_HEADER), EFI_HII_PACKAGE_END}));
-  const EFI_HII_PACKAGE_LIST_HEADER header = {guid, static_cast<uint32_t>(size)};
-  std::memcpy(to.data() + start, &header, sizeof header);
+  to.resize(start + PackageListSize(packages));
+  WritePackageList(to.data() + start, guid, packages);
 }
 
 std::vector<Bytes> AllPackages(const PackageList& list) {
@@ -133,11 +140,12 @@ EFI_STATUS ExportPackageLists(EFI_HII_HANDLE handle, size_t* size, void* buffer)
     *size = needed;
     return EFI_BUFFER_TOO_SMALL;
   }
-  Bytes exported;
-  exported.reserve(needed);
-  for (const auto& [list, packages] : exports) AppendPackageList(exported, list->guid, packages);
-  // Only once all is copied: a listener may change strings, and with them the packages that the spans point into.
+  // Straight into the caller's buffer, as the firmware copies.
+  const std::span exported(static_cast<uint8_t*>(buffer), needed);
   size_t at = 0;
+  for (const auto& [list, packages] : exports) at += WritePackageList(exported.data() + at, list->guid, packages);
+  // Only once all is copied: a listener may change strings, and with them the packages that the spans point into.
+  at = 0;
   for (const auto& [list, packages] : exports) {
     at += sizeof(EFI_HII_PACKAGE_LIST_HEADER);
     for (const std::span<const uint8_t> package : packages) {
@@ -146,7 +154,8 @@ EFI_STATUS ExportPackageLists(EFI_HII_HANDLE handle, size_t* size, void* buffer)
     }
     at += sizeof(EFI_HII_PACKAGE_HEADER);
   }
-  return FillBuffer(exported, size, buffer);
+  *size = needed;
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS RegisterPackageNotify(uint8_t type, const EFI_GUID*, EFI_HII_DATABASE_NOTIFY notify, size_t notifyType,

@@ -1,6 +1,7 @@
 // The HII services, and the store of package lists that they share.
 #pragma once
 
+#include <algorithm>
 #include <list>
 #include <optional>
 #include <string>
@@ -12,13 +13,17 @@
 
 namespace sandbox {
 
-// The texts of one language by id, as a map would hold them. Ids are dense, so they lie in one array that a package
-// is made from in a single pass; a map of every string of every language cost the benchmarks more than setup did.
+// The texts of one language by id, as a map would hold them. They lie in one array by id, and the ids that have a text
+// in a sorted list beside it, so that a package is made from them in a single pass that does not step over the gaps: a
+// map of every string of every language cost the benchmarks more than setup did, and so did the gaps.
 class StringTexts {
  public:
   std::u16string& operator[](EFI_STRING_ID id) {
     if (id >= texts_.size()) texts_.resize(id + 1);
-    if (!texts_[id]) texts_[id].emplace();
+    if (!texts_[id]) {
+      texts_[id].emplace();
+      ids_.insert(std::ranges::upper_bound(ids_, id), id);
+    }
     return *texts_[id];
   }
   bool contains(EFI_STRING_ID id) const { return id < texts_.size() && texts_[id]; }
@@ -27,29 +32,27 @@ class StringTexts {
   // Visits the ids that have a text, in order, as (id, text).
   class Iterator {
    public:
-    Iterator(const StringTexts& texts, size_t id) : texts_(&texts.texts_), id_(id) { Settle(); }
+    Iterator(const StringTexts& texts, size_t index) : texts_(&texts), index_(index) {}
     std::pair<EFI_STRING_ID, const std::u16string&> operator*() const {
-      return {static_cast<EFI_STRING_ID>(id_), *(*texts_)[id_]};
+      const EFI_STRING_ID id = texts_->ids_[index_];
+      return {id, *texts_->texts_[id]};
     }
     Iterator& operator++() {
-      ++id_;
-      Settle();
+      ++index_;
       return *this;
     }
-    bool operator==(const Iterator& other) const { return id_ == other.id_; }
+    bool operator==(const Iterator& other) const { return index_ == other.index_; }
 
    private:
-    void Settle() {
-      while (id_ < texts_->size() && !(*texts_)[id_]) ++id_;
-    }
-    const std::vector<std::optional<std::u16string>>* texts_;
-    size_t id_;
+    const StringTexts* texts_;
+    size_t index_;
   };
   Iterator begin() const { return {*this, 0}; }
-  Iterator end() const { return {*this, texts_.size()}; }
+  Iterator end() const { return {*this, ids_.size()}; }
 
  private:
   std::vector<std::optional<std::u16string>> texts_;
+  std::vector<EFI_STRING_ID> ids_;
 };
 
 struct StringTable {

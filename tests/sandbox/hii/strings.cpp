@@ -1,6 +1,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/uefi/hii_string.h"
 #include "sandbox/firmware/memory.h"
@@ -128,30 +129,39 @@ StringTable ParseStringPackage(std::span<const uint8_t> package) {
 
 Bytes MakeStringPackage(const StringTable& table) { return StringPackageOf(table); }
 
-// Every export of the list needs the package, so it is made once for each state of the table, in place.
+// Every export of the list needs the package, so it is made once for each state of the table, in place: sized first,
+// then written through a pointer, as a table changes between the exports of a page being built.
 const Bytes& StringPackageOf(const StringTable& table) {
   Bytes& package = table.package;
   if (!package.empty()) return package;
   constexpr size_t GAP_SIZE = 1 + sizeof(uint16_t);
   const auto headerSize = static_cast<uint32_t>(LANGUAGES_AT + table.languages.size() + 1);
   size_t size = headerSize + 1;
-  for (const auto& [id, text] : table.strings) size += GAP_SIZE + 1 + (text.size() + 1) * sizeof(char16_t);
-  package.reserve(size);
-  package.resize(sizeof(EFI_HII_PACKAGE_HEADER));
-  Append(package, BytesOf(StringHeader{headerSize, headerSize, {}, 1}));
-  Append(package, BytesAt(table.languages.c_str(), table.languages.size() + 1));
   EFI_STRING_ID previous = 0;
   for (const auto& [id, text] : table.strings) {
-    if (const uint16_t gap = id - std::exchange(previous, id) - 1) {
-      package.push_back(SKIP2);
-      Append(package, BytesOf(gap));
-    }
-    package.push_back(UCS2);
-    Append(package, BytesAt(text.c_str(), (text.size() + 1) * sizeof(char16_t)));
+    if (id - std::exchange(previous, id) > 1) size += GAP_SIZE;
+    size += 1 + (text.size() + 1) * sizeof(char16_t);
   }
-  package.push_back(END);
-  const EFI_HII_PACKAGE_HEADER header = {static_cast<uint32_t>(package.size()), EFI_HII_PACKAGE_STRINGS};
-  std::memcpy(package.data(), &header, sizeof header);
+  package.resize(size);
+  auto put = [at = package.data()](const void* bytes, size_t count) mutable {
+    at = static_cast<uint8_t*>(std::memcpy(at, bytes, count)) + count;
+  };
+  const auto putBlock = [&put](uint8_t block) { put(&block, sizeof block); };
+  const EFI_HII_PACKAGE_HEADER header = {static_cast<uint32_t>(size), EFI_HII_PACKAGE_STRINGS};
+  put(&header, sizeof header);
+  const StringHeader strings = {headerSize, headerSize, {}, 1};
+  put(&strings, sizeof strings);
+  put(table.languages.c_str(), table.languages.size() + 1);
+  previous = 0;
+  for (const auto& [id, text] : table.strings) {
+    if (const uint16_t gap = id - std::exchange(previous, id) - 1) {
+      putBlock(SKIP2);
+      put(&gap, sizeof gap);
+    }
+    putBlock(UCS2);
+    put(text.c_str(), (text.size() + 1) * sizeof(char16_t));
+  }
+  putBlock(END);
   return package;
 }
 
