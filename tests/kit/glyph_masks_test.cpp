@@ -27,8 +27,8 @@ std::vector<uint8_t> CoverageOf(const Mask& mask) {
   return coverage;
 }
 
-// With the file's CRC-32 made anew, as the tool would stamp it: a damaged file that gets past that check still meets the
-// bounds checks of its entries.
+// With the file's CRC-32 made anew, as the tool would stamp it: a damaged file that gets past that check still meets
+// the bounds checks of its entries.
 PoolBuffer Restamped(ByteSpan bytes) {
   PoolBuffer file = PoolBuffer::CopyOf(bytes);
   if (file.size() < sizeof(GlyphMaskHeader)) return file;
@@ -70,10 +70,19 @@ class GlyphMasksTest : public testing::Test {
   std::unique_ptr<Typeface> face;
 };
 
-// Exactly what rasterising the outline at run time gives, down to each coverage byte.
+// Exactly what rasterising the outline at run time gives, down to each coverage byte, in whatever order setup draws.
 TEST_F(GlyphMasksTest, EveryBuiltGlyphIsTheOneRasterisedFromItsOutline) {
   ASSERT_NE(face, nullptr);
   ASSERT_TRUE(face->UseGlyphMasks(std::move(masks)));
+  // The tool rasterised them size by size, in the order of their code points; here each size's hinting has first seen
+  // the others, the last one first.
+  std::vector<Paint> paints;
+  std::vector<char32_t> codePoints;
+  LookUpAll(*face->Masks(), [&](int pixels, char32_t codePoint, const Glyph&) {
+    paints.push_back({.typeface = face.get(), .textSize = static_cast<float>(pixels)});
+    codePoints.push_back(codePoint);
+  });
+  for (size_t i = paints.size(); i-- > 0;) (void)RenderGlyph(codePoints[i], paints[i]);
   const size_t found = LookUpAll(*face->Masks(), [&](int pixels, char32_t codePoint, const Glyph& built) {
     SCOPED_TRACE(testing::Message() << "U+" << std::hex << +codePoint << std::dec << " at " << pixels << " pixels");
     const Glyph outline = RenderGlyph(codePoint, {.typeface = face.get(), .textSize = static_cast<float>(pixels)});
