@@ -27,6 +27,14 @@ std::vector<uint8_t> CoverageOf(const Mask& mask) {
   return coverage;
 }
 
+void ExpectSameGlyph(const Glyph& actual, const Glyph& expected) {
+  EXPECT_EQ(actual.advance, expected.advance);
+  EXPECT_EQ(actual.leftDelta, expected.leftDelta);
+  EXPECT_EQ(actual.rightDelta, expected.rightDelta);
+  EXPECT_EQ(actual.mask.Bounds(), expected.mask.Bounds());
+  EXPECT_EQ(CoverageOf(actual.mask), CoverageOf(expected.mask));
+}
+
 // With the file's CRC-32 made anew, as the tool would stamp it: a damaged file that gets past that check still meets
 // the bounds checks of its entries.
 PoolBuffer Restamped(ByteSpan bytes) {
@@ -85,12 +93,11 @@ TEST_F(GlyphMasksTest, EveryBuiltGlyphIsTheOneRasterisedFromItsOutline) {
   for (size_t i = paints.size(); i-- > 0;) (void)RenderGlyph(codePoints[i], paints[i]);
   const size_t found = LookUpAll(*face->Masks(), [&](int pixels, char32_t codePoint, const Glyph& built) {
     SCOPED_TRACE(testing::Message() << "U+" << std::hex << +codePoint << std::dec << " at " << pixels << " pixels");
-    const Glyph outline = RenderGlyph(codePoint, {.typeface = face.get(), .textSize = static_cast<float>(pixels)});
-    EXPECT_EQ(built.advance, outline.advance);
-    EXPECT_EQ(built.leftDelta, outline.leftDelta);
-    EXPECT_EQ(built.rightDelta, outline.rightDelta);
-    EXPECT_EQ(built.mask.Bounds(), outline.mask.Bounds());
-    EXPECT_EQ(CoverageOf(built.mask), CoverageOf(outline.mask));
+    const Paint paint = {.typeface = face.get(), .textSize = static_cast<float>(pixels)};
+    const Glyph outline = RenderGlyph(codePoint, paint);
+    ExpectSameGlyph(built, outline);
+    SCOPED_TRACE("as the glyph cache serves it");
+    ExpectSameGlyph(FindGlyph(codePoint, paint), outline);
   });
   EXPECT_EQ(found, face->Masks()->GlyphCount()) << "each entry is found by its size and code point";
   EXPECT_GT(found, 0u);
