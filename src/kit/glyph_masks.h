@@ -48,6 +48,7 @@ struct GlyphMaskEntry {
   uint32_t coverageOffset;  // from the start of the strike's entries
 };
 #pragma pack(pop)
+// Where the bytes that `fileCrc` covers begin: the count of sizes, and all after it.
 inline constexpr size_t GLYPH_MASK_CHECKED_FROM = offsetof(GlyphMaskHeader, fileCrc) + sizeof(uint32_t);
 
 uint32_t Crc32(ByteSpan bytes);
