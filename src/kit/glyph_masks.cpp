@@ -22,8 +22,10 @@ std::unique_ptr<GlyphMasks> GlyphMasks::Open(PoolBuffer file, ByteSpan font) {
   ByteReader reader(file);
   const auto header = reader.Read<GlyphMaskHeader>();
   reader.Skip(size_t{header.strikeCount} * sizeof(GlyphMaskStrike));
+  // A damaged byte anywhere would otherwise draw a wrong glyph, or lay out text with an absurd advance.
   if (reader.Failed() || header.magic != GLYPH_MASK_MAGIC || header.version != GLYPH_MASK_VERSION ||
-      header.fontLength != font.size() || header.fontCrc != Crc32(font)) {
+      header.fontLength != font.size() || header.fileCrc != Crc32(ByteSpan(file).subspan(GLYPH_MASK_CHECKED_FROM)) ||
+      header.fontCrc != Crc32(font)) {
     return nullptr;
   }
   std::unique_ptr<GlyphMasks> masks(new GlyphMasks(std::move(file)));

@@ -6,6 +6,7 @@
 // glyphs: a `GlyphMaskEntry` for each, in the order of their code points, and their coverage, row after row.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -16,7 +17,7 @@
 namespace kit {
 
 inline constexpr uint32_t GLYPH_MASK_MAGIC = 0x4D475346;  // "FSGM"
-inline constexpr uint32_t GLYPH_MASK_VERSION = 1;
+inline constexpr uint32_t GLYPH_MASK_VERSION = 2;
 
 #pragma pack(push, 1)
 struct GlyphMaskHeader {
@@ -24,6 +25,7 @@ struct GlyphMaskHeader {
   uint32_t version;
   uint32_t fontLength;
   uint32_t fontCrc;  // CRC-32 of the font file
+  uint32_t fileCrc;  // CRC-32 of all that follows this field
   uint32_t strikeCount;
 };
 
@@ -46,13 +48,15 @@ struct GlyphMaskEntry {
   uint32_t coverageOffset;  // from the start of the strike's entries
 };
 #pragma pack(pop)
+// Where the bytes that `fileCrc` covers begin: the count of sizes, and all after it.
+inline constexpr size_t GLYPH_MASK_CHECKED_FROM = offsetof(GlyphMaskHeader, fileCrc) + sizeof(uint32_t);
 
 uint32_t Crc32(ByteSpan bytes);
 
 class GlyphMasks {
  public:
-  // Null unless the file's header and size table are whole and it was made from exactly these font bytes. Each glyph is
-  // checked again when it is looked up, so a damaged entry is only ever missing.
+  // Null unless the file is whole and undamaged, as its own CRC-32 shows, and was made from exactly these font bytes.
+  // Each entry is still checked against the file's bounds when it is looked up, and is missing when it does not fit.
   static std::unique_ptr<GlyphMasks> Open(PoolBuffer file, ByteSpan font);
 
   // False when the file has no such glyph, or its entry does not fit the file; the caller then rasterises it.

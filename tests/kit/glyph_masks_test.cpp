@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "gui/text/font_table.h"
@@ -23,6 +25,25 @@ std::vector<uint8_t> CoverageOf(const Mask& mask) {
     coverage.insert(coverage.end(), mask.At(bounds.left, y), mask.At(bounds.left, y) + bounds.Width());
   }
   return coverage;
+}
+
+void ExpectSameGlyph(const Glyph& actual, const Glyph& expected) {
+  EXPECT_EQ(actual.advance, expected.advance);
+  EXPECT_EQ(actual.leftDelta, expected.leftDelta);
+  EXPECT_EQ(actual.rightDelta, expected.rightDelta);
+  EXPECT_EQ(actual.mask.Bounds(), expected.mask.Bounds());
+  EXPECT_EQ(CoverageOf(actual.mask), CoverageOf(expected.mask));
+}
+
+// With the file's CRC-32 made anew, as the tool would stamp it: a damaged file that gets past that check still meets
+// the bounds checks of its entries.
+PoolBuffer Restamped(ByteSpan bytes) {
+  PoolBuffer file = PoolBuffer::CopyOf(bytes);
+  if (file.size() < sizeof(GlyphMaskHeader)) return file;
+  auto header = ReadAt<GlyphMaskHeader>(file, 0);
+  header.fileCrc = Crc32(ByteSpan(file).subspan(GLYPH_MASK_CHECKED_FROM));
+  std::memcpy(file.data(), &header, sizeof(header));
+  return file;
 }
 
 class GlyphMasksTest : public testing::Test {
@@ -57,18 +78,26 @@ class GlyphMasksTest : public testing::Test {
   std::unique_ptr<Typeface> face;
 };
 
-// Exactly what rasterising the outline at run time gives, down to each coverage byte.
+// Exactly what rasterising the outline at run time gives, down to each coverage byte, in whatever order setup draws.
 TEST_F(GlyphMasksTest, EveryBuiltGlyphIsTheOneRasterisedFromItsOutline) {
   ASSERT_NE(face, nullptr);
   ASSERT_TRUE(face->UseGlyphMasks(std::move(masks)));
+  // The tool rasterised them size by size, in the order of their code points; here each size's hinting has first seen
+  // the others, the last one first.
+  std::vector<Paint> paints;
+  std::vector<char32_t> codePoints;
+  LookUpAll(*face->Masks(), [&](int pixels, char32_t codePoint, const Glyph&) {
+    paints.push_back({.typeface = face.get(), .textSize = static_cast<float>(pixels)});
+    codePoints.push_back(codePoint);
+  });
+  for (size_t i = paints.size(); i-- > 0;) (void)RenderGlyph(codePoints[i], paints[i]);
   const size_t found = LookUpAll(*face->Masks(), [&](int pixels, char32_t codePoint, const Glyph& built) {
     SCOPED_TRACE(testing::Message() << "U+" << std::hex << +codePoint << std::dec << " at " << pixels << " pixels");
-    const Glyph outline = RenderGlyph(codePoint, {.typeface = face.get(), .textSize = static_cast<float>(pixels)});
-    EXPECT_EQ(built.advance, outline.advance);
-    EXPECT_EQ(built.leftDelta, outline.leftDelta);
-    EXPECT_EQ(built.rightDelta, outline.rightDelta);
-    EXPECT_EQ(built.mask.Bounds(), outline.mask.Bounds());
-    EXPECT_EQ(CoverageOf(built.mask), CoverageOf(outline.mask));
+    const Paint paint = {.typeface = face.get(), .textSize = static_cast<float>(pixels)};
+    const Glyph outline = RenderGlyph(codePoint, paint);
+    ExpectSameGlyph(built, outline);
+    SCOPED_TRACE("as the glyph cache serves it");
+    ExpectSameGlyph(FindGlyph(codePoint, paint), outline);
   });
   EXPECT_EQ(found, face->Masks()->GlyphCount()) << "each entry is found by its size and code point";
   EXPECT_GT(found, 0u);
@@ -82,17 +111,46 @@ TEST_F(GlyphMasksTest, AFileMadeFromOtherFontBytesIsRefused) {
   EXPECT_NE(GlyphMasks::Open(PoolBuffer::CopyOf(masks), font), nullptr);
 }
 
-// A file cut short anywhere, or with any byte changed, loses glyphs but is never read out of bounds (as ASan sees).
+// Whatever the header says of the file, or a byte changed anywhere after it: the whole file is refused.
+TEST_F(GlyphMasksTest, AFileOfAnotherVersionOrDamagedIsRefused) {
+  struct Change {
+    const char* what;
+    size_t offset;
+  };
+  const size_t coverage = masks.size() - 1;
+  const Change changes[] = {
+      {"magic", offsetof(GlyphMaskHeader, magic)},
+      {"version", offsetof(GlyphMaskHeader, version)},
+      {"font length", offsetof(GlyphMaskHeader, fontLength)},
+      {"font CRC", offsetof(GlyphMaskHeader, fontCrc)},
+      {"file CRC", offsetof(GlyphMaskHeader, fileCrc)},
+      {"strike count", offsetof(GlyphMaskHeader, strikeCount)},
+      {"a strike's size", sizeof(GlyphMaskHeader) + offsetof(GlyphMaskStrike, size)},
+      {"a glyph's advance",
+       ReadAt<GlyphMaskStrike>(masks, sizeof(GlyphMaskHeader)).offset + offsetof(GlyphMaskEntry, advance)},
+      {"the last coverage byte", coverage},
+  };
+  for (const Change& change : changes) {
+    PoolBuffer changed = PoolBuffer::CopyOf(masks);
+    changed[change.offset] ^= 1;
+    EXPECT_EQ(GlyphMasks::Open(std::move(changed), font), nullptr) << change.what;
+  }
+  EXPECT_NE(GlyphMasks::Open(PoolBuffer::CopyOf(masks), font), nullptr);
+}
+
+// A file cut short anywhere, or with any byte changed, that still gets past its check loses glyphs but is never read
+// out of bounds (as ASan sees).
 TEST_F(GlyphMasksTest, ACutOrGarbledFileIsReadWithinItsBounds) {
   const size_t index =
       sizeof(GlyphMaskHeader) + ReadAt<GlyphMaskHeader>(masks, 0).strikeCount * sizeof(GlyphMaskStrike);
   for (size_t length = 0; length < index; ++length) {
-    EXPECT_EQ(GlyphMasks::Open(PoolBuffer::CopyOf(ByteSpan(masks).first(length)), font), nullptr) << length;
+    EXPECT_EQ(GlyphMasks::Open(Restamped(ByteSpan(masks).first(length)), font), nullptr) << length;
   }
   constexpr size_t CUTS = 40;
   for (size_t cut = 0; cut < CUTS; ++cut) {
     const size_t length = index + (masks.size() - index) * cut / CUTS;
-    const auto file = GlyphMasks::Open(PoolBuffer::CopyOf(ByteSpan(masks).first(length)), font);
+    EXPECT_EQ(GlyphMasks::Open(PoolBuffer::CopyOf(ByteSpan(masks).first(length)), font), nullptr) << length;
+    const auto file = GlyphMasks::Open(Restamped(ByteSpan(masks).first(length)), font);
     ASSERT_NE(file, nullptr) << "the header and size table are whole";
     EXPECT_LE(LookUpAll(*file, [](int, char32_t, const Glyph&) {}), file->GlyphCount());
   }
@@ -105,7 +163,7 @@ TEST_F(GlyphMasksTest, ACutOrGarbledFileIsReadWithinItsBounds) {
     // Mostly within the tables, where a wrong number leads furthest.
     const size_t span = garbling % 2 == 0 ? index + 4096 : garbled.size();
     for (int byte = 0; byte < 4; ++byte) garbled[next() % span] = static_cast<uint8_t>(next() >> 16);
-    const auto file = GlyphMasks::Open(std::move(garbled), font);
+    const auto file = GlyphMasks::Open(Restamped(garbled), font);
     if (file) LookUpAll(*file, [](int, char32_t, const Glyph& glyph) { (void)CoverageOf(glyph.mask); });
   }
 }

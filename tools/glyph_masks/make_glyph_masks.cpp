@@ -4,8 +4,10 @@
 // kit's own glyph path and the FreeType that the driver is built from, and writes them as a glyph mask file (see
 // src/kit/glyph_masks.h). The hinting programs and the rasteriser compute in integers, so the driver makes the very
 // same masks from the same font.
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
                                   .version = kit::GLYPH_MASK_VERSION,
                                   .fontLength = Narrowed<uint32_t>(font.size(), fontPath),
                                   .fontCrc = kit::Crc32(font),
+                                  .fileCrc = 0,  // filled in below
                                   .strikeCount = strikeCount});
   std::vector<uint8_t> strikes;
   size_t offset = sizeof(kit::GlyphMaskHeader) + strikeCount * sizeof(kit::GlyphMaskStrike);
@@ -135,7 +138,9 @@ int main(int argc, char** argv) {
   face.reset();
   kit::ReleaseSystemTypefaces();
 
-  const std::vector<uint8_t> bytes = file.Take();
+  std::vector<uint8_t> bytes = file.Take();
+  const uint32_t fileCrc = kit::Crc32(ByteSpan(bytes).subspan(kit::GLYPH_MASK_CHECKED_FROM));
+  std::memcpy(bytes.data() + offsetof(kit::GlyphMaskHeader, fileCrc), &fileCrc, sizeof(fileCrc));
   std::FILE* output = std::fopen(argv[2], "wb");
   if (output == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), output) != bytes.size() ||
       std::fclose(output) != 0) {
