@@ -117,7 +117,7 @@ double SecondsToOpenForm(uint16_t count) {
 
 const bench::Figure SCALING("form_scaling", 12, [] { return SecondsToOpenForm(5000) / SecondsToOpenForm(500); });
 
-// F6 from the Main tab to the first frame of the fan page, which is built anew at each opening.
+// F6 from the Main tab to the first frame of the fan page, which is kept from its first opening to the next.
 const bench::Figure FAN_PAGE_OPEN("fan_page_open_vs_pixman", 20, [] {
   sandbox::Machine machine(Config());
   machine.PowerOn();

@@ -19,7 +19,7 @@ namespace {
 
 using namespace fan_page;
 
-// What has been edited but not applied lives in each fan's editor.
+// What has been edited but not applied lives in each fan's editor. The page is built at its first opening and kept.
 struct FanPageState {
   std::unique_ptr<MenuNode> page;
   const FanListEntry* fan = FAN_LIST;
@@ -221,26 +221,45 @@ void BindControls() {
   Node(ROOT).item->onCancel = ShowActivePage;
 }
 
-}  // namespace
-
-void OpenVFanPage() {
-  // The page beneath stays in view, and remembers its focus.
-  ShowActivePage();
-  LoadSaveFanConfig();
-  RedrawFanChart();
+void BuildPage() {
   State() = {BuildTree()};
   BindFans();
   BindProfiles();
   BindControls();
-
   // The conditions ask the editors, which must exist before the page is first refreshed.
   CreateNodeTreeWidgets(*State().page);
-  for (const FanListEntry& fan : FAN_LIST) {
-    LoadEditor(fan, LiveFanRecord(fan.id));
-    EditorOf(fan).SetPointWatcher(ShowPointTip);
+  for (const FanListEntry& fan : FAN_LIST) EditorOf(fan).SetPointWatcher(ShowPointTip);
+}
+
+bool IsKept() { return State().page && State().page->element; }
+
+// The widgets of an earlier opening outlive it. What a visit changes besides the fans' records, which are loaded anew,
+// goes back to how a new page starts: the processor's fan, the first point chosen and none held, and every node asked
+// again when the page is shown, as those of a new tree are. The controls are active again once the focus has left the
+// list of fans, as it does when the page is left.
+void ResetPage() {
+  State().fan = FAN_LIST;
+  for (const FanListEntry& fan : FAN_LIST) EditorOf(fan).ForgetPointChoice();
+  MarkNodeTreeDirty(*State().page);
+}
+
+bool IsShown() { return State().page && State().page.get() == ShownPage(); }
+
+}  // namespace
+
+void OpenVFanPage() {
+  // The page beneath stays in view, and remembers its focus; only this page itself makes way before it is shown again.
+  if (IsShown()) ShowActivePage();
+  LoadSaveFanConfig();
+  RedrawFanChart();
+  if (IsKept()) {
+    ResetPage();
+  } else {
+    BuildPage();
   }
+  for (const FanListEntry& fan : FAN_LIST) LoadEditor(fan, LiveFanRecord(fan.id));
   MarkCurrentFanButton();
-  // Showing it refreshes the whole new tree.
+  // Showing it refreshes the whole tree.
   ShowNodePage(State().page.get(), nullptr);
   FocusProfile();
 }

@@ -1,6 +1,7 @@
 #include "pages/fan/fan_page.h"
 
 #include "board/chips/fan_controllers.h"
+#include "engine/hii/hii_strings.h"
 #include "gui/containers/root_control/root_control.h"
 #include "gui/text/tooltip.h"
 #include "gui/widgets/fan_curve_editor/fan_curve_editor.h"
@@ -61,6 +62,52 @@ TEST_F(FanPage, OpensOnTheProcessorFanAndLeavesByEscape) {
   Click(u"Vfan Control(F6)");
   Click(u"Exit (ESC)");
   EXPECT_TRUE(IsAdvancedPageShown());
+}
+
+// The page is built once and kept: what a visit leaves behind but did not apply is gone at the next opening, which
+// looks as the first did.
+TEST_F(FanPage, OpensAgainAsNew) {
+  const auto screen = [this] {
+    machine.MoveTo(0, 0);
+    Settle();
+    const std::span<const uint32_t> pixels = machine.Screen().Pixels();
+    return std::vector<uint32_t>(pixels.begin(), pixels.end());
+  };
+  const std::vector<uint32_t> first = screen();
+  Click(u"CHA1 FAN");
+  Click(u"Manual");
+  Press(UP);
+  const std::vector<uint32_t> chosen = screen();
+  const FanCurve applied = Points(1);
+  // Another point taken and moved, the pump shown, and the focus left in the list, which dims the controls.
+  Press(RIGHT);
+  Press(ENTER);
+  Press(UP, 5);
+  ASSERT_NE(Points(1), applied);
+  Click(u"AIO/W_PUMP+");
+  Press(LEFT);
+  Press(DOWN);
+  ASSERT_TRUE(Editor(4).IsDimmed());
+  Press(ESC);
+  ASSERT_TRUE(IsAdvancedPageShown());
+
+  Press(F6);
+  EXPECT_EQ(FocusedText(), u"Standard");
+  EXPECT_FALSE(Editor(4).IsDimmed());
+  EXPECT_TRUE(screen() == first);
+  Click(u"CHA1 FAN");
+  EXPECT_EQ(Points(1), applied);
+  Press(UP);
+  EXPECT_TRUE(screen() == chosen);
+}
+
+TEST_F(FanPage, SpeaksTheLanguageChosenSinceItLastOpened) {
+  Press(ESC);
+  SetCurrentLanguage("fr-FR");
+  Press(F6);
+  EXPECT_TRUE(Shows(u"Contrôle V-Fan"));
+  EXPECT_TRUE(Shows(u"Tout optimiser"));
+  EXPECT_FALSE(Shows(u"Optimize All"));
 }
 
 TEST_F(FanPage, AProfileTakesEffectAtOnce) {

@@ -83,6 +83,13 @@ void CFanCurveEditor::RestorePointPositions() {
   StorePointPositions();
 }
 
+void CFanCurveEditor::ForgetPointChoice() {
+  SetGrip(Grip::NONE);
+  current_ = FIRST_MOVABLE;
+  hovered_.reset();
+  UpdateAppearance();
+}
+
 void CFanCurveEditor::SetState(WidgetState state) {
   CWidget::SetState(state);
   GetElement()->SetFocusEnabled(IsEditable());

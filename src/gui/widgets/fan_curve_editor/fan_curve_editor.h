@@ -38,6 +38,8 @@ class CFanCurveEditor final : public CWidget {
   void StorePointPositions();
   // In the manual profile: the points return to the record's, and the record takes the fan stop.
   void RestorePointPositions();
+  // As a new editor: the first movable point is the chosen one, and none is held or under the pointer.
+  void ForgetPointChoice();
   // The handle of a movable point.
   const CElement* GetHandle(size_t index) const { return handles_[index - CCurvePointLayout::FIRST_MOVABLE]; }
 
