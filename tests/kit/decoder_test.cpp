@@ -58,8 +58,9 @@ void AppendBigEndian(Bytes& to, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) to.push_back(static_cast<uint8_t>(value >> shift));
 }
 
-// A PNG of the form that the build stores: unfiltered rows of red, green, blue and alpha bytes.
-Bytes RawPng(uint32_t width, uint32_t height, const Bytes& pixels) {
+// A PNG of the form that the build stores: unfiltered rows of red, green, blue and alpha bytes. The stream's header may
+// give a smaller window than its copies were found in.
+Bytes RawPng(uint32_t width, uint32_t height, const Bytes& pixels, int windowBits = 15) {
   Bytes rows;
   for (size_t at = 0; at < pixels.size(); at += width * 4) {
     rows.push_back(0);
@@ -69,6 +70,9 @@ Bytes RawPng(uint32_t width, uint32_t height, const Bytes& pixels) {
   Bytes deflated(size);
   EXPECT_EQ(compress(deflated.data(), &size, rows.data(), rows.size()), Z_OK);
   deflated.resize(size);
+  constexpr int SMALLEST_WINDOW_BITS = 8, CHECK_DIVISOR = 31;
+  deflated[0] = static_cast<uint8_t>((windowBits - SMALLEST_WINDOW_BITS) << 4 | Z_DEFLATED);
+  deflated[1] = static_cast<uint8_t>((CHECK_DIVISOR - deflated[0] * 256 % CHECK_DIVISOR) % CHECK_DIVISOR);
   Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const auto chunk = [&file](std::string_view type, const Bytes& body) {
     AppendBigEndian(file, body.size());
@@ -103,6 +107,24 @@ TEST_F(DecoderTest, PremultiplyingKeepsToItsFormulaForEveryLevelAndAlpha) {
   ASSERT_EQ(bitmap.Width(), static_cast<int>(SIDE));
   EXPECT_TRUE(std::ranges::equal(bitmap.Pixels(), expected));
   EXPECT_FALSE(bitmap.IsOpaque());
+}
+
+// libpng inflates a row at a time through the window that the stream's header gives, and refuses a copy from further
+// back; a picture must not show when that is so, and must when the window holds the whole of it.
+TEST_F(DecoderTest, ACopyFromBeyondTheStreamsWindowFails) {
+  constexpr uint32_t WIDTH = 40, HEIGHT = 30, PERIOD = 3;
+  Bytes pattern(WIDTH * 4 * PERIOD), pixels;
+  for (size_t at = 0; at < pattern.size(); ++at) pattern[at] = static_cast<uint8_t>(at * 167 + (at >> 3) * 29);
+  for (uint32_t y = 0; y < HEIGHT; ++y) {
+    pixels.insert(pixels.end(), pattern.begin() + y % PERIOD * WIDTH * 4,
+                  pattern.begin() + (y % PERIOD + 1) * WIDTH * 4);
+  }
+  // The rows repeat three rows, 483 bytes, back.
+  EXPECT_TRUE(kit::DecodeImage(RawPng(WIDTH, HEIGHT, pixels, 8)).IsEmpty());
+  EXPECT_EQ(kit::DecodeImage(RawPng(WIDTH, HEIGHT, pixels, 9)).Width(), static_cast<int>(WIDTH));
+  // Three rows of four pixels, with their filter bytes, fit in the smallest window.
+  EXPECT_EQ(kit::DecodeImage(RawPng(4, PERIOD, Bytes(pixels.begin(), pixels.begin() + 4 * 4 * PERIOD), 8)).Height(),
+            static_cast<int>(PERIOD));
 }
 
 TEST_F(DecoderTest, BltPicturesMatchAnIndependentDecoder) {
