@@ -91,13 +91,13 @@ Bytes RawPng(uint32_t width, uint32_t height, const Bytes& pixels, int windowBit
   return file;
 }
 
-// Every level of every channel under every alpha, four pixels at a time where they can be.
+// Every level of every channel under every alpha, four pixels at a time where they can be, each with its own alpha.
 TEST_F(DecoderTest, PremultiplyingKeepsToItsFormulaForEveryLevelAndAlpha) {
   constexpr uint32_t SIDE = 256;
   Bytes pixels;
   std::vector<uint32_t> expected;
-  for (uint32_t alpha = 0; alpha < SIDE; ++alpha) {
-    for (uint32_t level = 0; level < SIDE; ++level) {
+  for (uint32_t level = 0; level < SIDE; ++level) {
+    for (uint32_t alpha = 0; alpha < SIDE; ++alpha) {
       const uint8_t red = level, green = 255 - level, blue = level * 7;
       pixels.insert(pixels.end(), {red, green, blue, static_cast<uint8_t>(alpha)});
       expected.push_back(kit::Premultiply(kit::Argb(alpha, red, green, blue)));
