@@ -58,20 +58,27 @@ void AppendBigEndian(Bytes& to, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) to.push_back(static_cast<uint8_t>(value >> shift));
 }
 
-// A PNG of the form that the build stores: unfiltered rows of red, green, blue and alpha bytes. The stream's header may
-// give a smaller window than its copies were found in.
-Bytes RawPng(uint32_t width, uint32_t height, const Bytes& pixels, int windowBits = 15) {
+// How a stream of rows may differ from what a picture's header promises.
+struct StreamForm {
+  int windowBits = 15;  // as its header gives, whatever its copies were found in
+  size_t rowBytesLeftOut = 0;
+  size_t endLeftOut = 0;  // of the stream, which then holds every row but never ends
+};
+
+// A PNG of the form that the build stores: unfiltered rows of red, green, blue and alpha bytes.
+Bytes RawPng(uint32_t width, uint32_t height, const Bytes& pixels, const StreamForm& form = {}) {
   Bytes rows;
   for (size_t at = 0; at < pixels.size(); at += width * 4) {
     rows.push_back(0);
     rows.insert(rows.end(), pixels.begin() + at, pixels.begin() + at + width * 4);
   }
+  rows.resize(rows.size() - form.rowBytesLeftOut);
   uLongf size = compressBound(rows.size());
   Bytes deflated(size);
   EXPECT_EQ(compress(deflated.data(), &size, rows.data(), rows.size()), Z_OK);
-  deflated.resize(size);
+  deflated.resize(size - form.endLeftOut);
   constexpr int SMALLEST_WINDOW_BITS = 8, CHECK_DIVISOR = 31;
-  deflated[0] = static_cast<uint8_t>((windowBits - SMALLEST_WINDOW_BITS) << 4 | Z_DEFLATED);
+  deflated[0] = static_cast<uint8_t>((form.windowBits - SMALLEST_WINDOW_BITS) << 4 | Z_DEFLATED);
   deflated[1] = static_cast<uint8_t>((CHECK_DIVISOR - deflated[0] * 256 % CHECK_DIVISOR) % CHECK_DIVISOR);
   Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const auto chunk = [&file](std::string_view type, const Bytes& body) {
@@ -120,11 +127,13 @@ TEST_F(DecoderTest, ACopyFromBeyondTheStreamsWindowFails) {
                   pattern.begin() + (y % PERIOD + 1) * WIDTH * 4);
   }
   // The rows repeat three rows, 483 bytes, back.
-  EXPECT_TRUE(kit::DecodeImage(RawPng(WIDTH, HEIGHT, pixels, 8)).IsEmpty());
-  EXPECT_EQ(kit::DecodeImage(RawPng(WIDTH, HEIGHT, pixels, 9)).Width(), static_cast<int>(WIDTH));
+  EXPECT_TRUE(kit::DecodeImage(RawPng(WIDTH, HEIGHT, pixels, {.windowBits = 8})).IsEmpty());
+  EXPECT_EQ(kit::DecodeImage(RawPng(WIDTH, HEIGHT, pixels, {.windowBits = 9})).Width(), static_cast<int>(WIDTH));
   // Three rows of four pixels, with their filter bytes, fit in the smallest window.
-  EXPECT_EQ(kit::DecodeImage(RawPng(4, PERIOD, Bytes(pixels.begin(), pixels.begin() + 4 * 4 * PERIOD), 8)).Height(),
-            static_cast<int>(PERIOD));
+  EXPECT_EQ(
+      kit::DecodeImage(RawPng(4, PERIOD, Bytes(pixels.begin(), pixels.begin() + 4 * 4 * PERIOD), {.windowBits = 8}))
+          .Height(),
+      static_cast<int>(PERIOD));
 }
 
 TEST_F(DecoderTest, BltPicturesMatchAnIndependentDecoder) {
@@ -213,9 +222,16 @@ TEST_F(DecoderTest, AChangedByteOfAPictureFails) {
   }
 }
 
-// Each chunk is whole and its CRC right, but the rows are one short: nothing of the picture may be shown.
+// Each chunk is whole and its CRC right, but the rows are a row or a pixel short, or the stream never ends after the
+// last of them: nothing of the picture may be shown.
 TEST_F(DecoderTest, APictureWhoseDataEndsEarlyFails) {
   EXPECT_TRUE(kit::DecodeImage(Sample("raw_short.png").file).IsEmpty());
+  constexpr uint32_t SIDE = 20;
+  const Bytes pixels(SIDE * SIDE * 4, 0x40);
+  ASSERT_FALSE(kit::DecodeImage(RawPng(SIDE, SIDE, pixels)).IsEmpty());
+  for (const StreamForm& form : {StreamForm{.rowBytesLeftOut = 4}, StreamForm{.endLeftOut = 4}}) {
+    EXPECT_TRUE(kit::DecodeImage(RawPng(SIDE, SIDE, pixels, form)).IsEmpty()) << form.rowBytesLeftOut;
+  }
 }
 
 TEST_F(DecoderTest, BadHeadersAreRefusedBeforeAnythingIsAllocated) {
