@@ -141,10 +141,11 @@ void ToPremultipliedPixels(Bitmap& bitmap) {
 }
 
 // The form in which the build stores its pictures: red, green, blue and alpha bytes, not interlaced, every row
-// unfiltered, the pixels right after the header. zlib then inflates the whole image in one call into the bitmap's own
-// block, with no window to copy each byte into a second time and no call per row, which kept it off its fast path for
-// narrow rows; the rows close up over their filter bytes as they are converted. A file of another form, or with
-// anything unexpected in it, goes to libpng, which also gives the verdict on a damaged one.
+// unfiltered, the pixels right after the header. zlib then inflates the whole image in one call (one a chunk, and the
+// build writes one) into the bitmap's own block, with no window to copy each byte into a second time and no call per
+// row, which kept it off its fast path for narrow rows; the rows close up over their filter bytes as they are
+// converted. A file of another form, or with anything unexpected in it, goes to libpng, which also gives the verdict on
+// a damaged one.
 class UnfilteredPng {
  public:
   explicit UnfilteredPng(ByteSpan file) : reader_(file) {}
