@@ -126,8 +126,8 @@ def png_chunk(kind, body):
 # Deflate as setup inflates it fastest. zlib's own encoder copies a run of one colour from the pixel just before, and a
 # transparent run from the byte just before, and inflating such a copy waits on each byte that it has just written: the
 # Advanced Mode's header came out at a sixth, and its icons at a quarter, of the speed of copies that read only what
-# was written well before. Here a copy reaches back at least NEAREST_OVERLAP bytes, or no further than it is long; it
-# is found among the rows above, distances that double, and the places where its first bytes were seen before. One
+# was written well before. Here a copy reaches back at least NEAREST_OVERLAP bytes, or at least as far as it is long;
+# it is found among the rows above, distances that double, and the places where its first bytes were seen before. One
 # block with codes of its own follows.
 MAX_MATCH, MIN_MATCH, WINDOW = 258, 3, 32768
 LENGTH_BASES = [3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195,

@@ -18,8 +18,8 @@ class Bitmap {
   // Transparent. The bitmap is empty (0 x 0) when a side is not in 1..MAX_SIDE or the pool has no room; drawing an
   // empty bitmap, or into one, does nothing.
   Bitmap(int width, int height);
-  // Pixels left as the pool had them, for a decoder that writes every one: clearing them first costs as much as
-  // writing them. `spare` bytes past the last row are the decoder's to work in.
+  // Pixels left as the pool had them, for a decoder, or a screen, that writes every one before anything reads it:
+  // clearing them first costs as much as writing them. `spare` bytes past the last row are the decoder's to work in.
   static Bitmap Unfilled(int width, int height, size_t spare = 0);
   Bitmap(Bitmap&& other) noexcept;
   Bitmap& operator=(Bitmap&& other) noexcept;

@@ -217,6 +217,26 @@ TEST_F(CanvasTest, ShapesCoverTheirArea) {
   }
 }
 
+// A part of a picture, scaled, repeats its own edges: nothing around it may bleed in at any side, also where the
+// bitmap's edge or the run's length cuts what is drawn of it.
+TEST_F(CanvasTest, AScaledPartOfAPictureTakesNothingFromAroundIt) {
+  constexpr IntRect PART = {10, 2, 20, 10};
+  Bitmap picture(30, 14);
+  picture.Clear(RED);
+  for (int y = PART.top; y < PART.bottom; ++y) std::fill(picture.Row(y) + PART.left, picture.Row(y) + PART.right, BLUE);
+  const Rect destinations[] = {{0, 0, 40, 40}, {3, 5, 40, 31}, {1, 0, 7, 99}, {0, 0, 300, 13}, {-200, 0, 100, 40}};
+  for (const Rect& destination : destinations) {
+    SCOPED_TRACE(testing::Message() << destination.left << ", " << destination.right);
+    bitmap.Clear();
+    canvas.DrawBitmapRect(picture, PART, destination);
+    const IntRect shown = Round(destination).Intersection(bitmap.Bounds());
+    for (int y = shown.top; y < shown.bottom; ++y) {
+      const auto isPart = [](Pixel pixel) { return pixel == BLUE; };
+      ASSERT_TRUE(std::all_of(bitmap.Row(y) + shown.left, bitmap.Row(y) + shown.right, isPart)) << "row " << y;
+    }
+  }
+}
+
 TEST_F(CanvasTest, BitmapsAreCutScaledAndTurned) {
   const Bitmap halves = Halves(20, 10);
   canvas.DrawBitmapRect(halves, {10, 0, 20, 10}, {0, 0, 40, 40});

@@ -58,17 +58,28 @@ void AppendBigEndian(Bytes& to, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) to.push_back(static_cast<uint8_t>(value >> shift));
 }
 
+// How a stream of rows may differ from what a picture's header promises.
+struct StreamForm {
+  int windowBits = 15;  // as its header gives, whatever its copies were found in
+  size_t rowBytesLeftOut = 0;
+  size_t endLeftOut = 0;  // of the stream, which then holds every row but never ends
+};
+
 // A PNG of the form that the build stores: unfiltered rows of red, green, blue and alpha bytes.
-Bytes RawPng(uint32_t width, uint32_t height, const Bytes& pixels) {
+Bytes RawPng(uint32_t width, uint32_t height, const Bytes& pixels, const StreamForm& form = {}) {
   Bytes rows;
   for (size_t at = 0; at < pixels.size(); at += width * 4) {
     rows.push_back(0);
     rows.insert(rows.end(), pixels.begin() + at, pixels.begin() + at + width * 4);
   }
+  rows.resize(rows.size() - form.rowBytesLeftOut);
   uLongf size = compressBound(rows.size());
   Bytes deflated(size);
   EXPECT_EQ(compress(deflated.data(), &size, rows.data(), rows.size()), Z_OK);
-  deflated.resize(size);
+  deflated.resize(size - form.endLeftOut);
+  constexpr int SMALLEST_WINDOW_BITS = 8, CHECK_DIVISOR = 31;
+  deflated[0] = static_cast<uint8_t>((form.windowBits - SMALLEST_WINDOW_BITS) << 4 | Z_DEFLATED);
+  deflated[1] = static_cast<uint8_t>((CHECK_DIVISOR - deflated[0] * 256 % CHECK_DIVISOR) % CHECK_DIVISOR);
   Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const auto chunk = [&file](std::string_view type, const Bytes& body) {
     AppendBigEndian(file, body.size());
@@ -87,13 +98,13 @@ Bytes RawPng(uint32_t width, uint32_t height, const Bytes& pixels) {
   return file;
 }
 
-// Every level of every channel under every alpha, four pixels at a time where they can be.
+// Every level of every channel under every alpha, four pixels at a time where they can be, each with its own alpha.
 TEST_F(DecoderTest, PremultiplyingKeepsToItsFormulaForEveryLevelAndAlpha) {
   constexpr uint32_t SIDE = 256;
   Bytes pixels;
   std::vector<uint32_t> expected;
-  for (uint32_t alpha = 0; alpha < SIDE; ++alpha) {
-    for (uint32_t level = 0; level < SIDE; ++level) {
+  for (uint32_t level = 0; level < SIDE; ++level) {
+    for (uint32_t alpha = 0; alpha < SIDE; ++alpha) {
       const uint8_t red = level, green = 255 - level, blue = level * 7;
       pixels.insert(pixels.end(), {red, green, blue, static_cast<uint8_t>(alpha)});
       expected.push_back(kit::Premultiply(kit::Argb(alpha, red, green, blue)));
@@ -103,6 +114,26 @@ TEST_F(DecoderTest, PremultiplyingKeepsToItsFormulaForEveryLevelAndAlpha) {
   ASSERT_EQ(bitmap.Width(), static_cast<int>(SIDE));
   EXPECT_TRUE(std::ranges::equal(bitmap.Pixels(), expected));
   EXPECT_FALSE(bitmap.IsOpaque());
+}
+
+// libpng inflates a row at a time through the window that the stream's header gives, and refuses a copy from further
+// back; a picture must not show when that is so, and must when the window holds the whole of it.
+TEST_F(DecoderTest, ACopyFromBeyondTheStreamsWindowFails) {
+  constexpr uint32_t WIDTH = 40, HEIGHT = 30, PERIOD = 3;
+  Bytes pattern(WIDTH * 4 * PERIOD), pixels;
+  for (size_t at = 0; at < pattern.size(); ++at) pattern[at] = static_cast<uint8_t>(at * 167 + (at >> 3) * 29);
+  for (uint32_t y = 0; y < HEIGHT; ++y) {
+    pixels.insert(pixels.end(), pattern.begin() + y % PERIOD * WIDTH * 4,
+                  pattern.begin() + (y % PERIOD + 1) * WIDTH * 4);
+  }
+  // The rows repeat three rows, 483 bytes, back.
+  EXPECT_TRUE(kit::DecodeImage(RawPng(WIDTH, HEIGHT, pixels, {.windowBits = 8})).IsEmpty());
+  EXPECT_EQ(kit::DecodeImage(RawPng(WIDTH, HEIGHT, pixels, {.windowBits = 9})).Width(), static_cast<int>(WIDTH));
+  // Three rows of four pixels, with their filter bytes, fit in the smallest window.
+  EXPECT_EQ(
+      kit::DecodeImage(RawPng(4, PERIOD, Bytes(pixels.begin(), pixels.begin() + 4 * 4 * PERIOD), {.windowBits = 8}))
+          .Height(),
+      static_cast<int>(PERIOD));
 }
 
 TEST_F(DecoderTest, BltPicturesMatchAnIndependentDecoder) {
@@ -191,9 +222,16 @@ TEST_F(DecoderTest, AChangedByteOfAPictureFails) {
   }
 }
 
-// Each chunk is whole and its CRC right, but the rows are one short: nothing of the picture may be shown.
+// Each chunk is whole and its CRC right, but the rows are a row or a pixel short, or the stream never ends after the
+// last of them: nothing of the picture may be shown.
 TEST_F(DecoderTest, APictureWhoseDataEndsEarlyFails) {
   EXPECT_TRUE(kit::DecodeImage(Sample("raw_short.png").file).IsEmpty());
+  constexpr uint32_t SIDE = 20;
+  const Bytes pixels(SIDE * SIDE * 4, 0x40);
+  ASSERT_FALSE(kit::DecodeImage(RawPng(SIDE, SIDE, pixels)).IsEmpty());
+  for (const StreamForm& form : {StreamForm{.rowBytesLeftOut = 4}, StreamForm{.endLeftOut = 4}}) {
+    EXPECT_TRUE(kit::DecodeImage(RawPng(SIDE, SIDE, pixels, form)).IsEmpty()) << form.rowBytesLeftOut;
+  }
 }
 
 TEST_F(DecoderTest, BadHeadersAreRefusedBeforeAnythingIsAllocated) {

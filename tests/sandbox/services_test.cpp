@@ -150,6 +150,32 @@ TEST(Sandbox, AnExportShowsTheStringsAsTheyAreNow) {
   EXPECT_TRUE(holds(exported(), u"Added"));
 }
 
+// Blocks that reach id 0, by repeating its text or by skipping past the last id, give it a text too; the export of such
+// a package must still fit the size that the database gave for it.
+TEST(Sandbox, AStringPackageWithATextForIdZeroIsExportedWithinItsSize) {
+  constexpr uint8_t UCS2 = 0x14, DUPLICATE = 0x20, SKIP2 = 0x21, END = 0x00;
+  for (const Bytes& blocks : {Bytes{DUPLICATE, 0, 0, END}, Bytes{SKIP2, 0xFF, 0xFF, UCS2, 'B', 0, 0, 0, END}}) {
+    Machine machine;
+    Bytes package = Machine::StringPackage("en-US", {u"A"});
+    const auto block = std::ranges::search(package, Bytes{UCS2, 'A', 0, 0, 0}).begin();
+    ASSERT_NE(block, package.end());
+    package.erase(block, package.end());
+    package.insert(package.end(), blocks.begin(), blocks.end());
+    const uint32_t length = package.size() | uint32_t{EFI_HII_PACKAGE_STRINGS} << 24;
+    std::memcpy(package.data(), &length, sizeof length);
+    EFI_HII_HANDLE handle = machine.AddPackageList(TEST_GUID, {package});
+    EFI_HII_DATABASE_PROTOCOL* database = nullptr;
+    ASSERT_EQ(
+        BootServices()->LocateProtocol(&EFI_HII_DATABASE_PROTOCOL::GUID, nullptr, reinterpret_cast<void**>(&database)),
+        EFI_SUCCESS);
+    UINTN size = 0;
+    ASSERT_EQ(database->ExportPackageLists(database, handle, &size, nullptr), EFI_BUFFER_TOO_SMALL);
+    PoolBuffer list = PoolBuffer::Zeroed(size);
+    auto* header = reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(list.data());
+    EXPECT_EQ(database->ExportPackageLists(database, handle, &size, header), EFI_SUCCESS);
+  }
+}
+
 TEST(Sandbox, FailedAllocationsDrawOnTheReserveAndThenStopTheMachine) {
   Machine machine;
   machine.Run([&] {

@@ -141,10 +141,11 @@ void ToPremultipliedPixels(Bitmap& bitmap) {
 }
 
 // The form in which the build stores its pictures: red, green, blue and alpha bytes, not interlaced, every row
-// unfiltered, the pixels right after the header. zlib then inflates the whole image in one call into the bitmap's own
-// block, with no window to copy each byte into a second time and no call per row, which kept it off its fast path for
-// narrow rows; the rows close up over their filter bytes as they are converted. A file of another form, or with
-// anything unexpected in it, goes to libpng, which also gives the verdict on a damaged one.
+// unfiltered, the pixels right after the header. zlib then inflates the whole image in one call (one a chunk, and the
+// build writes one) into the bitmap's own block, with no window to copy each byte into a second time and no call per
+// row, which kept it off its fast path for narrow rows; the rows close up over their filter bytes as they are
+// converted. A file of another form, or with anything unexpected in it, goes to libpng, which also gives the verdict on
+// a damaged one.
 class UnfilteredPng {
  public:
   explicit UnfilteredPng(ByteSpan file) : reader_(file) {}
@@ -159,9 +160,9 @@ class UnfilteredPng {
     if (width == 0 || height == 0 || width > MAX_PNG_SIDE || height > MAX_PNG_SIDE) return {};
     if (!std::ranges::equal(fields.ReadBytes(RGBA_FORM.size()), RGBA_FORM)) return {};
     const std::optional<ByteSpan> pixels = ReadChunk(IDAT);
-    if (!pixels) return {};
-
     const size_t rowBytes = width * sizeof(Pixel), stride = rowBytes + FILTER_BYTE;
+    if (!pixels || !WindowHoldsEveryCopy(*pixels, stride * height)) return {};
+
     Bitmap bitmap = Bitmap::Unfilled(static_cast<int>(width), static_cast<int>(height), height * FILTER_BYTE);
     if (bitmap.IsEmpty()) return {};
     auto* inflated = reinterpret_cast<uint8_t*>(bitmap.Row(0));
@@ -186,6 +187,17 @@ class UnfilteredPng {
   static constexpr size_t FILTER_BYTE = 1;
   static constexpr uint8_t NO_FILTER = 0;
   static constexpr uint32_t LONGEST_CHUNK = 0x7FFFFFFF;
+  // The top four bits of a zlib stream's first byte give its window as a power of two, less eight.
+  static constexpr unsigned WINDOW_SHIFT = 4, SMALLEST_WINDOW_BITS = 8, LARGEST_WINDOW_BITS = 15;
+
+  // libpng inflates a row at a time through a window of the size that the stream's header gives, and refuses a copy
+  // from further back; inflated in one call, such a copy would still be found in the rows. A smaller window is
+  // therefore only taken when the whole image fits in it. zlib itself refuses a window larger than the largest.
+  static bool WindowHoldsEveryCopy(ByteSpan stream, size_t inflatedSize) {
+    if (stream.empty()) return false;
+    const unsigned windowBits = (stream[0] >> WINDOW_SHIFT) + SMALLEST_WINDOW_BITS;
+    return windowBits >= LARGEST_WINDOW_BITS || inflatedSize <= size_t{1} << windowBits;
+  }
 
   // The data of the next chunk, if it is of this type and its CRC is right.
   std::optional<ByteSpan> ReadChunk(const ChunkType& type) {

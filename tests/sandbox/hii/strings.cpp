@@ -118,7 +118,12 @@ StringTable ParseStringPackage(std::span<const uint8_t> package) {
       case END: return table;
       case SKIP1: table.lastId += *at++; break;
       case SKIP2: table.lastId += takeWord(); break;
-      case DUPLICATE: table.strings[++table.lastId] = table.strings[takeWord()]; break;
+      case DUPLICATE: {
+        // Copied first: giving the new id its place may move the text that it repeats.
+        std::u16string text = table.strings[takeWord()];
+        table.strings[++table.lastId] = std::move(text);
+        break;
+      }
       case UCS2:
         for (std::u16string& text = table.strings[++table.lastId]; const char16_t c = takeWord();) text += c;
         break;
@@ -137,9 +142,11 @@ const Bytes& StringPackageOf(const StringTable& table) {
   constexpr size_t GAP_SIZE = 1 + sizeof(uint16_t);
   const auto headerSize = static_cast<uint32_t>(LANGUAGES_AT + table.languages.size() + 1);
   size_t size = headerSize + 1;
+  // The same in both passes, also for a package that gave a text to id 0.
   EFI_STRING_ID previous = 0;
+  const auto gapBefore = [&previous](EFI_STRING_ID id) -> uint16_t { return id - std::exchange(previous, id) - 1; };
   for (const auto& [id, text] : table.strings) {
-    if (id - std::exchange(previous, id) > 1) size += GAP_SIZE;
+    if (gapBefore(id) != 0) size += GAP_SIZE;
     size += 1 + (text.size() + 1) * sizeof(char16_t);
   }
   package.resize(size);
@@ -154,7 +161,7 @@ const Bytes& StringPackageOf(const StringTable& table) {
   put(table.languages.c_str(), table.languages.size() + 1);
   previous = 0;
   for (const auto& [id, text] : table.strings) {
-    if (const uint16_t gap = id - std::exchange(previous, id) - 1) {
+    if (const uint16_t gap = gapBefore(id)) {
       putBlock(SKIP2);
       put(&gap, sizeof gap);
     }
