@@ -372,6 +372,8 @@ class CElement final : public RefCounted {
   bool ShowsNothing() const;
   kit::IntRect ClipToAncestors(kit::IntRect area) const;
   void Repaint();
+  // A part of its own surface, in the surface's pixels.
+  void InvalidateOwnPart(const kit::IntRect& part);
   void DrawContent(kit::Canvas& canvas, const kit::IntRect& area, uint8_t alpha);
   void BuildCachedBitmap();
 

@@ -236,6 +236,8 @@ void CElement::Render(const kit::IntRect& shown) {
 void CElement::Repaint() {
   const kit::Bitmap* image = drawImage_ ? image_ : nullptr;
   const bool wasBlank = !surface_ || surface_->IsBlank();
+  const bool hadPixels = surface_ && surface_->HasPixels();
+  const kit::IntRect shownBefore = hadPixels ? surface_->ShownArea() : kit::IntRect{};
   bool changed = true;
   if (surface_ || listener_ || image || backgroundColor_ != kit::TRANSPARENT) {
     changed = !surface_;
@@ -249,8 +251,17 @@ void CElement::Repaint() {
 
   // Containers are marked dirty all the time, and most show nothing of their own; a page's flat ground stays as it was.
   if (!changed || (wasBlank && (!surface_ || surface_->IsBlank()))) return;
-  Invalidate();
+  // Clear pixels show nothing: of a label whose text changes, only where the old and the new text lie looks different.
+  if (hadPixels && surface_->HasPixels() && rotation_ == 0 && !hasOutset_) {
+    InvalidateOwnPart(shownBefore.Union(surface_->ShownArea()));
+  } else {
+    Invalidate();
+  }
   InvalidateAncestorCaches();
+}
+
+void CElement::InvalidateOwnPart(const kit::IntRect& part) {
+  if (visible_) GetPaintManager().InvalidateArea(ClipToAncestors(part.Moved(absoluteX_, absoluteY_)));
 }
 
 bool CElement::Covers(const kit::IntRect& area) const {

@@ -380,6 +380,46 @@ TEST_F(PaintingTest, TheClearPartsOfASurfaceAreSkippedButNothingDrawnIs) {
   EXPECT_EQ(Pixel(149, 139), 0x00FF00u);
 }
 
+// New drawing on a surface copies only where the old and the new drawing lie. A repaint starts from clear pixels, even
+// where somebody drew on them outside one, and so ends as a surface drawn anew.
+TEST_F(PaintingTest, ANewDrawingCopiesOnlyWhereTheOldAndTheNewOneLie) {
+  page->SetBackgroundColor(kit::BLACK);
+  auto* dots = page->Add<Dots>();
+  CElement* element = dots->GetElement();
+  element->SetBounds(100, 100, 200, 60);
+  dots->dots = {{10, 20, 30, 30}};
+  element->MarkDirty();
+  Settle();
+  dots->dots = {{150, 40, 160, 50}, {40, 5, 50, 10}};
+  element->MarkDirty();
+  EXPECT_EQ(BltsOfNextPasses(), 1u);
+  EXPECT_EQ(machine.Screen().LastBlt(), (BltArea{110, 105, 150, 45}));
+  EXPECT_EQ(Pixel(115, 125), 0u);
+  EXPECT_EQ(Pixel(145, 107), 0xFF0000u);
+
+  std::mt19937 random(2);
+  const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+  for (int step = 0; step < 120; ++step) {
+    if (below(3) == 0) {
+      const int x = below(200), y = below(60);
+      element->EnsureSurfacePixels()[y * 200 + x] = GREEN;
+      element->Invalidate();
+      EXPECT_EQ(Pixel(100 + x, 100 + y), 0x00FF00u);
+    }
+    dots->dots.clear();
+    for (int count = below(3); count > 0; --count) {
+      dots->dots.push_back(kit::IntRect::FromSize(below(220) - 10, below(80) - 10, below(40) + 1, below(20) + 1));
+    }
+    dots->color = below(2) ? RED : 0x80FF0000;
+    element->MarkDirty();
+    const std::vector<uint32_t> incremental = Display();
+    element->ReleaseSurfaces();
+    element->MarkDirty();
+    paint.InvalidateScreen();
+    ASSERT_TRUE(incremental == Display()) << "step " << step;
+  }
+}
+
 }  // namespace
 
 // A shaded page whose panel hides the page beneath is drawn in parts: together they must be all that changed.
