@@ -76,6 +76,7 @@ void CElement::SetParent(CElement* parent) {
     originParent_ = nullptr;
     return;
   }
+  if (renderPending_) FlagRenderPending();
   const bool takesChildOrigin = parent->childOriginParent_ && !originParent_ && !ignoreChildOrigin_;
   SetOriginParent(takesChildOrigin ? parent->childOriginParent_.Get() : parent);
 }

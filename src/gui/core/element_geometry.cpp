@@ -94,7 +94,11 @@ void CElement::MoveTo(int x, int y) {
 void CElement::UpdateAbsolutePosition() {
   absoluteX_ = x_ + (originParent_ ? originParent_->absoluteX_ : 0);
   absoluteY_ = y_ + (originParent_ ? originParent_->absoluteY_ : 0);
-  if (dirty_ && !IsCulled()) MarkDirty();
+  if (dirty_ && !IsCulled()) {
+    MarkDirty();
+  } else if (subtreeHasSurfaces_) {
+    FlagRenderPending();  // what moved out of sight gives its pixels back at the next render
+  }
   for (CElement* child : Children()) child->UpdateAbsolutePosition();
 }
 

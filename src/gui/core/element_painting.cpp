@@ -124,6 +124,25 @@ void CElement::MarkDirty() { GetPaintManager().RequestRender(this); }
 void CElement::MarkContentDirty() {
   NotifyObservers(ELEMENT_EVENT_CONTENT);
   dirty_ = true;
+  FlagRenderPending();
+}
+
+void CElement::SetNeedsRender(bool needs) {
+  needsRender_ = needs;
+  if (dirty_) FlagRenderPending();
+}
+
+// An ancestor that is flagged has all of its own ancestors flagged, once a render is over.
+void CElement::FlagRenderPending() {
+  renderPending_ = true;
+  for (CElement* element = parent_; element && !element->renderPending_; element = element->parent_) {
+    element->renderPending_ = true;
+  }
+}
+
+void CElement::FlagRenderPendingSubtree() {
+  renderPending_ = true;
+  for (CElement* child : Children()) child->FlagRenderPendingSubtree();
 }
 
 void CElement::Invalidate() { GetPaintManager().InvalidateElement(this); }
@@ -188,14 +207,17 @@ kit::IntRect CElement::ClipToAncestors(kit::IntRect area) const {
 }
 
 std::span<kit::Pixel> CElement::EnsureSurfacePixels() {
-  needsRender_ = true;
+  SetNeedsRender(true);
   if (!surface_) surface_ = std::make_unique<CSurface>(width_, height_);
   for (CElement* element = this; element; element = element->parent_) element->subtreeHasSurfaces_ = true;
   return surface_->GetPixels();
 }
 
 void CElement::ReleaseSurfaces() {
-  if (surface_) dirty_ = true;
+  if (surface_) {
+    dirty_ = true;
+    FlagRenderPending();
+  }
   surface_.reset();
   cachedBitmap_.reset();
   cacheValid_ = false;
@@ -213,8 +235,10 @@ bool CElement::IsCulled() {
   return culled;
 }
 
+// A culled element keeps its flag, and so does one that waits: their ancestors are flagged again on the way back.
 void CElement::Render(const kit::IntRect& shown) {
   if (IsCulled()) return;
+  renderPending_ = false;
   subtreeHasSurfaces_ = true;
   if (dirty_ && needsRender_) {
     // What the clips of its ancestors hide waits until it moves into sight, as a page that slides in does.
@@ -223,6 +247,7 @@ void CElement::Render(const kit::IntRect& shown) {
       Repaint();
     } else {
       GetPaintManager().DeferRender();
+      renderPending_ = true;
     }
   }
   // A turned element's clip is no rectangle, and a flattened subtree needs all of itself.
@@ -230,7 +255,12 @@ void CElement::Render(const kit::IntRect& shown) {
   const kit::IntRect inner = !clipsExactly   ? GetPaintManager().GetScreenRect()
                              : clipChildren_ ? shown.Intersection(GetScreenRect())
                                              : shown;
-  for (CElement* child : Children()) child->Render(inner);
+  bool pendingBeneath = false;
+  for (CElement* child : Children()) {
+    if (child->renderPending_) child->Render(inner);
+    pendingBeneath = pendingBeneath || child->renderPending_;
+  }
+  renderPending_ = renderPending_ || pendingBeneath;
 }
 
 void CElement::Repaint() {

@@ -61,6 +61,7 @@ bool CPaintManager::AttachScreen(CElement* screen, CElement* cursor, CElement* t
   screen_ = screen;
   cursor_ = cursor;
   tooltip_ = tooltip;
+  screen->FlagRenderPendingSubtree();
   RequestRender(screen);
   InvalidateScreen();
   return true;

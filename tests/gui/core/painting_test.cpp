@@ -109,6 +109,45 @@ TEST_F(PaintingTest, WhatAClipHidesIsPaintedOnceItComesIntoSight) {
   EXPECT_EQ(inside->paints, 1);
 }
 
+// A render visits only the subtrees where something changed, yet forgets nothing that waits: a change beneath a hidden
+// parent shows with it, what moved out of sight gives its pixels back, and a dirty element that comes to need painting
+// is painted.
+TEST_F(PaintingTest, ARenderSkipsWhatStayedAsItWasButNothingThatWaits) {
+  CElement* parent = AddBox(page, {0, 0, 100, 100});
+  auto* beneath = parent->Add<CountedPaint>();
+  beneath->GetElement()->SetBounds(10, 10, 20, 20);
+  auto* other = page->Add<CountedPaint>();
+  CElement* moved = other->GetElement();
+  moved->SetBounds(200, 10, 20, 20);
+  Settle();
+  parent->SetVisible(false);
+  beneath->GetElement()->MarkDirty();
+  moved->MarkDirty();
+  Settle();
+  EXPECT_EQ(beneath->paints, 1);
+  EXPECT_EQ(other->paints, 2);
+  parent->SetVisible(true);
+  EXPECT_EQ(Pixel(15, 15), 0xFF0000u);
+  EXPECT_EQ(beneath->paints, 2);
+
+  ASSERT_TRUE(moved->GetSurface()->HasPixels());
+  moved->SetX(-100);
+  beneath->GetElement()->MarkDirty();
+  Settle();
+  EXPECT_EQ(moved->GetSurface(), nullptr);
+  moved->SetX(200);
+  EXPECT_EQ(Pixel(205, 15), 0xFF0000u);
+  EXPECT_EQ(other->paints, 3);
+
+  moved->SetNeedsRender(false);
+  moved->MarkDirty();
+  Settle();
+  moved->SetNeedsRender(true);
+  beneath->GetElement()->MarkDirty();
+  Settle();
+  EXPECT_EQ(other->paints, 4);
+}
+
 TEST_F(PaintingTest, HiddenAndRemovedElementsLeaveTheScreen) {
   CElement* box = AddBox(page, {10, 10, 20, 20}, RED);
   AddBox(box, {50, 0, 60, 10}, GREEN);  // outside its parent
