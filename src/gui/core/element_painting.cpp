@@ -353,8 +353,10 @@ void CElement::DrawContent(kit::Canvas& canvas, const kit::IntRect& area, uint8_
     return;
   }
 
-  // Every page ever shown stays in the tree, so it pays to start at the topmost child that hides the rest.
-  CElement* first = alpha == 255 ? lastChild_ : nullptr;
+  // Every page ever shown stays in the tree, so it pays to start at the topmost child that hides the rest. Such a child
+  // lies within its parent as a rule, so the rows of a list that the area misses are not searched: at worst, what is
+  // hidden is drawn too.
+  CElement* first = alpha == 255 && Encloses(GetScreenRect(), area) ? lastChild_ : nullptr;
   while (first && !first->Covers(area)) first = first->previousSibling_;
   if (!first) {
     first = firstChild_;
