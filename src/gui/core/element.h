@@ -234,6 +234,8 @@ class CElement final : public RefCounted {
   void Invalidate();
   // Has the next render visit every element of the subtree, as on a screen of another size.
   void FlagRenderPendingSubtree();
+  // Before the tree is drawn into the dirty areas.
+  static void BeginComposite();
   bool IsDirty() const { return dirty_; }
   // Only elements that have this are painted at all. Colours, DrawImage and the frame passes set it.
   bool GetNeedsRender() const { return needsRender_; }
@@ -370,6 +372,9 @@ class CElement final : public RefCounted {
   kit::IntRect WithRotation(const kit::IntRect& area) const;
   kit::IntRect GetOwnArea() const;
   kit::IntRect GetSubtreeArea() const;
+  // GetSubtreeArea, as of the last change of geometry.
+  const kit::IntRect& GetKeptSubtreeArea();
+  static void NoteGeometryChange();
   // Nothing in the subtree has drawn anything, or it is all hidden or clear.
   bool ShowsNothing() const;
   kit::IntRect ClipToAncestors(kit::IntRect area) const;
@@ -457,6 +462,9 @@ class CElement final : public RefCounted {
   bool layingOut_ = false;
   bool relayoutWanted_ = false;
   bool autoSizeWanted_ = false;
+
+  kit::IntRect keptSubtreeArea_;
+  uint64_t keptSubtreeAreaAt_ = 0;  // the count of geometry changes + 1 when it was kept; 0 for never
 };
 
 class CElement::ChildRange {

@@ -10,6 +10,13 @@ namespace {
 // Spares each composite the search for one.
 int elementsWithBlurBehind = 0;
 
+// Counts the changes of place, size, visibility, shape and children anywhere, which may move the area of a subtree.
+uint64_t geometryChanges = 0;
+// A composite right after such a change walks the whole tree, as each frame of a slide does; once the screen rests, as
+// while the focus moves, the areas are kept and the subtrees beside the composited area are passed by.
+uint64_t changesAtLastComposite = 0;
+bool keptAreasInUse = false;
+
 bool Encloses(const kit::IntRect& outer, const kit::IntRect& inner) { return outer.Intersection(inner) == inner; }
 
 kit::Point ToPoint(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
@@ -19,6 +26,7 @@ kit::Point ToPoint(int x, int y) { return {static_cast<float>(x), static_cast<fl
 void CElement::SetVisible(bool visible) {
   if (visible != visible_ && HoldShownArea()) {
     visible_ = visible;
+    NoteGeometryChange();
   } else if (visible != visible_) {
     SetAndInvalidate(visible_, visible);
   }
@@ -149,6 +157,7 @@ void CElement::Invalidate() { GetPaintManager().InvalidateElement(this); }
 
 // Children may reach beyond an element that does not clip them, and they move, fade and hide with it.
 void CElement::InvalidateSubtree() {
+  NoteGeometryChange();
   // One walk up serves both: the caches above are stale, and whatever changes within a subtree whose area is held
   // shows within that area, as it was or as it will be.
   const CElement* held = areaHeld_ ? this : nullptr;
@@ -189,6 +198,29 @@ kit::IntRect CElement::GetSubtreeArea() const {
     for (const CElement* child : Children()) area = area.Union(child->GetSubtreeArea());
   }
   return WithRotation(area);
+}
+
+void CElement::NoteGeometryChange() { ++geometryChanges; }
+
+void CElement::BeginComposite() {
+  keptAreasInUse = elementsWithBlurBehind == 0 && geometryChanges == changesAtLastComposite;
+  changesAtLastComposite = geometryChanges;
+}
+
+// The areas of the children are kept until something changes, so that each composite reads them once at most.
+const kit::IntRect& CElement::GetKeptSubtreeArea() {
+  if (keptSubtreeAreaAt_ == geometryChanges + 1) return keptSubtreeArea_;
+  kit::IntRect area;
+  if (visible_) {
+    area = GetOwnArea();
+    if (!clipChildren_) {
+      for (CElement* child : Children()) area = area.Union(child->GetKeptSubtreeArea());
+    }
+    area = WithRotation(area);
+  }
+  keptSubtreeArea_ = area;
+  keptSubtreeAreaAt_ = geometryChanges + 1;
+  return keptSubtreeArea_;
 }
 
 kit::IntRect CElement::GetVisibleArea() const {
@@ -365,7 +397,10 @@ void CElement::DrawContent(kit::Canvas& canvas, const kit::IntRect& area, uint8_
       surface_->Composite(canvas, absoluteX_, absoluteY_, {.color = fade, .colorMatrix = matrix});
     }
   }
-  for (CElement* child = first; child; child = child->nextSibling_) child->Draw(canvas, area, alpha);
+  // What a subtree draws lies within its area; a blur, though, reads all that is beneath.
+  for (CElement* child = first; child; child = child->nextSibling_) {
+    if (!keptAreasInUse || child->GetKeptSubtreeArea().Intersects(area)) child->Draw(canvas, area, alpha);
+  }
 }
 
 void CElement::BuildCachedBitmap() {

@@ -148,6 +148,45 @@ TEST_F(PaintingTest, ARenderSkipsWhatStayedAsItWasButNothingThatWaits) {
   EXPECT_EQ(other->paints, 4);
 }
 
+// Once the screen rests, a composite passes by the subtrees that lie beside its area, yet it finds what reaches out of
+// its parent wherever that went.
+TEST_F(PaintingTest, ACompositeFindsWhatReachesOutOfItsParentWhereverItGoes) {
+  const auto rest = [&] {
+    paint.InvalidateArea({0, 0, 1, 1});
+    Settle();
+  };
+  CElement* parent = AddBox(page, {10, 10, 20, 20});
+  CElement* child = AddBox(parent, {100, 0, 110, 10}, RED);
+  rest();
+  child->SetX(300);
+  EXPECT_EQ(Pixel(315, 15), 0xFF0000u);
+  EXPECT_EQ(Pixel(115, 15), GROUND);
+  rest();
+  child->SetHeight(200);
+  EXPECT_EQ(Pixel(315, 205), 0xFF0000u);
+  child->SetVisible(false);
+  EXPECT_EQ(Pixel(315, 205), GROUND);
+  rest();
+  child->SetVisible(true);
+  EXPECT_EQ(Pixel(315, 205), 0xFF0000u);
+  rest();
+  AddBox(child, {0, 300, 10, 310}, GREEN);
+  EXPECT_EQ(Pixel(315, 315), 0x00FF00u);
+  parent->SetClipChildren(true);
+  EXPECT_EQ(Pixel(315, 15), GROUND);
+  rest();
+  parent->SetClipChildren(false);
+  EXPECT_EQ(Pixel(315, 315), 0x00FF00u);
+  rest();
+  parent->SetPivotX(5);
+  parent->SetPivotY(5);
+  parent->SetRotation(90);  // the child turns down, below the parent
+  EXPECT_EQ(Pixel(10, 315), 0xFF0000u);
+  rest();
+  child->SetBackgroundColor(GREEN);
+  EXPECT_EQ(Pixel(10, 315), 0x00FF00u);
+}
+
 TEST_F(PaintingTest, HiddenAndRemovedElementsLeaveTheScreen) {
   CElement* box = AddBox(page, {10, 10, 20, 20}, RED);
   AddBox(box, {50, 0, 60, 10}, GREEN);  // outside its parent
