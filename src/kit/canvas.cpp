@@ -53,6 +53,32 @@ const Mask& CornerSquareMask(const Rect& rect, float radius, float strokeWidth, 
   return square.mask;
 }
 
+// The corners of a blurred round rectangle, as FillBlurredRoundRect blurred them last. A frame's shadow has the same
+// shape at each repaint of the frame, and most frames on a screen share it.
+struct BlurredCorners {
+  int width = 0;
+  int height = 0;
+  float radius = 0;
+  Blur blur;
+  Mask mask;
+};
+constexpr size_t KEPT_BLURRED_CORNERS = 4;
+BlurredCorners keptBlurredCorners[KEPT_BLURRED_CORNERS];
+size_t nextBlurredCorners = 0;
+
+const Mask& BlurredCornerMask(int width, int height, float radius, const Blur& blur) {
+  for (const BlurredCorners& kept : keptBlurredCorners) {
+    if (kept.width == width && kept.height == height && kept.radius == radius && kept.blur.radius == blur.radius &&
+        kept.blur.style == blur.style && !kept.mask.Bounds().IsEmpty()) {
+      return kept.mask;
+    }
+  }
+  BlurredCorners& corners = keptBlurredCorners[nextBlurredCorners++ % KEPT_BLURRED_CORNERS];
+  const IntRect small = IntRect::FromSize(0, 0, width, height);
+  corners = {width, height, radius, blur, Path::RoundRect(ToRect(small), radius).ToMask(small).Blurred(blur)};
+  return corners.mask;
+}
+
 float Advance(char32_t codePoint, const Paint& paint) {
   return static_cast<float>(FindGlyph(codePoint, paint).advance) * PIXELS_PER_ADVANCE_UNIT;
 }
@@ -168,8 +194,7 @@ void Canvas::FillBlurredRoundRect(const Rect& deviceRect, float radius, const Pa
   const int corner = std::max(Round(radius), 0) + reach + 1;
   const int width = std::min(rect.Width(), 2 * corner + 1);
   const int height = std::min(rect.Height(), 2 * corner + 1);
-  const IntRect small = IntRect::FromSize(0, 0, width, height);
-  const Mask mask = Path::RoundRect(ToRect(small), radius).ToMask(small).Blurred(paint.blur);
+  const Mask& mask = BlurredCornerMask(width, height, radius, paint.blur);
   if (mask.Bounds().IsEmpty()) return;
 
   const int middleX = width / 2, extraWidth = rect.Width() - width;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <utility>
 
 #include "gui/files/kit_file.h"
 #include "kit/pixel_checks.h"
@@ -24,6 +25,20 @@ class CanvasTest : public testing::Test {
  protected:
   // Text is drawn with the built-in face, which the file layer gives.
   CanvasTest() { SetFileSource(&KitFiles()); }
+
+  // A shape symmetric about the middle gives itself back when turned half round, which draws it the long way. It is
+  // drawn twice, the second time from what the canvas kept of the first.
+  void ExpectAsDrawnTurned(const Rect& rect, float radius, const Paint& paint) {
+    Bitmap whole(100, 100);
+    Canvas turned(whole);
+    turned.Rotate(180, {50, 50});
+    turned.DrawRoundRect(rect, radius, paint);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      bitmap.Clear();
+      canvas.DrawRoundRect(rect, radius, paint);
+      EXPECT_LE(Distance(bitmap.Pixels(), whole.Pixels()), 2);
+    }
+  }
 
   sandbox::Machine machine;
   Bitmap bitmap{100, 100};
@@ -288,19 +303,16 @@ TEST_F(CanvasTest, BlurStylesKeepTheRightSideOfTheEdge) {
 
 TEST_F(CanvasTest, TheShortCutForShadowsGivesWhatAFullBlurDoes) {
   for (const Rect& rect : {Rect{15, 25, 85, 75}, Rect{45, 10, 55, 90}, Rect{-20, 40, 120, 60}}) {
-    const Paint paint = {.blur = {8, BlurStyle::Outer}};
-    Bitmap full(100, 100);
-    Canvas turned(full);
-    turned.Rotate(180, {50, 50});
-    turned.DrawRoundRect(rect, 4, paint);
-    bitmap.Clear();
-    canvas.DrawRoundRect(rect, 4, paint);
-    EXPECT_LE(Distance(bitmap.Pixels(), full.Pixels()), 2);
+    for (const auto& [radius, paint] :
+         {std::pair{4.0f, Paint{.blur = {8, BlurStyle::Outer}}}, std::pair{7.0f, Paint{.blur = {8, BlurStyle::Outer}}},
+          std::pair{4.0f, Paint{.blur = {8, BlurStyle::Normal}}}}) {
+      SCOPED_TRACE(testing::Message() << rect.left << " " << radius << " " << static_cast<int>(paint.blur.style));
+      ExpectAsDrawnTurned(rect, radius, paint);
+    }
   }
 }
 
 TEST_F(CanvasTest, RoundRectanglesDrawnByTheirCornersMatchTheWholeOutline) {
-  // Each is symmetric about the middle, so that turning it half round gives it back, drawn the long way.
   const Rect rects[] = {
       {15, 25, 85, 75}, {14.5f, 24.5f, 85.5f, 75.5f}, {10.25f, 40, 89.75f, 60}, {-20.5f, 44.5f, 120.5f, 55.5f}};
   for (const Rect& rect : rects) {
@@ -309,15 +321,7 @@ TEST_F(CanvasTest, RoundRectanglesDrawnByTheirCornersMatchTheWholeOutline) {
            {Paint{.color = RED}, Paint{.color = BLUE, .style = PaintStyle::Stroke, .strokeWidth = 1},
             Paint{.color = RED, .style = PaintStyle::Stroke, .strokeWidth = 3}}) {
         SCOPED_TRACE(testing::Message() << rect.left << " " << radius << " " << paint.strokeWidth);
-        Bitmap whole(100, 100);
-        Canvas turned(whole);
-        turned.Rotate(180, {50, 50});
-        turned.DrawRoundRect(rect, radius, paint);
-        for (int repeat = 0; repeat < 2; ++repeat) {  // the second time from the kept corners
-          bitmap.Clear();
-          canvas.DrawRoundRect(rect, radius, paint);
-          EXPECT_LE(Distance(bitmap.Pixels(), whole.Pixels()), 2);
-        }
+        ExpectAsDrawnTurned(rect, radius, paint);
       }
     }
   }

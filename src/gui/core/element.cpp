@@ -54,6 +54,7 @@ void CElement::RemoveFromParent() {
 }
 
 void CElement::LinkChild(Ref<CElement> child, CElement* before) {
+  NoteGeometryChange();
   CElement*& backwardLink = before ? before->previousSibling_ : lastChild_;
   Ref<CElement>& forwardLink = backwardLink ? backwardLink->nextSibling_ : firstChild_;
   child->previousSibling_ = std::exchange(backwardLink, child.get());
@@ -62,6 +63,7 @@ void CElement::LinkChild(Ref<CElement> child, CElement* before) {
 }
 
 Ref<CElement> CElement::UnlinkChild(CElement* child) {
+  NoteGeometryChange();
   Ref<CElement> unlinked = child;
   CElement* previous = std::exchange(child->previousSibling_, nullptr);
   (child->nextSibling_ ? child->nextSibling_->previousSibling_ : lastChild_) = previous;
@@ -76,6 +78,7 @@ void CElement::SetParent(CElement* parent) {
     originParent_ = nullptr;
     return;
   }
+  if (renderPending_) FlagRenderPending();
   const bool takesChildOrigin = parent->childOriginParent_ && !originParent_ && !ignoreChildOrigin_;
   SetOriginParent(takesChildOrigin ? parent->childOriginParent_.Get() : parent);
 }

@@ -232,10 +232,14 @@ class CElement final : public RefCounted {
   void MarkDirty();
   // Has its place on the screen composited again, from the surfaces as they are.
   void Invalidate();
+  // Has the next render visit every element of the subtree, as on a screen of another size.
+  void FlagRenderPendingSubtree();
+  // Before the tree is drawn into the dirty areas.
+  static void BeginComposite();
   bool IsDirty() const { return dirty_; }
   // Only elements that have this are painted at all. Colours, DrawImage and the frame passes set it.
   bool GetNeedsRender() const { return needsRender_; }
-  void SetNeedsRender(bool needs) { needsRender_ = needs; }
+  void SetNeedsRender(bool needs);
   // A promise that the control paints every pixel opaque, so that nothing beneath need be drawn.
   bool IsOpaque() const { return opaque_; }
   void SetOpaque(bool opaque) { opaque_ = opaque; }
@@ -368,10 +372,18 @@ class CElement final : public RefCounted {
   kit::IntRect WithRotation(const kit::IntRect& area) const;
   kit::IntRect GetOwnArea() const;
   kit::IntRect GetSubtreeArea() const;
+  // GetSubtreeArea, as of the last change of geometry.
+  const kit::IntRect& GetKeptSubtreeArea();
+  static void NoteGeometryChange();
   // Nothing in the subtree has drawn anything, or it is all hidden or clear.
   bool ShowsNothing() const;
   kit::IntRect ClipToAncestors(kit::IntRect area) const;
+  // The element, or one beneath it, may be dirty or hold surfaces that it no longer needs: a render visits only
+  // the subtrees so flagged, and not the rows and pages that stay as they were.
+  void FlagRenderPending();
   void Repaint();
+  // A part of its own surface, in the surface's pixels.
+  void InvalidateOwnPart(const kit::IntRect& part);
   void DrawContent(kit::Canvas& canvas, const kit::IntRect& area, uint8_t alpha);
   void BuildCachedBitmap();
 
@@ -443,12 +455,16 @@ class CElement final : public RefCounted {
   bool dirty_ = false;
   bool cacheValid_ = false;
   bool subtreeHasSurfaces_ = false;  // spares each render a walk through the hidden pages
+  bool renderPending_ = false;       // see FlagRenderPending
   bool areaHeld_ = false;            // see SetAreaHeld
   bool isOriginOfOthers_ = false;    // some element that is not a child moves with this one
   bool wasInFocusOrder_ = false;     // spares the navigator a search for each new row
   bool layingOut_ = false;
   bool relayoutWanted_ = false;
   bool autoSizeWanted_ = false;
+
+  kit::IntRect keptSubtreeArea_;
+  uint64_t keptSubtreeAreaAt_ = 0;  // the count of geometry changes + 1 when it was kept; 0 for never
 };
 
 class CElement::ChildRange {

@@ -92,9 +92,17 @@ void CElement::MoveTo(int x, int y) {
 }
 
 void CElement::UpdateAbsolutePosition() {
-  absoluteX_ = x_ + (originParent_ ? originParent_->absoluteX_ : 0);
-  absoluteY_ = y_ + (originParent_ ? originParent_->absoluteY_ : 0);
-  if (dirty_ && !IsCulled()) MarkDirty();
+  const int x = x_ + (originParent_ ? originParent_->absoluteX_ : 0);
+  const int y = y_ + (originParent_ ? originParent_->absoluteY_ : 0);
+  const bool moved = x != absoluteX_ || y != absoluteY_;
+  absoluteX_ = x;
+  absoluteY_ = y;
+  if (moved) NoteGeometryChange();
+  if (dirty_ && !IsCulled()) {
+    MarkDirty();
+  } else if (subtreeHasSurfaces_) {
+    FlagRenderPending();  // what moved out of sight gives its pixels back at the next render
+  }
   for (CElement* child : Children()) child->UpdateAbsolutePosition();
 }
 

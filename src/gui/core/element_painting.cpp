@@ -10,6 +10,13 @@ namespace {
 // Spares each composite the search for one.
 int elementsWithBlurBehind = 0;
 
+// Counts the changes of place, size, visibility, shape and children anywhere, which may move the area of a subtree.
+uint64_t geometryChanges = 0;
+// A composite right after such a change walks the whole tree, as each frame of a slide does; once the screen rests, as
+// while the focus moves, the areas are kept and the subtrees beside the composited area are passed by.
+uint64_t changesAtLastComposite = 0;
+bool keptAreasInUse = false;
+
 bool Encloses(const kit::IntRect& outer, const kit::IntRect& inner) { return outer.Intersection(inner) == inner; }
 
 kit::Point ToPoint(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
@@ -19,6 +26,7 @@ kit::Point ToPoint(int x, int y) { return {static_cast<float>(x), static_cast<fl
 void CElement::SetVisible(bool visible) {
   if (visible != visible_ && HoldShownArea()) {
     visible_ = visible;
+    NoteGeometryChange();
   } else if (visible != visible_) {
     SetAndInvalidate(visible_, visible);
   }
@@ -124,12 +132,32 @@ void CElement::MarkDirty() { GetPaintManager().RequestRender(this); }
 void CElement::MarkContentDirty() {
   NotifyObservers(ELEMENT_EVENT_CONTENT);
   dirty_ = true;
+  FlagRenderPending();
+}
+
+void CElement::SetNeedsRender(bool needs) {
+  needsRender_ = needs;
+  if (dirty_) FlagRenderPending();
+}
+
+// An ancestor that is flagged has all of its own ancestors flagged, once a render is over.
+void CElement::FlagRenderPending() {
+  renderPending_ = true;
+  for (CElement* element = parent_; element && !element->renderPending_; element = element->parent_) {
+    element->renderPending_ = true;
+  }
+}
+
+void CElement::FlagRenderPendingSubtree() {
+  renderPending_ = true;
+  for (CElement* child : Children()) child->FlagRenderPendingSubtree();
 }
 
 void CElement::Invalidate() { GetPaintManager().InvalidateElement(this); }
 
 // Children may reach beyond an element that does not clip them, and they move, fade and hide with it.
 void CElement::InvalidateSubtree() {
+  NoteGeometryChange();
   // One walk up serves both: the caches above are stale, and whatever changes within a subtree whose area is held
   // shows within that area, as it was or as it will be.
   const CElement* held = areaHeld_ ? this : nullptr;
@@ -172,6 +200,29 @@ kit::IntRect CElement::GetSubtreeArea() const {
   return WithRotation(area);
 }
 
+void CElement::NoteGeometryChange() { ++geometryChanges; }
+
+void CElement::BeginComposite() {
+  keptAreasInUse = elementsWithBlurBehind == 0 && geometryChanges == changesAtLastComposite;
+  changesAtLastComposite = geometryChanges;
+}
+
+// The areas of the children are kept until something changes, so that each composite reads them once at most.
+const kit::IntRect& CElement::GetKeptSubtreeArea() {
+  if (keptSubtreeAreaAt_ == geometryChanges + 1) return keptSubtreeArea_;
+  kit::IntRect area;
+  if (visible_) {
+    area = GetOwnArea();
+    if (!clipChildren_) {
+      for (CElement* child : Children()) area = area.Union(child->GetKeptSubtreeArea());
+    }
+    area = WithRotation(area);
+  }
+  keptSubtreeArea_ = area;
+  keptSubtreeAreaAt_ = geometryChanges + 1;
+  return keptSubtreeArea_;
+}
+
 kit::IntRect CElement::GetVisibleArea() const {
   return visible_ ? ClipToAncestors(WithRotation(GetOwnArea())) : kit::IntRect{};
 }
@@ -188,14 +239,17 @@ kit::IntRect CElement::ClipToAncestors(kit::IntRect area) const {
 }
 
 std::span<kit::Pixel> CElement::EnsureSurfacePixels() {
-  needsRender_ = true;
+  SetNeedsRender(true);
   if (!surface_) surface_ = std::make_unique<CSurface>(width_, height_);
   for (CElement* element = this; element; element = element->parent_) element->subtreeHasSurfaces_ = true;
   return surface_->GetPixels();
 }
 
 void CElement::ReleaseSurfaces() {
-  if (surface_) dirty_ = true;
+  if (surface_) {
+    dirty_ = true;
+    FlagRenderPending();
+  }
   surface_.reset();
   cachedBitmap_.reset();
   cacheValid_ = false;
@@ -213,8 +267,10 @@ bool CElement::IsCulled() {
   return culled;
 }
 
+// A culled element keeps its flag, and so does one that waits: their ancestors are flagged again on the way back.
 void CElement::Render(const kit::IntRect& shown) {
   if (IsCulled()) return;
+  renderPending_ = false;
   subtreeHasSurfaces_ = true;
   if (dirty_ && needsRender_) {
     // What the clips of its ancestors hide waits until it moves into sight, as a page that slides in does.
@@ -223,6 +279,7 @@ void CElement::Render(const kit::IntRect& shown) {
       Repaint();
     } else {
       GetPaintManager().DeferRender();
+      renderPending_ = true;
     }
   }
   // A turned element's clip is no rectangle, and a flattened subtree needs all of itself.
@@ -230,12 +287,19 @@ void CElement::Render(const kit::IntRect& shown) {
   const kit::IntRect inner = !clipsExactly   ? GetPaintManager().GetScreenRect()
                              : clipChildren_ ? shown.Intersection(GetScreenRect())
                                              : shown;
-  for (CElement* child : Children()) child->Render(inner);
+  bool pendingBeneath = false;
+  for (CElement* child : Children()) {
+    if (child->renderPending_) child->Render(inner);
+    pendingBeneath = pendingBeneath || child->renderPending_;
+  }
+  renderPending_ = renderPending_ || pendingBeneath;
 }
 
 void CElement::Repaint() {
   const kit::Bitmap* image = drawImage_ ? image_ : nullptr;
   const bool wasBlank = !surface_ || surface_->IsBlank();
+  const bool hadPixels = surface_ && surface_->HasPixels();
+  const kit::IntRect shownBefore = hadPixels ? surface_->ShownArea() : kit::IntRect{};
   bool changed = true;
   if (surface_ || listener_ || image || backgroundColor_ != kit::TRANSPARENT) {
     changed = !surface_;
@@ -249,8 +313,17 @@ void CElement::Repaint() {
 
   // Containers are marked dirty all the time, and most show nothing of their own; a page's flat ground stays as it was.
   if (!changed || (wasBlank && (!surface_ || surface_->IsBlank()))) return;
-  Invalidate();
+  // Clear pixels show nothing: of a label whose text changes, only where the old and the new text lie looks different.
+  if (hadPixels && surface_->HasPixels() && rotation_ == 0 && !hasOutset_) {
+    InvalidateOwnPart(shownBefore.Union(surface_->ShownArea()));
+  } else {
+    Invalidate();
+  }
   InvalidateAncestorCaches();
+}
+
+void CElement::InvalidateOwnPart(const kit::IntRect& part) {
+  if (visible_) GetPaintManager().InvalidateArea(ClipToAncestors(part.Moved(absoluteX_, absoluteY_)));
 }
 
 bool CElement::Covers(const kit::IntRect& area) const {
@@ -312,8 +385,10 @@ void CElement::DrawContent(kit::Canvas& canvas, const kit::IntRect& area, uint8_
     return;
   }
 
-  // Every page ever shown stays in the tree, so it pays to start at the topmost child that hides the rest.
-  CElement* first = alpha == 255 ? lastChild_ : nullptr;
+  // Every page ever shown stays in the tree, so it pays to start at the topmost child that hides the rest. Such a child
+  // lies within its parent as a rule, so the rows of a list that the area misses are not searched: at worst, what is
+  // hidden is drawn too.
+  CElement* first = alpha == 255 && Encloses(GetScreenRect(), area) ? lastChild_ : nullptr;
   while (first && !first->Covers(area)) first = first->previousSibling_;
   if (!first) {
     first = firstChild_;
@@ -322,7 +397,10 @@ void CElement::DrawContent(kit::Canvas& canvas, const kit::IntRect& area, uint8_
       surface_->Composite(canvas, absoluteX_, absoluteY_, {.color = fade, .colorMatrix = matrix});
     }
   }
-  for (CElement* child = first; child; child = child->nextSibling_) child->Draw(canvas, area, alpha);
+  // What a subtree draws lies within its area; a blur, though, reads all that is beneath.
+  for (CElement* child = first; child; child = child->nextSibling_) {
+    if (!keptAreasInUse || child->GetKeptSubtreeArea().Intersects(area)) child->Draw(canvas, area, alpha);
+  }
 }
 
 void CElement::BuildCachedBitmap() {

@@ -62,6 +62,7 @@ bool CPaintManager::AttachScreen(CElement* screen, CElement* cursor, CElement* t
   screen_ = screen;
   cursor_ = cursor;
   tooltip_ = tooltip;
+  screen->FlagRenderPendingSubtree();
   RequestRender(screen);
   InvalidateScreen();
   return true;
@@ -139,6 +140,7 @@ void CPaintManager::Composite() {
   // A blur takes in all that lies beneath it, and its going away uncovers as much.
   const bool blurs = screen_->ShowsBlurBehind();
   if (std::exchange(blurred_, blurs) || blurs) dirty_.Add(GetScreenRect(), GetScreenRect());
+  CElement::BeginComposite();
 
   for (const kit::IntRect& area : dirty_.Areas()) {
     // A blur reads what lies beneath it across the whole screen, so the area is drawn in one piece.

@@ -2,6 +2,16 @@
 
 #include "kit/pixel_rows.h"
 
+namespace {
+
+void ClearArea(kit::Bitmap& bitmap, const kit::IntRect& area) {
+  const kit::IntRect rows = area.Intersection(bitmap.Bounds());
+  if (rows.Width() == bitmap.Width()) return kit::SetRow(bitmap.Row(rows.top), rows.Width() * rows.Height(), 0);
+  for (int y = rows.top; y < rows.bottom; ++y) kit::SetRow(bitmap.Row(y) + rows.left, rows.Width(), 0);
+}
+
+}  // namespace
+
 kit::Canvas& CSurface::GetCanvas() {
   const bool isNew = pixels_ == nullptr;
   if (isNew) pixels_ = std::make_unique<Pixels>(width_, height_);
@@ -51,8 +61,11 @@ void CSurface::PaintBackdrop(bool isClear) {
   bitmap.SetOpaque(false);
   if (backdrop_.keepContent) {
     if (hasColor) canvas.DrawPaint({.color = backdrop_.color});
-  } else if (hasColor || !isClear) {
+  } else if (hasColor) {
     bitmap.Clear(backdrop_.color);
+  } else if (!isClear) {
+    // Beyond what was drawn last, the pixels are clear already: a label's text covers a small part of it.
+    ClearArea(bitmap, drawnArea_);
   }
   if (backdrop_.scale != 1) canvas.Scale(backdrop_.scale, backdrop_.scale);
   if (image) canvas.DrawBitmapRect(*image, kit::ToRect({0, 0, width_, height_}));
@@ -76,6 +89,12 @@ void CSurface::FindDrawnArea() {
 }
 
 bool CSurface::IsBlank() const { return !pixels_ && !backdrop_.image && backdrop_.color == kit::TRANSPARENT; }
+
+kit::IntRect CSurface::ShownArea() const {
+  if (IsBlank()) return {};
+  const kit::IntRect bounds{0, 0, width_, height_};
+  return pixels_ ? drawnArea_.Intersection(bounds) : bounds;
+}
 
 bool CSurface::IsOpaque() const {
   if (pixels_) return !pixels_->bitmap.IsEmpty() && pixels_->bitmap.IsOpaque();

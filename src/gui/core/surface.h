@@ -37,6 +37,8 @@ class CSurface {
   bool LookChanged() const { return lookChanged_; }
 
   bool IsBlank() const;
+  // Where compositing can show anything, in the surface's own pixels; beyond it, all is clear.
+  kit::IntRect ShownArea() const;
   // Whether compositing at full alpha hides all that is beneath.
   bool IsOpaque() const;
   // The paint gives the alpha and the colour matrix.

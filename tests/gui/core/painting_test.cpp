@@ -109,6 +109,84 @@ TEST_F(PaintingTest, WhatAClipHidesIsPaintedOnceItComesIntoSight) {
   EXPECT_EQ(inside->paints, 1);
 }
 
+// A render visits only the subtrees where something changed, yet forgets nothing that waits: a change beneath a hidden
+// parent shows with it, what moved out of sight gives its pixels back, and a dirty element that comes to need painting
+// is painted.
+TEST_F(PaintingTest, ARenderSkipsWhatStayedAsItWasButNothingThatWaits) {
+  CElement* parent = AddBox(page, {0, 0, 100, 100});
+  auto* beneath = parent->Add<CountedPaint>();
+  beneath->GetElement()->SetBounds(10, 10, 20, 20);
+  auto* other = page->Add<CountedPaint>();
+  CElement* moved = other->GetElement();
+  moved->SetBounds(200, 10, 20, 20);
+  Settle();
+  parent->SetVisible(false);
+  beneath->GetElement()->MarkDirty();
+  moved->MarkDirty();
+  Settle();
+  EXPECT_EQ(beneath->paints, 1);
+  EXPECT_EQ(other->paints, 2);
+  parent->SetVisible(true);
+  EXPECT_EQ(Pixel(15, 15), 0xFF0000u);
+  EXPECT_EQ(beneath->paints, 2);
+
+  ASSERT_TRUE(moved->GetSurface()->HasPixels());
+  moved->SetX(-100);
+  beneath->GetElement()->MarkDirty();
+  Settle();
+  EXPECT_EQ(moved->GetSurface(), nullptr);
+  moved->SetX(200);
+  EXPECT_EQ(Pixel(205, 15), 0xFF0000u);
+  EXPECT_EQ(other->paints, 3);
+
+  moved->SetNeedsRender(false);
+  moved->MarkDirty();
+  Settle();
+  moved->SetNeedsRender(true);
+  beneath->GetElement()->MarkDirty();
+  Settle();
+  EXPECT_EQ(other->paints, 4);
+}
+
+// Once the screen rests, a composite passes by the subtrees that lie beside its area, yet it finds what reaches out of
+// its parent wherever that went.
+TEST_F(PaintingTest, ACompositeFindsWhatReachesOutOfItsParentWhereverItGoes) {
+  const auto rest = [&] {
+    paint.InvalidateArea({0, 0, 1, 1});
+    Settle();
+  };
+  CElement* parent = AddBox(page, {10, 10, 20, 20});
+  CElement* child = AddBox(parent, {100, 0, 110, 10}, RED);
+  rest();
+  child->SetX(300);
+  EXPECT_EQ(Pixel(315, 15), 0xFF0000u);
+  EXPECT_EQ(Pixel(115, 15), GROUND);
+  rest();
+  child->SetHeight(200);
+  EXPECT_EQ(Pixel(315, 205), 0xFF0000u);
+  child->SetVisible(false);
+  EXPECT_EQ(Pixel(315, 205), GROUND);
+  rest();
+  child->SetVisible(true);
+  EXPECT_EQ(Pixel(315, 205), 0xFF0000u);
+  rest();
+  AddBox(child, {0, 300, 10, 310}, GREEN);
+  EXPECT_EQ(Pixel(315, 315), 0x00FF00u);
+  parent->SetClipChildren(true);
+  EXPECT_EQ(Pixel(315, 15), GROUND);
+  rest();
+  parent->SetClipChildren(false);
+  EXPECT_EQ(Pixel(315, 315), 0x00FF00u);
+  rest();
+  parent->SetPivotX(5);
+  parent->SetPivotY(5);
+  parent->SetRotation(90);  // the child turns down, below the parent
+  EXPECT_EQ(Pixel(10, 315), 0xFF0000u);
+  rest();
+  child->SetBackgroundColor(GREEN);
+  EXPECT_EQ(Pixel(10, 315), 0x00FF00u);
+}
+
 TEST_F(PaintingTest, HiddenAndRemovedElementsLeaveTheScreen) {
   CElement* box = AddBox(page, {10, 10, 20, 20}, RED);
   AddBox(box, {50, 0, 60, 10}, GREEN);  // outside its parent
@@ -378,6 +456,46 @@ TEST_F(PaintingTest, TheClearPartsOfASurfaceAreSkippedButNothingDrawnIs) {
   element->SetPivotY(20);
   element->SetRotation(180);
   EXPECT_EQ(Pixel(149, 139), 0x00FF00u);
+}
+
+// New drawing on a surface copies only where the old and the new drawing lie. A repaint starts from clear pixels, even
+// where somebody drew on them outside one, and so ends as a surface drawn anew.
+TEST_F(PaintingTest, ANewDrawingCopiesOnlyWhereTheOldAndTheNewOneLie) {
+  page->SetBackgroundColor(kit::BLACK);
+  auto* dots = page->Add<Dots>();
+  CElement* element = dots->GetElement();
+  element->SetBounds(100, 100, 200, 60);
+  dots->dots = {{10, 20, 30, 30}};
+  element->MarkDirty();
+  Settle();
+  dots->dots = {{150, 40, 160, 50}, {40, 5, 50, 10}};
+  element->MarkDirty();
+  EXPECT_EQ(BltsOfNextPasses(), 1u);
+  EXPECT_EQ(machine.Screen().LastBlt(), (BltArea{110, 105, 150, 45}));
+  EXPECT_EQ(Pixel(115, 125), 0u);
+  EXPECT_EQ(Pixel(145, 107), 0xFF0000u);
+
+  std::mt19937 random(2);
+  const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+  for (int step = 0; step < 120; ++step) {
+    if (below(3) == 0) {
+      const int x = below(200), y = below(60);
+      element->EnsureSurfacePixels()[y * 200 + x] = GREEN;
+      element->Invalidate();
+      EXPECT_EQ(Pixel(100 + x, 100 + y), 0x00FF00u);
+    }
+    dots->dots.clear();
+    for (int count = below(3); count > 0; --count) {
+      dots->dots.push_back(kit::IntRect::FromSize(below(220) - 10, below(80) - 10, below(40) + 1, below(20) + 1));
+    }
+    dots->color = below(2) ? RED : 0x80FF0000;
+    element->MarkDirty();
+    const std::vector<uint32_t> incremental = Display();
+    element->ReleaseSurfaces();
+    element->MarkDirty();
+    paint.InvalidateScreen();
+    ASSERT_TRUE(incremental == Display()) << "step " << step;
+  }
 }
 
 }  // namespace
