@@ -11,6 +11,7 @@
 #include "pages/fan/fan_variables.h"
 #include "pages/menu/page_display.h"
 #include "pages/setup_rig.h"
+#include "pages/zy/zy_mode.h"
 #include "platform/firmware.h"
 #include "post/board_query.h"
 
@@ -38,6 +39,13 @@ class FanPage : public testing::Test, public SetupRig {
   WidgetState StateOf(NodeId id) { return Node(id).Widget()->GetState(); }
   CFanCurveEditor& Editor(size_t fan = 0) { return *Node(EditorId(FAN_LIST[fan])).WidgetAs<CFanCurveEditor>(); }
   FanCurve Points(size_t fan = 0) { return PixelsToCurve(Editor(fan).GetPointPositions()); }
+  // With the pointer put aside, so that nothing is under it.
+  std::vector<uint32_t> Screen() {
+    machine.MoveTo(0, 0);
+    Settle();
+    const std::span<const uint32_t> pixels = machine.Screen().Pixels();
+    return {pixels.begin(), pixels.end()};
+  }
   VFanEntry& Stored(StoredFan fan) { return FindCachedVFan()->fans[fan]; }
 
   void DragPoint(size_t index, int degrees, int percent) {
@@ -67,17 +75,11 @@ TEST_F(FanPage, OpensOnTheProcessorFanAndLeavesByEscape) {
 // The page is built once and kept: what a visit leaves behind but did not apply is gone at the next opening, which
 // looks as the first did.
 TEST_F(FanPage, OpensAgainAsNew) {
-  const auto screen = [this] {
-    machine.MoveTo(0, 0);
-    Settle();
-    const std::span<const uint32_t> pixels = machine.Screen().Pixels();
-    return std::vector<uint32_t>(pixels.begin(), pixels.end());
-  };
-  const std::vector<uint32_t> first = screen();
+  const std::vector<uint32_t> first = Screen();
   Click(u"CHA1 FAN");
   Click(u"Manual");
   Press(UP);
-  const std::vector<uint32_t> chosen = screen();
+  const std::vector<uint32_t> chosen = Screen();
   const FanCurve applied = Points(1);
   // Another point taken and moved, the pump shown, and the focus left in the list, which dims the controls.
   Press(RIGHT);
@@ -94,11 +96,11 @@ TEST_F(FanPage, OpensAgainAsNew) {
   Press(F6);
   EXPECT_EQ(FocusedText(), u"Standard");
   EXPECT_FALSE(Editor(4).IsDimmed());
-  EXPECT_TRUE(screen() == first);
+  EXPECT_TRUE(Screen() == first);
   Click(u"CHA1 FAN");
   EXPECT_EQ(Points(1), applied);
   Press(UP);
-  EXPECT_TRUE(screen() == chosen);
+  EXPECT_TRUE(Screen() == chosen);
 }
 
 TEST_F(FanPage, SpeaksTheLanguageChosenSinceItLastOpened) {
@@ -108,6 +110,36 @@ TEST_F(FanPage, SpeaksTheLanguageChosenSinceItLastOpened) {
   EXPECT_TRUE(Shows(u"Contrôle V-Fan"));
   EXPECT_TRUE(Shows(u"Tout optimiser"));
   EXPECT_FALSE(Shows(u"Optimize All"));
+}
+
+// "Apply All" opens the page again, which then goes back to the processor's fan as a new one does.
+TEST_F(FanPage, ApplyAllOpensThePageAgainAsNew) {
+  const std::vector<uint32_t> first = Screen();
+  for (const bool ok : {false, true}) {
+    Click(u"CHA2 FAN");
+    Click(u"Apply All");
+    Click(ok ? u"Ok" : u"Cancel");
+    EXPECT_EQ(FocusedText(), u"Standard") << ok;
+    EXPECT_TRUE(Screen() == first) << ok;
+  }
+  Press(ESC);
+  EXPECT_TRUE(IsAdvancedPageShown());
+}
+
+// Kept since a visit from the Advanced page, it comes on top of the ZY Mode, which it goes back to.
+TEST_F(FanPage, OpensAgainOverTheZyMode) {
+  Click(u"CHA1 FAN");
+  Press(ESC);
+  Press(F7);
+  ASSERT_TRUE(IsZyPageShown());
+  Click(u"VFan Control");
+  ASSERT_NE(ShownPage(), ZyPageRoot());
+  EXPECT_EQ(ZyPageRoot()->Element()->GetNextSibling(), ShownPage()->Element());
+  EXPECT_EQ(ShownPage()->Element()->GetNextSibling(), nullptr);
+  EXPECT_EQ(FocusedText(), u"Standard");
+  EXPECT_EQ(StateOf(EditorId(FAN_LIST[0])), WIDGET_NORMAL);
+  Press(ESC);
+  EXPECT_TRUE(IsZyPageShown());
 }
 
 TEST_F(FanPage, AProfileTakesEffectAtOnce) {
