@@ -23,12 +23,12 @@ void PressDelete(sandbox::Machine& machine) {
   machine.RunUntil([] { return Links.formPages != nullptr; });
 }
 
-const bench::Figure OPEN("setup_open_vs_pixman", 30, [] {
+const bench::Figure OPEN("setup_open_vs_pixman", 20, [] {
   sandbox::Machine machine(Config());
   return bench::Seconds([&] { PressDelete(machine); }, [&] { machine.PowerCycle(); }) / bench::PixmanSeconds();
 });
 
-const bench::Figure FOCUS("focus_move_vs_pixman", 0.3, [] {
+const bench::Figure FOCUS("focus_move_vs_pixman", 0.25, [] {
   sandbox::Machine machine(Config());
   machine.PowerOn();
   PressDelete(machine);
