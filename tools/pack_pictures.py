@@ -138,6 +138,10 @@ LENGTH_EXTRAS = [0] * 8 + [bits for bits in range(1, 6) for _ in range(4)] + [0]
 DISTANCE_EXTRAS = [0] * 4 + [bits for bits in range(1, 14) for _ in range(2)]
 CODE_LENGTH_ORDER = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15]
 END_OF_BLOCK, FIRST_LENGTH_CODE = 256, 257
+LITERAL_LENGTH_SYMBOLS, DISTANCE_SYMBOLS, CODE_LENGTH_SYMBOLS = 286, 30, 19
+LONGEST_CODE, LONGEST_CODE_LENGTH_CODE, FEWEST_CODE_LENGTH_CODES = 15, 7, 4
+LAST_BLOCK_WITH_OWN_CODES = 0b101
+ZLIB_HEADER = b"\x78\x01"  # deflate with a 32 KiB window, no dictionary
 RECENT_PLACES = 16
 NEAREST_OVERLAP = 64
 
@@ -260,10 +264,9 @@ def run_length_coded(lengths):
     return symbols
 
 
-def far_deflate(data, stride):
-    """A zlib stream of `data`, whose rows are `stride` bytes long."""
-    tokens = list(far_matches(data, stride))
-    literal_counts, distance_counts = [0] * 286, [0] * 30
+def symbol_counts(tokens):
+    """How often each literal/length symbol and each distance symbol is sent, the end of the block included."""
+    literal_counts, distance_counts = [0] * LITERAL_LENGTH_SYMBOLS, [0] * DISTANCE_SYMBOLS
     for token in tokens:
         if isinstance(token, int):
             literal_counts[token] += 1
@@ -271,33 +274,41 @@ def far_deflate(data, stride):
             literal_counts[FIRST_LENGTH_CODE + code_of(LENGTH_BASES, LENGTH_EXTRAS, token[0])[0]] += 1
             distance_counts[code_of(DISTANCE_BASES, DISTANCE_EXTRAS, token[1])[0]] += 1
     literal_counts[END_OF_BLOCK] += 1
+    # A block with no copy still describes one distance code.
     if not any(distance_counts):
         distance_counts[0] = 1
-    literal_lengths, distance_lengths = huffman_lengths(literal_counts, 15), huffman_lengths(distance_counts, 15)
-    literal_codes, distance_codes = canonical_codes(literal_lengths), canonical_codes(distance_lengths)
+    return literal_counts, distance_counts
+
+
+def write_code_lengths(out, literal_lengths, distance_lengths):
+    """The block's header after its first three bits: how many codes of each kind, and their lengths, run-length
+    coded under a code of their own."""
     literals = max(i for i, length in enumerate(literal_lengths) if length) + 1
     distances = max(i for i, length in enumerate(distance_lengths) if length) + 1
     header = run_length_coded(literal_lengths[:literals] + distance_lengths[:distances])
-    header_counts = [0] * 19
+    header_counts = [0] * CODE_LENGTH_SYMBOLS
     for symbol, _, _ in header:
         header_counts[symbol] += 1
     # A code of one symbol must still be complete for this kind of code.
     if sum(1 for count in header_counts if count) == 1:
         header_counts[header_counts.index(0)] = 1
-    header_lengths = huffman_lengths(header_counts, 7)
+    header_lengths = huffman_lengths(header_counts, LONGEST_CODE_LENGTH_CODE)
     header_codes = canonical_codes(header_lengths)
-    header_sent = max(i for i, symbol in enumerate(CODE_LENGTH_ORDER) if header_lengths[symbol]) + 1
+    sent = max(max(i for i, symbol in enumerate(CODE_LENGTH_ORDER) if header_lengths[symbol]) + 1,
+               FEWEST_CODE_LENGTH_CODES)
 
-    out = BitWriter()
-    out.bits(0b101, 3)  # the last block, with codes of its own
-    out.bits(literals - 257, 5)
+    out.bits(literals - FIRST_LENGTH_CODE, 5)
     out.bits(distances - 1, 5)
-    out.bits(max(header_sent, 4) - 4, 4)
-    for symbol in CODE_LENGTH_ORDER[: max(header_sent, 4)]:
+    out.bits(sent - FEWEST_CODE_LENGTH_CODES, 4)
+    for symbol in CODE_LENGTH_ORDER[:sent]:
         out.bits(header_lengths[symbol], 3)
     for symbol, extra, count in header:
         out.code(header_codes, header_lengths, symbol)
         out.bits(extra, count)
+
+
+def write_tokens(out, tokens, literal_lengths, distance_lengths):
+    literal_codes, distance_codes = canonical_codes(literal_lengths), canonical_codes(distance_lengths)
     for token in tokens:
         if isinstance(token, int):
             out.code(literal_codes, literal_lengths, token)
@@ -310,7 +321,19 @@ def far_deflate(data, stride):
             out.code(codes, lengths, first + index)
             out.bits(extra, count)
     out.code(literal_codes, literal_lengths, END_OF_BLOCK)
-    stream = b"\x78\x01" + out.finish() + struct.pack(">I", zlib.adler32(data))
+
+
+def far_deflate(data, stride):
+    """A zlib stream of `data`, whose rows are `stride` bytes long."""
+    tokens = list(far_matches(data, stride))
+    literal_counts, distance_counts = symbol_counts(tokens)
+    literal_lengths = huffman_lengths(literal_counts, LONGEST_CODE)
+    distance_lengths = huffman_lengths(distance_counts, LONGEST_CODE)
+    out = BitWriter()
+    out.bits(LAST_BLOCK_WITH_OWN_CODES, 3)
+    write_code_lengths(out, literal_lengths, distance_lengths)
+    write_tokens(out, tokens, literal_lengths, distance_lengths)
+    stream = ZLIB_HEADER + out.finish() + struct.pack(">I", zlib.adler32(data))
     # The pixels must be the very ones that were rendered.
     if zlib.decompress(stream) != data:
         raise AssertionError("the deflated rows do not inflate to the picture")
