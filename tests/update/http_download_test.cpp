@@ -32,6 +32,8 @@ struct Chunk {
 struct Answer {
   std::vector<Chunk> chunks;
   bool closes = false;
+  // Closed wholly before the request came, so that the stack refuses to receive on it, as it does on a closed instance.
+  bool refused = false;
 };
 
 // One connection each time a TCP instance is made. The server answers each request with `answer`, which sees how many
@@ -70,6 +72,7 @@ class ScriptedServer {
     size_t requests = 0;
     std::deque<Chunk> queued;
     bool closes = false;
+    bool refuses = false;
     uint64_t nextDueMs = 0;
     EFI_TCP4_IO_TOKEN* receive = nullptr;
   };
@@ -97,10 +100,12 @@ class ScriptedServer {
     Answer answer = current->answer(connection.requests++);
     connection.queued.assign(answer.chunks.begin(), answer.chunks.end());
     connection.closes = answer.closes;
+    connection.refuses = answer.refused;
     connection.nextDueMs = NowMs();
     return Complete(token->CompletionToken, EFI_SUCCESS);
   }
   static EFI_STATUS EFIAPI Receive(EFI_TCP4_PROTOCOL* self, EFI_TCP4_IO_TOKEN* token) {
+    if (Of(self).refuses) return EFI_ACCESS_DENIED;
     Of(self).receive = token;
     return EFI_SUCCESS;
   }
@@ -165,6 +170,9 @@ TEST(HttpDownload, AServerThatClosesIsConnectedToAgainForTheNextRequest) {
          return before == 0 ? Whole(Response(INDEX)) : Answer{{}, true};
        },
        2},
+      // The same, once the stack has seen the connection closed wholly: a busy board reads the next request late.
+      {"was closed before it was asked again",
+       [](size_t before) { return before == 0 ? Whole(Response(INDEX)) : Answer{.refused = true}; }, 2},
   };
   for (const auto& server : servers) {
     ScriptedServer scripted;

@@ -91,8 +91,10 @@ EFI_STATUS HTTP_RecieveFile(Tcp4pack& channel, PoolBuffer& body, HttpResponse& r
   return EFI_SUCCESS;
 }
 
+// A connection that the stack has already seen closed wholly refuses to send or receive (EFI_ACCESS_DENIED).
 bool EndedTheConnection(EFI_STATUS status) {
-  return status == EFI_CONNECTION_FIN || status == EFI_CONNECTION_RESET || status == EFI_NOT_STARTED;
+  return status == EFI_CONNECTION_FIN || status == EFI_CONNECTION_RESET || status == EFI_NOT_STARTED ||
+         status == EFI_ACCESS_DENIED;
 }
 
 // One request and its response. A connection that the server closed is opened again; one that it closes while the
