@@ -8,6 +8,7 @@
 #include "platform/uefi/graphics_output.h"
 #include "platform/uefi/key_code_input.h"
 #include "platform/uefi/pointer_cursor.h"
+#include "platform/uefi/post_flow.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE, EFI_SYSTEM_TABLE* system) {
   auto* control = LocateProtocol<ConsoleControlProtocol>();
   auto* keys = HandleProtocol<KeyCodeInputProtocol>(system->ConsoleOutHandle);
   auto* pointer = LocateProtocol<PointerCursorProtocol>();
+  // Where the driver runs, its power-on screen polls for hot keys and would now and then take a key first.
+  if (auto* postKeys = LocateProtocol<PostKeyStatusProtocol>()) postKeys->StopPostKeyTimer();
   pointer->SetBounds(pointer, 0, 0, screen.HorizontalResolution, screen.VerticalResolution);
   DebugPrint("echo: ready\n");
 

@@ -15,6 +15,7 @@
 #include "platform/firmware.h"
 #include "platform/module_entry.h"
 #include "platform/uefi/pointer_cursor.h"
+#include "platform/uefi/post_flow.h"
 
 namespace {
 
@@ -109,6 +110,8 @@ class Scene final : public CControl, private CAnimationClient {
 
 EFI_STATUS EFIAPI ModuleEntryPoint(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   ConnectLayers();  // as the driver's entry does, before any hook runs
+  // The power-on screen polls the keyboard for hot keys; a driver that takes the keys stops it, or Esc may go there.
+  if (auto* postKeys = LocateProtocol<PostKeyStatusProtocol>()) postKeys->StopPostKeyTimer();
   auto* graphics = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   const int width = graphics->Mode->Info->HorizontalResolution;
   const int height = graphics->Mode->Info->VerticalResolution;
