@@ -23,6 +23,11 @@ struct BasicRect {
   constexpr T Height() const { return bottom - top; }
   constexpr bool IsEmpty() const { return !(left < right && top < bottom); }
   constexpr bool Contains(T x, T y) const { return x >= left && x < right && y >= top && y < bottom; }
+  // An empty rectangle lies within any.
+  constexpr bool Contains(const BasicRect& other) const {
+    return other.IsEmpty() ||
+           (left <= other.left && top <= other.top && right >= other.right && bottom >= other.bottom);
+  }
   constexpr bool Intersects(const BasicRect& other) const { return !Intersection(other).IsEmpty(); }
   constexpr BasicRect Moved(T dx, T dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
   constexpr BasicRect Grown(T margin) const { return {left - margin, top - margin, right + margin, bottom + margin}; }

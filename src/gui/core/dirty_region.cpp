@@ -22,3 +22,10 @@ void DirtyRegion::Add(kit::IntRect area, const kit::IntRect& screen) {
   }
   areas_[count_++] = area;
 }
+
+bool DirtyRegion::Covers(const kit::IntRect& area) const {
+  for (const kit::IntRect& dirty : Areas()) {
+    if (dirty.Contains(area)) return true;
+  }
+  return false;
+}

@@ -14,6 +14,8 @@ class DirtyRegion {
   // Joins the area with those it overlaps. One area too many makes the whole screen dirty.
   void Add(kit::IntRect area, const kit::IntRect& screen);
   void Clear() { count_ = 0; }
+  // Whether one of the areas holds all of this one.
+  bool Covers(const kit::IntRect& area) const;
   std::span<const kit::IntRect> Areas() const { return {areas_.data(), count_}; }
 
  private:

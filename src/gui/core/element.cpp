@@ -79,6 +79,7 @@ void CElement::SetParent(CElement* parent) {
     return;
   }
   if (renderPending_) FlagRenderPending();
+  if (alignsBelow_) parent->FlagAligned();
   const bool takesChildOrigin = parent->childOriginParent_ && !originParent_ && !ignoreChildOrigin_;
   SetOriginParent(takesChildOrigin ? parent->childOriginParent_.Get() : parent);
 }
@@ -87,14 +88,14 @@ void CElement::SetParent(CElement* parent) {
 void CElement::MoveChildToTop(CElement* child) {
   if (child->parent_ != this || child == lastChild_) return;
   LinkChild(UnlinkChild(child), nullptr);
-  if (!child->ShowsNothing()) child->InvalidateSubtree();
+  child->InvalidateSubtreeIfShown();
 }
 
 void CElement::MoveChildToBottom(CElement* child) {
   if (child->parent_ != this || child == firstChild_) return;
   const Ref<CElement> unlinked = UnlinkChild(child);
   LinkChild(unlinked, firstChild_);
-  if (!child->ShowsNothing()) child->InvalidateSubtree();
+  child->InvalidateSubtreeIfShown();
 }
 
 void CElement::BringToFront() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -126,6 +127,7 @@ class CElement final : public RefCounted {
   int GetMarginY() const { return marginY_; }
   void SetMarginX(int margin) { marginX_ = margin; }
   void SetMarginY(int margin) { marginY_ = margin; }
+  // Aligns the element and whatever is aligned below it.
   void ApplyAlignment();
 
   // An auto-sized element follows the extent of its visible children; a label's element follows its text.
@@ -366,21 +368,32 @@ class CElement final : public RefCounted {
   }
   void SetPaintPass(bool& pass, bool draw);
   void InvalidateSubtree();
+  // For a change that a subtree showing nothing does not show: its place among its siblings.
+  void InvalidateSubtreeIfShown();
+  void InvalidateSubtree(bool onlyIfShown);
   // For a change of the element's visibility: false when it has to be invalidated as any other change.
   bool HoldShownArea();
   void InvalidateAncestorCaches();
   kit::IntRect WithRotation(const kit::IntRect& area) const;
   kit::IntRect GetOwnArea() const;
   kit::IntRect GetSubtreeArea() const;
+  // GetSubtreeArea where it reaches into `window`: the two are the same once cut to it. The walk stops as soon as the
+  // window is covered, so that a long list is not read to its end.
+  kit::IntRect GetSubtreeAreaWithin(const kit::IntRect& window) const;
   // GetSubtreeArea, as of the last change of geometry.
   const kit::IntRect& GetKeptSubtreeArea();
   static void NoteGeometryChange();
   // Nothing in the subtree has drawn anything, or it is all hidden or clear.
   bool ShowsNothing() const;
   kit::IntRect ClipToAncestors(kit::IntRect area) const;
+  // The part of the screen that the element's subtree can show in, cut by the clips above it: empty where it cannot
+  // show at all, and none where an ancestor turns it, as what it shows is then no rectangle.
+  std::optional<kit::IntRect> WindowOnScreen() const;
   // The element, or one beneath it, may be dirty or hold surfaces that it no longer needs: a render visits only
   // the subtrees so flagged, and not the rows and pages that stay as they were.
   void FlagRenderPending();
+  // An ancestor that is flagged has all of its own ancestors flagged.
+  void FlagAligned();
   void Repaint();
   // A part of its own surface, in the surface's pixels.
   void InvalidateOwnPart(const kit::IntRect& part);
@@ -456,6 +469,7 @@ class CElement final : public RefCounted {
   bool cacheValid_ = false;
   bool subtreeHasSurfaces_ = false;  // spares each render a walk through the hidden pages
   bool renderPending_ = false;       // see FlagRenderPending
+  bool alignsBelow_ = false;         // the element or one below it has an alignment; kept when it is dropped
   bool areaHeld_ = false;            // see SetAreaHeld
   bool isOriginOfOthers_ = false;    // some element that is not a child moves with this one
   bool wasInFocusOrder_ = false;     // spares the navigator a search for each new row

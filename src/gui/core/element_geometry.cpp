@@ -161,12 +161,14 @@ CElement* CElement::HitTest(int screenX, int screenY, HitMode mode) {
 
 void CElement::SetHAlign(Alignment alignment) {
   hAlign_ = alignment;
+  if (alignment < ALIGN_NONE) FlagAligned();
   ApplyAlignment();
   MarkDirty();
 }
 
 void CElement::SetVAlign(Alignment alignment) {
   vAlign_ = alignment;
+  if (alignment < ALIGN_NONE) FlagAligned();
   ApplyAlignment();
   MarkDirty();
 }
@@ -174,7 +176,16 @@ void CElement::SetVAlign(Alignment alignment) {
 void CElement::ApplyAlignment() {
   if (parent_ && hAlign_ < ALIGN_NONE) SetX(AlignedPosition(hAlign_, marginX_, width_, parent_->width_));
   if (parent_ && vAlign_ < ALIGN_NONE) SetY(AlignedPosition(vAlign_, marginY_, height_, parent_->height_));
-  for (CElement* child : Children()) child->ApplyAlignment();
+  // Rows of a long list that align nothing are not visited each time the list grows.
+  for (CElement* child : Children()) {
+    if (child->alignsBelow_) child->ApplyAlignment();
+  }
+}
+
+void CElement::FlagAligned() {
+  for (CElement* element = this; element && !element->alignsBelow_; element = element->parent_) {
+    element->alignsBelow_ = true;
+  }
 }
 
 void CElement::AutoSize() {

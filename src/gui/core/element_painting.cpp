@@ -156,7 +156,11 @@ void CElement::FlagRenderPendingSubtree() {
 void CElement::Invalidate() { GetPaintManager().InvalidateElement(this); }
 
 // Children may reach beyond an element that does not clip them, and they move, fade and hide with it.
-void CElement::InvalidateSubtree() {
+void CElement::InvalidateSubtree() { InvalidateSubtree(false); }
+
+void CElement::InvalidateSubtreeIfShown() { InvalidateSubtree(true); }
+
+void CElement::InvalidateSubtree(bool onlyIfShown) {
   NoteGeometryChange();
   // One walk up serves both: the caches above are stale, and whatever changes within a subtree whose area is held
   // shows within that area, as it was or as it will be.
@@ -165,8 +169,19 @@ void CElement::InvalidateSubtree() {
     element->cacheValid_ = false;
     if (!held && element->areaHeld_) held = element;
   }
+  // An element that holds nothing that reaches out of it is soon measured.
+  const bool reachesOut = firstChild_ && !clipChildren_;
+  const std::optional<kit::IntRect> window = held || !reachesOut ? std::nullopt : WindowOnScreen();
+  if (window) {
+    if (window->IsEmpty()) return;
+    // Where all of the window is dirty already, whatever the subtree covers of it is too: the rows of a long list
+    // that move as it is laid out are not each read again.
+    if (GetPaintManager().IsDirty(*window)) return GetPaintManager().InvalidateArea(*window);
+  }
+  if (onlyIfShown && ShowsNothing()) return;
   if (held) return GetPaintManager().MarkHeldAreaChanged(held);
-  GetPaintManager().InvalidateArea(ClipToAncestors(GetSubtreeArea()));
+  if (!window) return GetPaintManager().InvalidateArea(ClipToAncestors(GetSubtreeArea()));
+  GetPaintManager().InvalidateArea(GetSubtreeAreaWithin(*window).Intersection(*window));
 }
 
 // A page that is hidden and shown again before the next composite, or one that is shown and then moved out of sight,
@@ -200,6 +215,18 @@ kit::IntRect CElement::GetSubtreeArea() const {
   return WithRotation(area);
 }
 
+kit::IntRect CElement::GetSubtreeAreaWithin(const kit::IntRect& window) const {
+  if (!visible_) return {};
+  kit::IntRect area = GetOwnArea();
+  if (!clipChildren_) {
+    for (const CElement* child : Children()) {
+      if (area.Contains(window)) break;
+      area = area.Union(child->GetSubtreeAreaWithin(window));
+    }
+  }
+  return WithRotation(area);
+}
+
 void CElement::NoteGeometryChange() { ++geometryChanges; }
 
 void CElement::BeginComposite() {
@@ -225,6 +252,18 @@ const kit::IntRect& CElement::GetKeptSubtreeArea() {
 
 kit::IntRect CElement::GetVisibleArea() const {
   return visible_ ? ClipToAncestors(WithRotation(GetOwnArea())) : kit::IntRect{};
+}
+
+std::optional<kit::IntRect> CElement::WindowOnScreen() const {
+  kit::IntRect window = GetPaintManager().GetScreenRect();
+  const CElement* element = this;
+  while (element->parent_) {
+    element = element->parent_;
+    if (!element->visible_ || window.IsEmpty()) return kit::IntRect{};
+    if (element->rotation_ != 0) return std::nullopt;
+    if (element->clipChildren_) window = window.Intersection(element->GetScreenRect());
+  }
+  return element == GetPaintManager().GetScreenElement() ? window : kit::IntRect{};
 }
 
 kit::IntRect CElement::ClipToAncestors(kit::IntRect area) const {

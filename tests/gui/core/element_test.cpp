@@ -69,6 +69,17 @@ TEST_F(ElementTest, AlignsAutoSizesAndStaysInsideItsClip) {
   parent->SetWidth(200);
   EXPECT_EQ(child->GetX(), 75);
 
+  // An element aligned where it was built, and moved under one that aligns nothing, is aligned again by a resize
+  // above both.
+  CElement* outer = AddBox(page, {0, 100, 300, 200});
+  CElement* holder = AddBox(outer, {0, 0, 100, 20});
+  CElement* label = AddBox(parent, {0, 0, 40, 10});
+  label->SetHAlign(ALIGN_END);
+  holder->AppendChild(label);
+  label->SetMarginX(10);
+  outer->SetWidth(320);
+  EXPECT_EQ(label->GetX(), 50);
+
   CElement* row = page->AddElement();
   row->SetAutoSizeWidth(true);
   row->SetAutoWidthPadding1(4);

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <random>
 
 #include "gui/core/box_blur.h"
+#include "gui/core/dirty_region.h"
 #include "gui/core/effect_control.h"
 #include "gui/core/paint_manager.h"
 #include "gui/core/probe.h"
@@ -70,6 +72,53 @@ TEST_F(PaintingTest, OnlyWhatCanBeSeenIsInvalidated) {
   EXPECT_THAT(paint.GetDirtyAreas(), ElementsAre(kit::IntRect{100, 100, 200, 200}, kit::IntRect{300, 289, 340, 331}));
   EXPECT_EQ(Pixel(320, 292), 0xFF0000u);
   EXPECT_EQ(Pixel(302, 310), GROUND);
+}
+
+// A move or a resize invalidates where the subtree showed and where it shows, each cut to its clips, whatever was
+// dirty before: the walk that stops once a clip's window is covered, or is skipped where it is dirty already, finds
+// what a walk of the whole subtree finds.
+TEST_F(PaintingTest, AChangeInvalidatesWhatTheWholeSubtreeShowedAndShows) {
+  std::mt19937 random(3);
+  const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+  CElement* view = AddBox(page, {100, 100, 500, 400});
+  view->SetClipChildren(true);
+  CElement* list = AddBox(view, {10, 0, 380, 3000});  // covers the view's width less its margins, and reaches below
+  std::vector<CElement*> boxes{view, list};
+  for (int row = 0; row < 100; ++row) {
+    CElement* box = AddBox(list, kit::IntRect::FromSize(0, row * 30, 380, 30), RED);
+    boxes.push_back(box);
+    if (row % 3 == 0) boxes.push_back(AddBox(box, kit::IntRect::FromSize(below(500) - 60, 5, 40, 20), GREEN));
+  }
+  for (int box = 0; box < 30; ++box) {
+    CElement* parent = boxes[below(static_cast<int>(boxes.size()))];
+    boxes.push_back(AddBox(parent, kit::IntRect::FromSize(below(600) - 200, below(600) - 200, 50, 50), GREEN));
+  }
+  const kit::IntRect screen = paint.GetScreenRect();
+  for (int step = 0; step < 300; ++step) {
+    CElement* box = boxes[below(static_cast<int>(boxes.size()))];
+    box->SetClipChildren(below(5) == 0);
+    Settle();
+    ASSERT_TRUE(paint.GetDirtyAreas().empty());
+    DirtyRegion expected;
+    // Something dirty already: somewhere, or all of the view, or all of it but its edges.
+    if (const int before = below(4)) {
+      const kit::IntRect dirty = before == 1 ? kit::IntRect::FromSize(below(700), below(500), 300, 300)
+                                             : view->GetScreenRect().Grown(before == 2 ? 0 : -10);
+      paint.InvalidateArea(dirty);
+      expected.Add(dirty, screen);
+    }
+    expected.Add(box->GetShownSubtreeArea(), screen);
+    // One change at a time, and a real one: a move to where it is, or a size that it has, invalidates less.
+    const int change = (below(20) + 1) * 10 * (below(2) ? 1 : -1);
+    switch (below(4)) {
+      case 0: box->SetX(box->GetX() + change); break;
+      case 1: box->SetY(box->GetY() + change); break;
+      case 2: box->SetWidth(std::abs(box->GetWidth() + change)); break;
+      case 3: box->SetHeight(std::abs(box->GetHeight() + change)); break;
+    }
+    expected.Add(box->GetShownSubtreeArea(), screen);
+    ASSERT_TRUE(std::ranges::equal(paint.GetDirtyAreas(), expected.Areas())) << "step " << step;
+  }
 }
 
 // Paints itself red, and counts how often.
