@@ -176,7 +176,7 @@ void CElement::InvalidateSubtree(bool onlyIfShown) {
     if (window->IsEmpty()) return;
     // Where all of the window is dirty already, whatever the subtree covers of it is too: the rows of a long list
     // that move as it is laid out are not each read again.
-    if (GetPaintManager().IsDirty(*window)) return GetPaintManager().InvalidateArea(*window);
+    if (GetPaintManager().IsAreaDirty(*window)) return GetPaintManager().InvalidateArea(*window);
   }
   if (onlyIfShown && ShowsNothing()) return;
   if (held) return GetPaintManager().MarkHeldAreaChanged(held);

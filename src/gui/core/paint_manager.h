@@ -38,7 +38,7 @@ class CPaintManager final : public CAppEventHandler {
   void InvalidateElement(const CElement* element) { InvalidateArea(element->GetVisibleArea()); }
   void InvalidateArea(const kit::IntRect& area);
   // Whether the next composite draws all of the area already. Held areas are not counted.
-  bool IsDirty(const kit::IntRect& area) const { return dirty_.Covers(area); }
+  bool IsAreaDirty(const kit::IntRect& area) const { return dirty_.Covers(area); }
   // A dirty element was left unpainted as nothing of it can be seen; the next change of the screen renders again.
   void DeferRender() { renderDeferred_ = true; }
   // For when something else has drawn on the display.

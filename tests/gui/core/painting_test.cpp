@@ -91,7 +91,14 @@ TEST_F(PaintingTest, AChangeInvalidatesWhatTheWholeSubtreeShowedAndShows) {
   }
   for (int box = 0; box < 30; ++box) {
     CElement* parent = boxes[below(static_cast<int>(boxes.size()))];
-    boxes.push_back(AddBox(parent, kit::IntRect::FromSize(below(600) - 200, below(600) - 200, 50, 50), GREEN));
+    CElement* added = AddBox(parent, kit::IntRect::FromSize(below(600) - 200, below(600) - 200, 50, 50), GREEN);
+    // Some are turned, or shadowed, with what they hold.
+    if (box % 3 == 0) added->SetRotation(below(360));
+    if (box % 4 == 0) {
+      added->SetHasOutset(true);
+      added->SetOutset(below(20));
+    }
+    boxes.push_back(added);
   }
   const kit::IntRect screen = paint.GetScreenRect();
   for (int step = 0; step < 300; ++step) {
