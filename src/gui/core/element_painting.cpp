@@ -1,4 +1,6 @@
 // The element's look: which parts of the screen a change touches, repainting its surface, and compositing its subtree.
+#include <limits>
+
 #include "gui/core/box_blur.h"
 #include "gui/core/control.h"
 #include "gui/core/element.h"
@@ -206,13 +208,10 @@ kit::IntRect CElement::WithRotation(const kit::IntRect& area) const {
 
 kit::IntRect CElement::GetOwnArea() const { return GetScreenRect().Grown(hasOutset_ ? outset_ : 0); }
 
+// No area covers a window without bounds, so the walk goes to the end.
 kit::IntRect CElement::GetSubtreeArea() const {
-  if (!visible_) return {};
-  kit::IntRect area = GetOwnArea();
-  if (!clipChildren_) {
-    for (const CElement* child : Children()) area = area.Union(child->GetSubtreeArea());
-  }
-  return WithRotation(area);
+  constexpr int FAR = std::numeric_limits<int>::max();
+  return GetSubtreeAreaWithin({-FAR, -FAR, FAR, FAR});
 }
 
 kit::IntRect CElement::GetSubtreeAreaWithin(const kit::IntRect& window) const {
