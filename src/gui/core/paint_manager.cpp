@@ -12,7 +12,7 @@ namespace {
 // all beneath it. Only the elements this near the top of the tree are searched, and only a part that is a good share
 // of the area is worth the walks through the tree for the parts around it.
 constexpr int COVER_SEARCH_DEPTH = 3;
-constexpr int64_t SMALLEST_SHARE = 4;
+constexpr int64_t SMALLEST_SHARE = 8;
 
 int64_t PixelsOf(const kit::IntRect& area) { return int64_t{area.Width()} * area.Height(); }
 
