@@ -29,6 +29,30 @@ __m128i OverLanes(__m128i source, __m128i destination) {
   return _mm_adds_epu8(source, WeightedLanes(destination, weights));
 }
 
+// Four pixels, as two words.
+struct Words {
+  uint64_t low, high;
+  bool operator==(const Words&) const = default;
+};
+
+uint64_t WordAt(const Pixel* pixels) {
+  uint64_t word;
+  std::memcpy(&word, pixels, sizeof word);
+  return word;
+}
+
+Words WordsAt(const Pixel* pixels) { return {WordAt(pixels), WordAt(pixels + 2)}; }
+
+Words WordsOf(__m128i lanes) {
+  return {static_cast<uint64_t>(_mm_cvtsi128_si64(lanes)),
+          static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes, lanes)))};
+}
+
+void PutWords(Pixel* pixels, const Words& words) {
+  std::memcpy(pixels, &words.low, sizeof words.low);
+  std::memcpy(pixels + 2, &words.high, sizeof words.high);
+}
+
 bool AreEqual(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF; }
 
 __m128i BlockOr(const Pixel* pixels) {
@@ -87,15 +111,16 @@ void FillRow(Pixel* row, int count, Pixel pixel) {
   const __m128i source = Repeated(pixel);
   int x = 0;
   if (count >= LANES) {
-    __m128i beneath = Load(row);
-    __m128i blended = OverLanes(source, beneath);
+    // Compared as two words rather than as a vector, which costs less where vector instructions are emulated.
+    Words beneath = WordsAt(row);
+    Words blended = WordsOf(OverLanes(source, Load(row)));
     for (; x + LANES <= count; x += LANES) {
-      const __m128i pixels = Load(row + x);
-      if (!AreEqual(pixels, beneath)) {
+      const Words pixels = WordsAt(row + x);
+      if (pixels != beneath) {
         beneath = pixels;
-        blended = OverLanes(source, pixels);
+        blended = WordsOf(OverLanes(source, Load(row + x)));
       }
-      Store(row + x, blended);
+      PutWords(row + x, blended);
     }
   }
   for (; x < count; ++x) row[x] = Over(pixel, row[x]);
