@@ -22,6 +22,7 @@ struct Faults {
 
 struct Session {
   std::vector<Variable> writes, reads;
+  size_t readCalls = 0;
   std::vector<std::u16string_view> protectedGlobals;
   Faults faults;
 } session;
@@ -34,6 +35,7 @@ auto Locate(std::vector<Variable>& list, std::u16string_view name, const EFI_GUI
 
 EFI_STATUS GetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t* attributes, size_t* size, void* data) {
   if (!name || !guid || !size) return EFI_INVALID_PARAMETER;
+  ++session.readCalls;
   if (Locate(session.reads, name, *guid) == session.reads.end()) session.reads.push_back({name, *guid, 0, {}});
   const auto variable = Locate(variables, name, *guid);
   if (variable == variables.end()) return EFI_NOT_FOUND;
@@ -158,10 +160,13 @@ const std::vector<Variable>& Nvram::Writes() const { return session.writes; }
 
 const std::vector<Variable>& Nvram::Reads() const { return session.reads; }
 
+size_t Nvram::ReadCalls() const { return session.readCalls; }
+
 void Nvram::ForgetAccesses() {
   const HostMemory host;
   session.writes = {};
   session.reads = {};
+  session.readCalls = 0;
 }
 
 void Nvram::FailNthWrite(size_t n, EFI_STATUS status) {

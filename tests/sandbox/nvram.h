@@ -48,6 +48,8 @@ class Nvram {
   // Since power was applied: every SetVariable call, and each variable that GetVariable was asked for (without data).
   const std::vector<Variable>& Writes() const;
   const std::vector<Variable>& Reads() const;
+  // GetVariable calls of any kind, a size query too.
+  size_t ReadCalls() const;
   // Empties both lists, which would otherwise grow for as long as a fuzz target's machine lasts.
   void ForgetAccesses();
 

@@ -2,6 +2,7 @@
 #include "engine/hii/language.h"
 #include "engine/settings_fixture.h"
 #include "engine/variables/user_defaults.h"
+#include "engine/variables/variable_store.h"
 
 namespace settings {
 namespace {
@@ -93,6 +94,17 @@ TEST_F(Cache, TheRecordDecidesWhereAndHowAVariableIsStored) {
   EXPECT_EQ(driver.block, (Bytes{7, 8}));
   LoadVariableCache();
   EXPECT_EQ(Cached(17), (Bytes{7, 8}));
+}
+
+// A value of the record's size or less is read in one call, a larger one in two, and each is read whole.
+TEST_F(Cache, AStoredValueIsReadInOneCallWhereItFitsTheRecord) {
+  GetVariableRecord(0)->size = 4;
+  for (const Bytes& value : {Bytes{1, 2, 3, 4}, Bytes{5, 6}, Bytes{1, 2, 3, 4, 5, 6, 7}}) {
+    Store(0, value);
+    machine.Nvram().ForgetAccesses();
+    EXPECT_EQ(ToBytes(ReadVariableByIndex(0)), value);
+    EXPECT_EQ(machine.Nvram().ReadCalls(), value.size() > 4 ? 2u : 1u);
+  }
 }
 
 TEST_F(Cache, ReloadingKeepsThePageCountAndFillsGapsFromTheDefaults) {
