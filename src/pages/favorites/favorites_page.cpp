@@ -99,11 +99,15 @@ void AddListNode(MenuNode& list, QuestionRecord& question) {
 }
 
 // The list's widgets are made anew at the next refresh.
-void FillFavoritesList() {
+void FillFavoritesList(const std::vector<QuestionRecord*>& favorites = FavoriteQuestions()) {
   MenuNode& list = Node(LIST);
   list.children.clear();
-  for (QuestionRecord* question : FavoriteQuestions()) AddListNode(list, *question);
+  for (QuestionRecord* question : favorites) AddListNode(list, *question);
   list.MarkDirty(DIRTY_WIDGETS);
+}
+
+bool ListsJust(const std::vector<QuestionRecord*>& favorites) {
+  return std::ranges::equal(Node(LIST).children, favorites, {}, [](const auto& row) { return row->item->question; });
 }
 
 void OnTreeItemEvent(QuestionRecord& question, const WidgetEvent& event) {
@@ -120,10 +124,13 @@ void OnTreeItemEvent(QuestionRecord& question, const WidgetEvent& event) {
 
 void ShowToggle(bool expanded) {
   MenuNode& toggle = Node(TOGGLE);
+  const uint16_t text = expanded ? STR_COLLAPSE_ALL : STR_EXPAND_ALL;
+  // Its widget is made anew for a change only.
+  if (toggle.element && toggle.item->textId == text) return;
   const bool focused = FindFocusedNode(toggle);
   toggle.SetLayout(TOGGLE_BOX,
                    expanded ? TREE_BUTTON<PICTURE_TREE_COLLAPSE_ALL> : TREE_BUTTON<PICTURE_TREE_EXPAND_ALL>);
-  toggle.SetText(expanded ? STR_COLLAPSE_ALL : STR_EXPAND_ALL).MarkDirty(DIRTY_WIDGETS);
+  toggle.SetText(text).MarkDirty(DIRTY_WIDGETS);
   RefreshNodeTree(toggle);
   if (focused) FocusNode(toggle);
 }
@@ -266,13 +273,19 @@ void ResetPage() {
 void OnMyFavoriteKey() {
   if (!IsAdvancedPageShownNow()) return;
   PageSources sources = CurrentSources();
-  if (IsKept() && State().sources == sources) {
+  const bool kept = IsKept() && State().sources == sources;
+  if (kept) {
     ResetPage();
   } else {
     BuildFavoritesPage(std::move(sources));
   }
-  // The favourites may have changed on the tab since the last opening.
-  FillFavoritesList();
+  // The favourites may have changed on the tab since the last opening; a list that holds them still shows its start.
+  const std::vector<QuestionRecord*> favorites = FavoriteQuestions();
+  if (kept && ListsJust(favorites)) {
+    Node(LIST).WidgetAs<CListContainer>()->ResetListScroll();
+  } else {
+    FillFavoritesList(favorites);
+  }
   FavoritesPageState& state = State();
   ShowNodePage(state.root.get(), nullptr);
   const auto main = std::ranges::find(state.trees, FindPageByFormId(FORM_MAIN), &PageTree::page);

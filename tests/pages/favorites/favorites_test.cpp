@@ -138,14 +138,17 @@ TEST_F(FavoritesTest, OpensAgainAsANewPageWould) {
     CurrentTables().AddQuestion(*FindPageByFormId(FORM_TUNING), TuningQuestion(u"Performance Bias"));
   }
   Press(F3);
-  // Another page's tree scrolled and expanded, a favourite added and another removed, the focus in the list, and the
-  // pointer left on a page button.
+  // Another page's tree scrolled and expanded, a favourite removed and more added than the list shows at once, the
+  // focus in the list, and the pointer left on a page button.
   Click(u"Tuning");
   Press(PAGE_DOWN);
   Click(u"expand all");
-  ClickRowEnd(BCLK);
-  Press(PAGE_DOWN);
   ClickRowEnd(u"SATA Mode");
+  for (const char16_t* prompt : {BCLK, u"Memory Frequency", u"Automatic Tuning", u"Power Saving Mode"}) {
+    ClickRowEnd(prompt);
+  }
+  Press(PAGE_DOWN);
+  Press(TAB);
   const CElement* boot = Find(u"Boot");
   ASSERT_TRUE(boot);
   const kit::IntRect button = boot->GetScreenRect();
@@ -158,11 +161,11 @@ TEST_F(FavoritesTest, OpensAgainAsANewPageWould) {
   const std::vector<uint32_t> kept = Pixels();
   Click(u"Tuning");
   const std::vector<uint32_t> keptTuning = Pixels();
-  ClickRowEnd(u"Memory Frequency");
+  ClickRowEnd(u"CPU Core Ratio");
   const Prompts keptList = Listed();
   Press(ESC);
 
-  RemoveFavorite(TuningQuestion(u"Memory Frequency"));
+  RemoveFavorite(TuningQuestion(u"CPU Core Ratio"));
   SetCurrentLanguage("fr-FR");
   Press(F3);
   Press(ESC);
@@ -173,7 +176,7 @@ TEST_F(FavoritesTest, OpensAgainAsANewPageWould) {
   EXPECT_TRUE(Pixels() == kept);
   Click(u"Tuning");
   EXPECT_TRUE(Pixels() == keptTuning);
-  ClickRowEnd(u"Memory Frequency");
+  ClickRowEnd(u"CPU Core Ratio");
   EXPECT_EQ(Listed(), keptList);
 }
 
