@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/forms/form_sets.h"
+#include "engine/hii/hii_strings.h"
 #include "engine/setup_data/setup_data.h"
 #include "gui/containers/list_container.h"
+#include "gui/core/input_manager.h"
 #include "gui/widgets/value_field/value_field.h"
 #include "pages/favorites/favorite_list.h"
 #include "pages/favorites/favorites_layout.h"
@@ -33,11 +36,24 @@ struct PageTree {
   MenuNode& List() const { return *panel->children.front(); }
 };
 
-// The page is built at each visit, as conditions, forms and the language change in between.
+// What the page's nodes were made from. The rest is asked again at each opening: the favourites, and the names and
+// conditions of the tree items.
+struct PageSources {
+  uint32_t formSets = 0;
+  std::string language;
+  // The pages that have a button, and its text.
+  std::vector<std::pair<const PageRecord*, std::u16string>> buttons;
+
+  bool operator==(const PageSources&) const = default;
+};
+
+// The page is built at its first opening and kept until the forms, the language or the pages that have a button
+// change.
 struct FavoritesPageState {
   std::unique_ptr<MenuNode> root;
   std::vector<PageTree> trees;
   PageTree* visibleTree = nullptr;
+  PageSources sources;
 };
 
 FavoritesPageState& State() { return RunState<FavoritesPageState>(); }
@@ -45,9 +61,9 @@ MenuNode& Node(NodeId id) { return State().root->Get(id); }
 
 bool IsSecondaryClick(const WidgetEvent& event) { return event.Number() == CValueField::SECONDARY_CLICK; }
 
+// The page stays beneath the others, for the next opening.
 void OnFavoritesExit() {
   ShowActivePage();
-  State() = {};
   Composer().SyncShownPageRows();
 }
 
@@ -82,12 +98,16 @@ void AddListNode(MenuNode& list, QuestionRecord& question) {
   };
 }
 
-void FillFavoritesList() {
+// The list's widgets are made anew at the next refresh.
+void FillFavoritesList(const std::vector<QuestionRecord*>& favorites = FavoriteQuestions()) {
   MenuNode& list = Node(LIST);
   list.children.clear();
-  for (QuestionRecord* question : FavoriteQuestions()) AddListNode(list, *question);
+  for (QuestionRecord* question : favorites) AddListNode(list, *question);
   list.MarkDirty(DIRTY_WIDGETS);
-  RefreshNodeTree(*State().root);
+}
+
+bool ListsJust(const std::vector<QuestionRecord*>& favorites) {
+  return std::ranges::equal(Node(LIST).children, favorites, {}, [](const auto& row) { return row->item->question; });
 }
 
 void OnTreeItemEvent(QuestionRecord& question, const WidgetEvent& event) {
@@ -104,10 +124,13 @@ void OnTreeItemEvent(QuestionRecord& question, const WidgetEvent& event) {
 
 void ShowToggle(bool expanded) {
   MenuNode& toggle = Node(TOGGLE);
+  const uint16_t text = expanded ? STR_COLLAPSE_ALL : STR_EXPAND_ALL;
+  // Its widget is made anew for a change only.
+  if (toggle.element && toggle.item->textId == text) return;
   const bool focused = FindFocusedNode(toggle);
   toggle.SetLayout(TOGGLE_BOX,
                    expanded ? TREE_BUTTON<PICTURE_TREE_COLLAPSE_ALL> : TREE_BUTTON<PICTURE_TREE_EXPAND_ALL>);
-  toggle.SetText(expanded ? STR_COLLAPSE_ALL : STR_EXPAND_ALL).MarkDirty(DIRTY_WIDGETS);
+  toggle.SetText(text).MarkDirty(DIRTY_WIDGETS);
   RefreshNodeTree(toggle);
   if (focused) FocusNode(toggle);
 }
@@ -153,11 +176,13 @@ void SendToTree() {
 void OnDeleteAllFavorites() {
   DeleteAllFavorites();
   FillFavoritesList();
+  RefreshNodeTree(*State().root);
 }
 
 void OnRecoverDefaultFavorites() {
   RecoverDefaultFavorites();
   FillFavoritesList();
+  RefreshNodeTree(*State().root);
 }
 
 using enum WidgetType;
@@ -192,26 +217,81 @@ bool HasPageButton(const PageRecord& page) {
          !page.HasFlag(PAGE_FLAG_HIDDEN) && !ParentPageOf(page);
 }
 
-void BuildFavoritesPage() {
-  FavoritesPageState& state = State();
-  state = {BuildMenuTree(TEMPLATE), {}};
-  state.root->item->onCancel = OnFavoritesExit;
+PageSources CurrentSources() {
+  PageSources sources = {FormSetGeneration(), CurrentLanguage(), {}};
   for (const PageRecord& page : CurrentTables().pages) {
-    if (!HasPageButton(page)) continue;
-    MenuNode& button = Node(PAGE_BUTTONS).Add(Button, PAGE_BUTTON_BOX, PAGE_BUTTON);
-    button.SetText(GetPageTitle(page)).OnClick([index = state.trees.size()] { ShowPageTree(State().trees[index]); });
-    state.trees.push_back({&page, &button});
+    if (HasPageButton(page)) sources.buttons.emplace_back(&page, GetPageTitle(page));
   }
-  FillFavoritesList();
+  return sources;
+}
+
+void BuildFavoritesPage(PageSources sources) {
+  FavoritesPageState& state = State();
+  state = {BuildMenuTree(TEMPLATE), {}, nullptr, std::move(sources)};
+  state.root->item->onCancel = OnFavoritesExit;
+  for (const auto& [page, title] : state.sources.buttons) {
+    MenuNode& button = Node(PAGE_BUTTONS).Add(Button, PAGE_BUTTON_BOX, PAGE_BUTTON);
+    button.SetText(title).OnClick([index = state.trees.size()] { ShowPageTree(State().trees[index]); });
+    state.trees.push_back({page, &button});
+  }
+}
+
+bool IsKept() { return State().root && State().root->element; }
+
+// The widget under the pointer when the page was left would keep its hover look, which a new page does not have; the
+// next move of the pointer hovers what is then under it.
+void ForgetHover() {
+  CInputManager& input = GetInputManager();
+  CElement* hovered = input.GetHovered();
+  if (!hovered || !State().root->element->Contains(hovered)) return;
+  input.ResetHover();
+  hovered->OnPointerLeave({});
+}
+
+// What a visit changed goes back to how a new page starts: no tree shown and each one as new, the page's own help, no
+// element remembered for the focus, and every node asked again, as those of a new tree are when it is shown.
+void ResetPage() {
+  FavoritesPageState& state = State();
+  ForgetHover();
+  if (PageTree* shown = std::exchange(state.visibleTree, nullptr)) {
+    shown->panel->SetState(WIDGET_HIDDEN);
+    MarkPageButton(*shown, false);
+  }
+  // A tree's nodes collapse as they are asked again, before it is next shown, and its first row scrolls into view as
+  // it takes the focus.
+  for (PageTree& tree : state.trees) tree.expanded = false;
+  Node(PAGE_BUTTONS).WidgetAs<CListContainer>()->ResetListScroll();
+  state.root->ForEach([](MenuNode& node) {
+    if (node.element) node.element->SetActiveChild(nullptr);
+  });
+  Node(HELP_TEXT).SetText(STR_FAVORITES_HELP);
+  MarkNodeTreeDirty(*state.root);
 }
 
 }  // namespace
 
 void OnMyFavoriteKey() {
   if (!IsAdvancedPageShownNow()) return;
-  BuildFavoritesPage();
+  PageSources sources = CurrentSources();
+  const bool kept = IsKept() && State().sources == sources;
+  if (kept) {
+    ResetPage();
+  } else {
+    BuildFavoritesPage(std::move(sources));
+  }
+  // The favourites may have changed on the tab since the last opening; a list that holds them still shows its start.
+  const std::vector<QuestionRecord*> favorites = FavoriteQuestions();
+  if (kept && ListsJust(favorites)) {
+    Node(LIST).WidgetAs<CListContainer>()->ResetListScroll();
+  } else {
+    FillFavoritesList(favorites);
+  }
   FavoritesPageState& state = State();
   ShowNodePage(state.root.get(), nullptr);
   const auto main = std::ranges::find(state.trees, FindPageByFormId(FORM_MAIN), &PageTree::page);
-  if (main != state.trees.end()) ShowPageTree(*main);
+  if (main != state.trees.end()) {
+    ShowPageTree(*main);
+  } else {
+    ShowToggle(false);
+  }
 }

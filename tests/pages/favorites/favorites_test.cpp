@@ -25,6 +25,21 @@ class FavoritesTest : public testing::Test, public SetupRig {
     return prompts;
   }
 
+  static QuestionRecord& TuningQuestion(std::u16string_view prompt) {
+    const auto& questions = FindPageByFormId(FORM_TUNING)->questions;
+    const auto found =
+        std::ranges::find(questions, prompt, [](const QuestionRecord* each) { return GetQuestionPrompt(*each); });
+    EXPECT_NE(found, questions.end());
+    return **found;
+  }
+
+  // Without moving the pointer.
+  std::vector<uint32_t> Pixels() {
+    Settle();
+    const std::span<const uint32_t> pixels = machine.Screen().Pixels();
+    return {pixels.begin(), pixels.end()};
+  }
+
   std::optional<sandbox::Bytes> Stored() { return machine.Nvram().Get(u"MyFav", BoardVariableGuid); }
 
   void SaveAndReturn() {
@@ -112,6 +127,115 @@ TEST_F(FavoritesTest, PointerAloneOpensTheTreeAddsAndRemoves) {
   EXPECT_EQ(FocusedText().empty(), false);
   Click(u"Exit (ESC)");
   EXPECT_TRUE(IsAdvancedPageShown());
+}
+
+// The page is kept from one opening to the next. What a visit changed is gone at the next opening, which looks and acts
+// as a page that the change of language made anew.
+TEST_F(FavoritesTest, OpensAgainAsANewPageWould) {
+  OpenSetup();
+  // Long enough to scroll while collapsed.
+  for (int copy = 0; copy < 30; ++copy) {
+    CurrentTables().AddQuestion(*FindPageByFormId(FORM_TUNING), TuningQuestion(u"Performance Bias"));
+  }
+  Press(F3);
+  // Another page's tree scrolled and expanded, a favourite removed and more added than the list shows at once, the
+  // focus in the list, and the pointer left on a page button.
+  Click(u"Tuning");
+  Press(PAGE_DOWN);
+  Click(u"expand all");
+  ClickRowEnd(u"SATA Mode");
+  for (const char16_t* prompt : {BCLK, u"Memory Frequency", u"Automatic Tuning", u"Power Saving Mode"}) {
+    ClickRowEnd(prompt);
+  }
+  Press(PAGE_DOWN);
+  Press(TAB);
+  const CElement* boot = Find(u"Boot");
+  ASSERT_TRUE(boot);
+  const kit::IntRect button = boot->GetScreenRect();
+  const int x = button.left + button.Width() / 2, y = button.top + button.Height() / 2;
+  machine.MoveTo(x, y);
+  Press(ESC);
+
+  Press(F3);
+  const std::u16string keptFocus = FocusedText();
+  const std::vector<uint32_t> kept = Pixels();
+  Click(u"Tuning");
+  const std::vector<uint32_t> keptTuning = Pixels();
+  ClickRowEnd(u"CPU Core Ratio");
+  const Prompts keptList = Listed();
+  Press(ESC);
+
+  RemoveFavorite(TuningQuestion(u"CPU Core Ratio"));
+  SetCurrentLanguage("fr-FR");
+  Press(F3);
+  Press(ESC);
+  SetCurrentLanguage("en-US");
+  machine.MoveTo(x, y);
+  Press(F3);
+  EXPECT_EQ(FocusedText(), keptFocus);
+  EXPECT_TRUE(Pixels() == kept);
+  Click(u"Tuning");
+  EXPECT_TRUE(Pixels() == keptTuning);
+  ClickRowEnd(u"CPU Core Ratio");
+  EXPECT_EQ(Listed(), keptList);
+}
+
+TEST_F(FavoritesTest, OpensWithTheFavouritesChosenSinceItLastOpened) {
+  OpenSetup();
+  Press(F3);
+  Press(ESC);
+  AddFavorite(TuningQuestion(BCLK));
+  RemoveFavorite(TuningQuestion(TUNER));
+  Press(F3);
+  EXPECT_TRUE(Find(BCLK));
+  EXPECT_FALSE(Find(TUNER));
+}
+
+// The tree's items show the conditions of the settings as they are now.
+TEST_F(FavoritesTest, ShowsTheQuestionsThatTheSettingsShowNow) {
+  OpenSetup();
+  const auto showsPowerOnDate = [this] {
+    Press(F3);
+    Click(u"Advanced");
+    Click(u"expand all");
+    const bool shown = Find(u"Power-On Date");
+    Press(ESC);
+    return shown;
+  };
+  EXPECT_FALSE(showsPowerOnDate());
+  OpenTab(u"Advanced");
+  Activate(u"Power Management");
+  Choose(u"Power On by Clock", u"Enabled");
+  EXPECT_TRUE(showsPowerOnDate());
+}
+
+TEST_F(FavoritesTest, SpeaksTheLanguageChosenSinceItLastOpened) {
+  OpenSetup();
+  Press(F3);
+  Press(ESC);
+  SetCurrentLanguage("fr-FR");
+  Press(F3);
+  EXPECT_TRUE(Find(u"Principal"));
+  EXPECT_TRUE(Find(u"Réglages"));
+  EXPECT_FALSE(Find(u"Tuning"));
+  EXPECT_TRUE(Shows(u"tout déplier"));
+}
+
+// A page that can no longer be shown loses its button, and gets it back.
+TEST_F(FavoritesTest, HasAButtonForEachPageThatCanBeShownNow) {
+  OpenSetup();
+  PageRecord& monitor = *FindPageByFormId(FORM_MONITOR);
+  const std::u16string title = GetPageTitle(monitor);
+  Press(F3);
+  ASSERT_TRUE(Find(title));
+  Press(ESC);
+  monitor.flags |= PAGE_FLAG_HIDDEN;
+  Press(F3);
+  EXPECT_FALSE(Find(title));
+  Press(ESC);
+  monitor.flags &= ~PAGE_FLAG_HIDDEN;
+  Press(F3);
+  EXPECT_TRUE(Find(title));
 }
 
 TEST_F(FavoritesTest, F4GoesToTheQuestionOnItsSubPage) {
