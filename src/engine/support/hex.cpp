@@ -1,6 +1,7 @@
 #include "engine/support/hex.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/support/strings.h"
 
@@ -16,11 +17,19 @@ void AppendByte(std::u16string& text, uint8_t byte) {
 
 }  // namespace
 
+// Configuration strings carry settings as long runs of digits, read one by one.
+constexpr uint8_t NOT_A_DIGIT = 0xFF;
+constexpr auto DIGIT_VALUES = [] {
+  std::array<uint8_t, 128> values{};
+  values.fill(NOT_A_DIGIT);
+  for (uint8_t value = 0; value < 10; ++value) values[u'0' + value] = value;
+  for (uint8_t value = 10; value < 16; ++value) values[u'A' + value - 10] = values[u'a' + value - 10] = value;
+  return values;
+}();
+
 std::optional<uint8_t> HexDigitValue(char16_t character) {
-  if (IsDigit(character)) return character - u'0';
-  const char16_t letter = ToUpperAscii(character);
-  if (letter >= u'A' && letter <= u'F') return letter - u'A' + 10;
-  return std::nullopt;
+  if (character >= DIGIT_VALUES.size() || DIGIT_VALUES[character] == NOT_A_DIGIT) return std::nullopt;
+  return DIGIT_VALUES[character];
 }
 
 std::u16string_view LeadingHexDigits(std::u16string_view text) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/support/hex.h"
 #include "engine/support/hii_strings.h"
 
@@ -44,6 +46,17 @@ TEST(Hex, ReadsEitherCaseAsOneLittleEndianNumber) {
   EXPECT_EQ(size, 3u);
   EXPECT_EQ(NameToConfigHex(u"Zü"), u"005a00fc");
   EXPECT_EQ(HexToUnicodeBuffer(u"005a00FC00"), u"Zü");
+}
+
+TEST(Hex, DigitsAreTheSixteenOfEitherCaseAndNothingElse) {
+  constexpr std::u16string_view LOWER = u"0123456789abcdef", UPPER = u"0123456789ABCDEF";
+  for (uint32_t character = 0; character <= 0xFFFF; ++character) {
+    const auto wide = static_cast<char16_t>(character);
+    const size_t place = std::min(LOWER.find(wide), UPPER.find(wide));
+    const std::optional<uint8_t> expected =
+        place == LOWER.npos ? std::nullopt : std::optional(static_cast<uint8_t>(place));
+    ASSERT_EQ(HexDigitValue(wide), expected) << character;
+  }
 }
 
 TEST(Languages, BestEntry) {
