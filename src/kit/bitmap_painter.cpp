@@ -20,19 +20,35 @@ class Sampler {
   // Upright pictures end at whole pixels and repeat their edge; slanted ones fade out, which smooths their outline.
   enum class Edge { Repeat, Fade };
 
-  Sampler(const Bitmap& bitmap, const IntRect& source, const Matrix& toSource, Edge edge)
+  // `left` is the first column that the picture may reach.
+  Sampler(const Bitmap& bitmap, const IntRect& source, const Matrix& toSource, Edge edge, int left)
       : bitmap_(bitmap),
         source_(source),
         toSource_(Matrix::Translation(-0.5f, -0.5f) * toSource * Matrix::Translation(0.5f, 0.5f)),
         edge_(edge),
-        forcedAlpha_(bitmap.IsOpaque() ? BLACK : 0) {}
+        forcedAlpha_(bitmap.IsOpaque() ? BLACK : 0),
+        left_(left) {}
 
+  // A pixel's place in the picture is stepped to from the start of its stretch of CHUNK pixels counted from `left`,
+  // wherever the run starts: a screen drawn in parts shows what it shows drawn whole.
   void ReadRun(int x, int y, std::span<Pixel> pixels) const {
-    const Point start = toSource_.Map({static_cast<float>(x), static_cast<float>(y)});
+    while (!pixels.empty()) {
+      // Between `left` and x, so within an int, whatever the distance between them.
+      const auto stretch = static_cast<int>(left_ + (int64_t{x} - left_) / CHUNK * CHUNK);
+      const size_t count = std::min(pixels.size(), static_cast<size_t>(int64_t{stretch} + CHUNK - x));
+      ReadStretch(stretch, x, y, pixels.first(count));
+      x += static_cast<int>(count);
+      pixels = pixels.subspan(count);
+    }
+  }
+
+ private:
+  void ReadStretch(int stretch, int x, int y, std::span<Pixel> pixels) const {
+    const Point start = toSource_.Map({static_cast<float>(stretch), static_cast<float>(y)});
     const int64_t stepX = Round(toSource_.xx * FIXED_ONE);
     const int64_t stepY = Round(toSource_.yx * FIXED_ONE);
-    int64_t sourceX = ToFixed(start.x);
-    int64_t sourceY = ToFixed(start.y);
+    int64_t sourceX = ToFixed(start.x) + stepX * (x - stretch);
+    int64_t sourceY = ToFixed(start.y) + stepY * (x - stretch);
     if (stepY == 0 && ReadsWithin(sourceX, stepX, sourceY, pixels.size()))
       return ReadRowRun(sourceX, stepX, sourceY, pixels);
     for (Pixel& pixel : pixels) {
@@ -42,7 +58,6 @@ class Sampler {
     }
   }
 
- private:
   // Whether a run along a row reads only pixels of the source, and those on its right and below are there too.
   bool ReadsWithin(int64_t fixedX, int64_t stepX, int64_t fixedY, size_t count) const {
     const int64_t lastX = fixedX + stepX * static_cast<int64_t>(count - 1);
@@ -92,6 +107,7 @@ class Sampler {
   Matrix toSource_;  // from pixel centre to pixel centre
   Edge edge_;
   Pixel forcedAlpha_;
+  int left_;
 };
 
 // A colour matrix in fixed point. It works on straight colours.
@@ -196,7 +212,8 @@ void PaintBitmap(const DrawTarget& target, const Bitmap& bitmap, const IntRect& 
       destination.Height() == source.Height()) {
     return PaintUnscaled(target, area, bitmap, source.left - destination.left, source.top - destination.top, paint);
   }
-  const Sampler sampler(bitmap, source, toDevice.Inverse(), upright ? Sampler::Edge::Repeat : Sampler::Edge::Fade);
+  const Sampler sampler(bitmap, source, toDevice.Inverse(), upright ? Sampler::Edge::Repeat : Sampler::Edge::Fade,
+                        destination.left);
   PaintThroughBuffer(target, area, paint,
                      [&](int x, int y, std::span<Pixel> pixels) { sampler.ReadRun(x, y, pixels); });
 }

@@ -9,9 +9,9 @@ namespace {
 
 std::optional<PoolBuffer> ReadFromNvram(VariableRecord& variable) {
   uint32_t attributes = 0;
-  // Read into the size that the record gives, a value of that size or less takes one call rather than two.
+  // Read into the size that the record gives, a value of that size or less takes one call rather than two. That only
+  // spares a call: without the memory for it, the size is asked first, as an absent or small value needs less or none.
   PoolBuffer value = variable.size != 0 ? PoolBuffer::Zeroed(variable.size + 1) : PoolBuffer();
-  if (variable.size != 0 && !value) return std::nullopt;
   const EFI_STATUS status = ReadVariableToPool(variable.name.c_str(), variable.guid, &attributes, value);
   if (status == EFI_OUT_OF_RESOURCES) return std::nullopt;
   if (IsError(status)) value = {};

@@ -1,6 +1,7 @@
 #include "engine/forms/defaults.h"
 #include "engine/hii/language.h"
 #include "engine/settings_fixture.h"
+#include "engine/variables/stored_value.h"
 #include "engine/variables/user_defaults.h"
 #include "engine/variables/variable_store.h"
 
@@ -105,6 +106,23 @@ TEST_F(Cache, AStoredValueIsReadInOneCallWhereItFitsTheRecord) {
     EXPECT_EQ(ToBytes(ReadVariableByIndex(0)), value);
     EXPECT_EQ(machine.Nvram().ReadCalls(), value.size() > 4 ? 2u : 1u);
   }
+}
+
+// The buffer of the record's size only spares a call: without memory for it, a value that is absent or small is still
+// read, and a record without attributes still adopts them.
+TEST_F(Cache, AStoredValueIsReadWithoutMemoryForTheRecordsSize) {
+  VariableRecord& record = *GetVariableRecord(0);
+  record.size = 4000;
+  record.attributes = 0;
+  machine.Pool().FailNth(1);
+  const std::optional<PoolBuffer> absent = ReadStoredValue(0);
+  ASSERT_TRUE(absent.has_value());
+  EXPECT_TRUE(absent->empty());
+  EXPECT_EQ(record.attributes, VARIABLE_NV_BS_RT);
+
+  Store(0, {1, 2});
+  machine.Pool().FailNth(1);
+  EXPECT_EQ(ToBytes(ReadVariableByIndex(0)), (Bytes{1, 2}));
 }
 
 TEST_F(Cache, ReloadingKeepsThePageCountAndFillsGapsFromTheDefaults) {

@@ -574,3 +574,29 @@ TEST_F(PaintingTest, APanelOverAShadedPageShowsAsTheWholeSceneDrawnAtOnce) {
   EXPECT_EQ(Pixel(610, 20), 0x004B00u);
   EXPECT_EQ(Pixel(610, 750), 0x004B00u);
 }
+
+// A smaller panel is drawn apart too. What is turned reads its picture between pixels: a part drawn beside the panel
+// must give the same pixels as the whole picture drawn at once, and so must what lies over and under the panel.
+TEST_F(PaintingTest, ATurnedPictureAcrossASmallPanelsEdgeShowsAsTheWholeSceneDrawnAtOnce) {
+  page->SetBackgroundColor(kit::BLACK);
+  CElement* shaded = AddBox(GetRootControl().GetPageLayer(), {0, 0, 1024, 768}, 0xB4000000);
+  AddBox(shaded, {300, 200, 700, 500}, 0xFF17191E);  // an eighth to a quarter of the screen
+  AddBox(shaded, {320, 220, 420, 320}, 0x8000FF00);
+  std::vector<kit::Pixel> pixels(64 * 64);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = kit::BLACK | static_cast<kit::Pixel>(i * 0x010307 % 0xFFFFFF);
+  for (const kit::IntRect& place : {kit::IntRect{660, 300, 724, 364}, kit::IntRect{250, 450, 314, 514}}) {
+    CElement* turned = AddBox(shaded, place);
+    turned->SetImagePixels({reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size() * sizeof(kit::Pixel)}, {});
+    turned->SetDrawImage(true);
+    turned->SetPivotX(32);
+    turned->SetPivotY(32);
+    turned->SetRotation(30);
+  }
+  paint.InvalidateScreen();
+  Settle();
+
+  kit::Bitmap whole(1024, 768);
+  kit::Canvas canvas(whole);
+  paint.GetScreenElement()->Draw(canvas, paint.GetScreenRect());
+  EXPECT_TRUE(std::ranges::equal(paint.GetScreenBitmap().Pixels(), whole.Pixels()));
+}
