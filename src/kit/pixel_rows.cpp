@@ -10,6 +10,7 @@ namespace {
 // Pixels in a vector, and in the blocks that are tested for being all transparent or all opaque.
 constexpr int LANES = 4;
 constexpr int BLOCK = 4 * LANES;
+constexpr int PIXELS_PER_WORD = sizeof(uint64_t) / sizeof(Pixel);
 
 __m128i Load(const Pixel* pixels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)); }
 void Store(Pixel* pixels, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), value); }
@@ -41,7 +42,7 @@ uint64_t WordAt(const Pixel* pixels) {
   return word;
 }
 
-Words WordsAt(const Pixel* pixels) { return {WordAt(pixels), WordAt(pixels + 2)}; }
+Words WordsAt(const Pixel* pixels) { return {WordAt(pixels), WordAt(pixels + PIXELS_PER_WORD)}; }
 
 Words WordsOf(__m128i lanes) {
   return {static_cast<uint64_t>(_mm_cvtsi128_si64(lanes)),
@@ -50,7 +51,7 @@ Words WordsOf(__m128i lanes) {
 
 void PutWords(Pixel* pixels, const Words& words) {
   std::memcpy(pixels, &words.low, sizeof words.low);
-  std::memcpy(pixels + 2, &words.high, sizeof words.high);
+  std::memcpy(pixels + PIXELS_PER_WORD, &words.high, sizeof words.high);
 }
 
 bool AreEqual(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF; }

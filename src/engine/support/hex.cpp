@@ -19,8 +19,9 @@ void AppendByte(std::u16string& text, uint8_t byte) {
 
 // Configuration strings carry settings as long runs of digits, read one by one.
 constexpr uint8_t NOT_A_DIGIT = 0xFF;
+constexpr size_t ASCII_CHARACTERS = 128;  // no digit lies beyond them
 constexpr auto DIGIT_VALUES = [] {
-  std::array<uint8_t, 128> values{};
+  std::array<uint8_t, ASCII_CHARACTERS> values{};
   values.fill(NOT_A_DIGIT);
   for (uint8_t value = 0; value < 10; ++value) values[u'0' + value] = value;
   for (uint8_t value = 10; value < 16; ++value) values[u'A' + value - 10] = values[u'a' + value - 10] = value;
