@@ -293,7 +293,8 @@ def test_the_clock_dialog_sets_the_clock_that_names_a_screenshot(machine, setup,
     for year, click in (("2100", setup.click_ok), ("2030", setup.click_cancel)):
         machine.click(*CLOCK)
         setup.dialog("date_time")
-        machine.press("2", "right", *"28", "right", *year, "right", "9")
+        # The minute too, so that the hour cannot turn before the screenshot is named.
+        machine.press("2", "right", *"28", "right", *year, "right", "9", "right", *"30")
         click()
         shown = setup.page()
     machine.press("f12")
@@ -309,7 +310,7 @@ def test_the_clock_dialog_sets_the_clock_that_names_a_screenshot(machine, setup,
     machine.stop()
 
     [name] = drive.files()
-    assert re.fullmatch(r"97022809\d{4}\.BMP", name)
+    assert re.fullmatch(r"9702280930\d{2}\.BMP", name)
     file = drive.read(name)
     assert len(file) == 3_145_782
     assert Image.open(io.BytesIO(file)).convert("RGB").crop(FORM).tobytes() == shown.crop(FORM).tobytes()
